@@ -1,0 +1,33 @@
+# make run: install what is missing, build, start the program.
+# make test: install what is missing, build, run every test suite.
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+
+.PHONY: all deps ui build run test bench format clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+ui: deps
+	@cd ui && npm run --silent build
+
+build: ui
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake --build $(BUILD_DIR)
+
+run: build
+	@$(BUILD_DIR)/tavoline-pos
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
+
+bench: build
+	@cmake --build $(BUILD_DIR) --target benchmarks
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf $(BUILD_DIR) dist-desktop

@@ -1,0 +1,101 @@
+#pragma once
+// Binds a handler to the named arguments it takes. The runner reads the arguments in order,
+// stops at the first failure, runs the handler and encodes its result.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "lib/app_registry.h"
+#include "lib/command_arguments.h"
+#include "lib/command_call.h"
+#include "records/reply_encoder.h"
+
+namespace tavoline {
+
+// What a running task hands a handler: the shared values it looked up for the call.
+struct CommandContext {
+    std::shared_ptr<DatabaseState> state;
+    std::shared_ptr<CounterSession> session;
+};
+
+using CommandRunner = std::function<Result<records::JsonText>(const CommandCall&, AppRegistry&)>;
+
+// Looks up the shared values a handler needs; a message names the one that is missing.
+Result<CommandContext> look_up_shared_values(const CommandCall& call, AppRegistry& registry,
+                                             bool needs_state);
+
+namespace detail {
+
+template <class Tuple, class Specs, std::size_t... I>
+std::optional<Failure> take_all(const CommandCall& call, Tuple& values, const Specs& specs,
+                                std::index_sequence<I...>) {
+    std::optional<Failure> failure;
+    // The fold stops at the first argument that fails, so later ones are never read.
+    (void)((
+               [&] {
+                   auto taken = take_command_argument(call, std::get<I>(specs));
+                   if (!taken) {
+                       failure = std::move(taken).failure();
+                       return false;
+                   }
+                   std::get<I>(values).emplace(std::move(*taken));
+                   return true;
+               }() &&
+               ...));
+    return failure;
+}
+
+template <class R>
+Result<records::JsonText> encode_result(Result<R> result) {
+    if (!result) return std::move(result).failure();
+    return records::encode_reply(*result);
+}
+
+}  // namespace detail
+
+// Handler: Result<R>(const DatabaseState&, CounterSession&, arguments...).
+template <class Handler, class... Specs>
+CommandRunner bind_command(Handler handler, Specs... specs) {
+    return [handler, specs = std::make_tuple(specs...)](
+               const CommandCall& call, AppRegistry& registry) -> Result<records::JsonText> {
+        auto context = look_up_shared_values(call, registry, /*needs_state=*/true);
+        if (!context) return std::move(context).failure();
+        std::tuple<std::optional<typename Specs::value_type>...> values;
+        if (auto failure =
+                detail::take_all(call, values, specs, std::index_sequence_for<Specs...>{})) {
+            return *failure;
+        }
+        return std::apply(
+            [&](auto&... value) {
+                return detail::encode_result(
+                    handler(*context->state, *context->session, std::move(*value)...));
+            },
+            values);
+    };
+}
+
+// Handler: Result<R>(CounterSession&, arguments...), for commands that never touch the database.
+template <class Handler, class... Specs>
+CommandRunner bind_session_command(Handler handler, Specs... specs) {
+    return [handler, specs = std::make_tuple(specs...)](
+               const CommandCall& call, AppRegistry& registry) -> Result<records::JsonText> {
+        auto context = look_up_shared_values(call, registry, /*needs_state=*/false);
+        if (!context) return std::move(context).failure();
+        std::tuple<std::optional<typename Specs::value_type>...> values;
+        if (auto failure =
+                detail::take_all(call, values, specs, std::index_sequence_for<Specs...>{})) {
+            return *failure;
+        }
+        return std::apply(
+            [&](auto&... value) {
+                return detail::encode_result(handler(*context->session, std::move(*value)...));
+            },
+            values);
+    };
+}
+
+}  // namespace tavoline

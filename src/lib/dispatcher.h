@@ -1,0 +1,31 @@
+#pragma once
+// The single entry through which every command call enters the core.
+
+#include <string>
+#include <string_view>
+
+#include "lib/app_registry.h"
+#include "lib/command_call.h"
+#include "lib/task_runtime.h"
+
+namespace tavoline {
+
+class CommandDispatcher {
+public:
+    CommandDispatcher(AppRegistry& registry, TaskRuntime& runtime)
+        : registry_(registry), runtime_(runtime) {}
+
+    // Called on the host's main thread. True when the call was taken: it is then answered exactly
+    // once, `counter_lock` before this returns and every other command later by its own task.
+    // False for a name that is not a command; the call is dropped and the host answers
+    // `command_not_found_text`.
+    bool dispatch_counter_command(CommandCall call);
+
+private:
+    AppRegistry& registry_;
+    TaskRuntime& runtime_;
+};
+
+std::string command_not_found_text(std::string_view name);
+
+}  // namespace tavoline

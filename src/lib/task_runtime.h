@@ -1,0 +1,42 @@
+#pragma once
+// Worker threads for command tasks. A command may wait minutes for a printer, so the pool grows
+// whenever a task arrives and no worker is idle: a waiting command never holds up the others.
+// Workers above the resident count leave after a spell of idleness.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace tavoline {
+
+class TaskRuntime {
+public:
+    explicit TaskRuntime(std::size_t resident_workers = 4,
+                         std::chrono::milliseconds idle_exit = std::chrono::seconds(30));
+    ~TaskRuntime();
+    TaskRuntime(const TaskRuntime&) = delete;
+    TaskRuntime& operator=(const TaskRuntime&) = delete;
+
+    // Starts the task; nothing waits for it and nothing can cancel it.
+    void spawn(std::function<void()> task);
+
+    std::size_t worker_count() const;
+
+private:
+    void worker_loop();
+
+    const std::size_t resident_workers_;
+    const std::chrono::milliseconds idle_exit_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable all_exited_;
+    std::deque<std::function<void()>> queue_;
+    std::size_t workers_ = 0;
+    std::size_t idle_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace tavoline

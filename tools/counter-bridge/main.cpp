@@ -1,0 +1,209 @@
+// counter-bridge: the core and the embedded interface over HTTP on 127.0.0.1, for browser tests,
+// benchmarks and scripted checks.
+//
+//   counter-bridge --data-dir DIR [--port N]
+//
+// GET /                  the embedded interface, with a script that points its command client here
+// POST /invoke/<command> the JSON arguments object; answers {"ok": value} or {"err": "message"}
+// POST /test/dialog      queues the answer of the next native dialog (a path, null, true or false)
+
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <future>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "http_server.h"
+#include "lib/dispatcher.h"
+#include "lib/startup.h"
+#include "platform/dialogs.h"
+#include "platform/embedded_assets.h"
+#include "records/json_writer.h"
+
+namespace {
+
+using namespace tavoline;
+using counter_bridge::HttpRequest;
+using counter_bridge::HttpResponse;
+
+constexpr const char* kBridgeScriptPath = "/__counter-bridge.js";
+
+constexpr const char* kBridgeScript = R"JS(
+(function () {
+  function invoke(command, args) {
+    return fetch("/invoke/" + encodeURIComponent(command), {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify(args === undefined ? {} : args),
+    })
+      .then(function (response) { return response.json(); })
+      .then(function (reply) {
+        if (Object.prototype.hasOwnProperty.call(reply, "ok")) return reply.ok;
+        throw new Error(reply.err);
+      });
+  }
+  Object.defineProperty(window, "__TAVOLINE__", {
+    value: Object.freeze({ host: "counter-bridge", invoke: invoke }),
+  });
+})();
+)JS";
+
+// Dialog answers queued by the test; an empty queue answers as a cancelled dialog.
+class QueuedDialogs : public platform::DialogHost {
+public:
+    void push(records::Json answer) {
+        std::lock_guard lock(mutex_);
+        answers_.push_back(std::move(answer));
+    }
+    std::optional<std::string> open(const platform::OpenDialogOptions&) override { return path(); }
+    std::optional<std::string> save(const platform::SaveDialogOptions&) override { return path(); }
+    bool message(const platform::MessageDialogOptions&) override {
+        auto answer = pop();
+        return answer.is_boolean() && answer.get<bool>();
+    }
+
+private:
+    records::Json pop() {
+        std::lock_guard lock(mutex_);
+        if (answers_.empty()) return nullptr;
+        records::Json answer = std::move(answers_.front());
+        answers_.pop_front();
+        return answer;
+    }
+    std::optional<std::string> path() {
+        auto answer = pop();
+        if (answer.is_string()) return answer.get<std::string>();
+        return std::nullopt;
+    }
+    std::mutex mutex_;
+    std::deque<records::Json> answers_;
+};
+
+HttpResponse json_response(const CommandReply& reply) {
+    HttpResponse response;
+    response.body = std::string(reply.ok ? "{\"ok\":" : "{\"err\":") + reply.json + "}";
+    return response;
+}
+
+HttpResponse text_response(int status, std::string body) {
+    HttpResponse response;
+    response.status = status;
+    response.content_type = "text/plain; charset=utf-8";
+    response.body = std::move(body);
+    return response;
+}
+
+std::string path_of(const std::string& target) {
+    auto query = target.find_first_of("?#");
+    return query == std::string::npos ? target : target.substr(0, query);
+}
+
+HttpResponse serve_interface(const std::string& path) {
+    if (path == kBridgeScriptPath) {
+        HttpResponse response;
+        response.content_type = "text/javascript; charset=utf-8";
+        response.body = kBridgeScript;
+        return response;
+    }
+    auto served = platform::serve_asset(platform::embedded_asset_table(), path);
+    if (!served) return text_response(404, served.message());
+    HttpResponse response;
+    response.content_type = served->content_type;
+    response.body = std::move(served->body);
+    if (served->is_html) {
+        response.headers["Content-Security-Policy"] = platform::content_security_policy();
+        // The bridge script must run before the interface's module script.
+        std::string tag = std::string("<script src=\"") + kBridgeScriptPath + "\"></script>";
+        auto head = response.body.find("<head>");
+        if (head != std::string::npos) {
+            response.body.insert(head + 6, tag);
+        } else {
+            response.body.insert(0, tag);
+        }
+    }
+    return response;
+}
+
+CommandReply invoke(CommandDispatcher& dispatcher, QueuedDialogs& dialogs, const HttpRequest& request,
+                    const std::string& name) {
+    CommandCall call;
+    call.name = name;
+    auto type = request.headers.find("content-type");
+    bool bytes = type != request.headers.end() &&
+                 type->second.find("application/octet-stream") != std::string::npos;
+    if (!bytes) {
+        if (request.body.empty()) {
+            call.args = records::Json::object();
+        } else {
+            call.args = records::parse_json(request.body);  // not JSON: delivered as bytes
+        }
+    }
+    if (platform::is_dialog_call(name)) return platform::answer_dialog_call(call, dialogs);
+
+    std::promise<CommandReply> promise;
+    auto reply = promise.get_future();
+    call.reply = [&promise](CommandReply answer) { promise.set_value(std::move(answer)); };
+    if (!dispatcher.dispatch_counter_command(std::move(call))) {
+        return CommandReply{false, records::json_string(command_not_found_text(name))};
+    }
+    return reply.get();
+}
+
+[[noreturn]] void usage() {
+    std::cerr << "usage: counter-bridge --data-dir DIR [--port N]\n";
+    std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string data_dir;
+    long port = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--data-dir" && i + 1 < argc) {
+            data_dir = argv[++i];
+        } else if (arg == "--port" && i + 1 < argc) {
+            char* end = nullptr;
+            port = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || port < 0 || port > 65535) usage();
+        } else {
+            usage();
+        }
+    }
+    if (data_dir.empty()) usage();
+
+    static AppRegistry registry;
+    static TaskRuntime runtime;
+    static CommandDispatcher dispatcher(registry, runtime);
+    static QueuedDialogs dialogs;
+
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(data_dir, error);
+    setup_application(registry, error ? Result<std::filesystem::path>(fail(error.message()))
+                                      : Result<std::filesystem::path>(folder),
+                      kBackupInterval);
+
+    counter_bridge::HttpServer server(static_cast<std::uint16_t>(port));
+    std::cout << "listening on http://127.0.0.1:" << server.port() << std::endl;
+
+    server.serve([](const HttpRequest& request) -> HttpResponse {
+        std::string path = path_of(request.target);
+        if (request.method == "GET" || request.method == "HEAD") return serve_interface(path);
+        if (request.method != "POST") return text_response(405, "Method Not Allowed");
+        if (path.rfind("/invoke/", 0) == 0) {
+            std::string name = platform::percent_decode(path.substr(8));
+            return json_response(invoke(dispatcher, dialogs, request, name));
+        }
+        if (path == "/test/dialog") {
+            auto answer = records::parse_json(request.body);
+            if (!answer) return text_response(400, "The dialog answer must be JSON.");
+            dialogs.push(std::move(*answer));
+            return json_response(CommandReply{true, "null"});
+        }
+        return text_response(404, "Not Found");
+    });
+}
