@@ -11,14 +11,14 @@ struct DatabaseState;
 class CounterSession;
 
 class AppRegistry {
-public:
+  public:
     void manage(std::shared_ptr<DatabaseState> state);
     void manage(std::shared_ptr<CounterSession> session);
 
     std::shared_ptr<DatabaseState> state() const;
     std::shared_ptr<CounterSession> session() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::shared_ptr<DatabaseState> state_;
     std::shared_ptr<CounterSession> session_;

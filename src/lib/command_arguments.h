@@ -71,11 +71,21 @@ Result<std::optional<T>> take_command_argument(const CommandCall& call, const Op
 }
 
 // The kinds of the command table.
-inline Required<std::string> text(const char* key) { return {key, records::read_text}; }
-inline Optional<std::string> text_or_null(const char* key) { return {key, records::read_text}; }
-inline Required<std::uint32_t> u32(const char* key) { return {key, records::read_u32}; }
-inline Required<std::int64_t> i64(const char* key) { return {key, records::read_i64}; }
-inline Required<bool> boolean(const char* key) { return {key, records::read_bool}; }
+inline Required<std::string> text(const char* key) {
+    return {key, records::read_text};
+}
+inline Optional<std::string> text_or_null(const char* key) {
+    return {key, records::read_text};
+}
+inline Required<std::uint32_t> u32(const char* key) {
+    return {key, records::read_u32};
+}
+inline Required<std::int64_t> i64(const char* key) {
+    return {key, records::read_i64};
+}
+inline Required<bool> boolean(const char* key) {
+    return {key, records::read_bool};
+}
 inline Required<std::vector<std::string>> text_list(const char* key) {
     return {key, records::read_text_list};
 }

@@ -35,17 +35,15 @@ std::optional<Failure> take_all(const CommandCall& call, Tuple& values, const Sp
                                 std::index_sequence<I...>) {
     std::optional<Failure> failure;
     // The fold stops at the first argument that fails, so later ones are never read.
-    (void)((
-               [&] {
-                   auto taken = take_command_argument(call, std::get<I>(specs));
-                   if (!taken) {
-                       failure = std::move(taken).failure();
-                       return false;
-                   }
-                   std::get<I>(values).emplace(std::move(*taken));
-                   return true;
-               }() &&
-               ...));
+    (void)(([&] {
+        auto taken = take_command_argument(call, std::get<I>(specs));
+        if (!taken) {
+            failure = std::move(taken).failure();
+            return false;
+        }
+        std::get<I>(values).emplace(std::move(*taken));
+        return true;
+    }() && ...));
     return failure;
 }
 

@@ -13,7 +13,7 @@ struct SessionAccount {
 };
 
 class CounterSession {
-public:
+  public:
     // A copy of the signed-in account; none when nobody is signed in. Broken sessions report
     // through `broken()` so callers can answer their own message.
     std::optional<SessionAccount> account() const;
@@ -29,12 +29,14 @@ public:
     // holds the lock does this.
     void mark_broken();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::optional<SessionAccount> account_;
     bool broken_ = false;
 };
 
-inline void clear_counter_session(CounterSession& session) { session.clear(); }
+inline void clear_counter_session(CounterSession& session) {
+    session.clear();
+}
 
 }  // namespace tavoline

@@ -11,7 +11,7 @@
 namespace tavoline {
 
 class CommandDispatcher {
-public:
+  public:
     CommandDispatcher(AppRegistry& registry, TaskRuntime& runtime)
         : registry_(registry), runtime_(runtime) {}
 
@@ -21,7 +21,7 @@ public:
     // `command_not_found_text`.
     bool dispatch_counter_command(CommandCall call);
 
-private:
+  private:
     AppRegistry& registry_;
     TaskRuntime& runtime_;
 };

@@ -13,7 +13,8 @@ void setup_application(AppRegistry& registry, const Result<std::filesystem::path
         state->open_error = "The local database is not available in this version.";
     } else {
         state->database_path = "unavailable";
-        state->open_error = "Could not find the local database directory: " + data_directory.message();
+        state->open_error =
+            "Could not find the local database directory: " + data_directory.message();
     }
     registry.manage(std::move(state));
     registry.manage(std::make_shared<CounterSession>());

@@ -13,7 +13,7 @@
 namespace tavoline {
 
 class TaskRuntime {
-public:
+  public:
     explicit TaskRuntime(std::size_t resident_workers = 4,
                          std::chrono::milliseconds idle_exit = std::chrono::seconds(30));
     ~TaskRuntime();
@@ -25,7 +25,7 @@ public:
 
     std::size_t worker_count() const;
 
-private:
+  private:
     void worker_loop();
 
     const std::size_t resident_workers_;

@@ -53,7 +53,9 @@ CommandReply path_reply(const std::optional<std::string>& path) {
 
 }  // namespace
 
-bool is_dialog_call(std::string_view name) { return name.substr(0, kDialogPrefix.size()) == kDialogPrefix; }
+bool is_dialog_call(std::string_view name) {
+    return name.substr(0, kDialogPrefix.size()) == kDialogPrefix;
+}
 
 Result<OpenDialogOptions> read_open_options(const Json& args) {
     OpenDialogOptions options;

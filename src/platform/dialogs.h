@@ -41,7 +41,7 @@ struct MessageDialogOptions {
 };
 
 class DialogHost {
-public:
+  public:
     virtual ~DialogHost() = default;
     // The chosen path, or none when the user cancelled. May block the calling thread; never call
     // from the thread that runs the dialogs.

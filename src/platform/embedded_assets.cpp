@@ -78,8 +78,8 @@ const EmbeddedAsset* resolve_asset(AssetTable table, std::string_view request_pa
     } else if (path.front() == '/') {
         path.erase(0, 1);
     }
-    for (const std::string& candidate :
-         {"/" + path, "/" + path + ".html", "/" + path + "/index.html", std::string("/index.html")}) {
+    for (const std::string& candidate : {"/" + path, "/" + path + ".html",
+                                         "/" + path + "/index.html", std::string("/index.html")}) {
         if (const EmbeddedAsset* hit = find_exact(table, candidate)) return hit;
     }
     return nullptr;

@@ -18,12 +18,24 @@ std::string escape_for_message(const std::string& text) {
     out.reserve(text.size() + 2);
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\0': out += "\\0"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
             default:
                 if (c < 0x20 || c == 0x7f) {
                     out += "\\u{";
@@ -42,7 +54,8 @@ std::string escape_for_message(const std::string& text) {
 
 std::string describe_found(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
+        case Json::value_t::null:
+            return "null";
         case Json::value_t::boolean:
             return value.get_ref<const Json::boolean_t&>() ? "boolean `true`" : "boolean `false`";
         case Json::value_t::number_unsigned:
@@ -56,10 +69,14 @@ std::string describe_found(const Json& value) {
                    shortest_decimal(value.get_ref<const Json::number_float_t&>()) + "`";
         case Json::value_t::string:
             return "string \"" + escape_for_message(value.get_ref<const Json::string_t&>()) + "\"";
-        case Json::value_t::array: return "sequence";
-        case Json::value_t::object: return "map";
-        case Json::value_t::binary: return "byte array";
-        case Json::value_t::discarded: break;
+        case Json::value_t::array:
+            return "sequence";
+        case Json::value_t::object:
+            return "map";
+        case Json::value_t::binary:
+            return "byte array";
+        case Json::value_t::discarded:
+            break;
     }
     return "unknown value";
 }

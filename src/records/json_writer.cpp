@@ -26,13 +26,27 @@ void append_escaped(std::string& out, std::string_view text) {
             continue;
         }
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case 0x08: out += "\\b"; break;
-            case 0x09: out += "\\t"; break;
-            case 0x0A: out += "\\n"; break;
-            case 0x0C: out += "\\f"; break;
-            case 0x0D: out += "\\r"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case 0x08:
+                out += "\\b";
+                break;
+            case 0x09:
+                out += "\\t";
+                break;
+            case 0x0A:
+                out += "\\n";
+                break;
+            case 0x0C:
+                out += "\\f";
+                break;
+            case 0x0D:
+                out += "\\r";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -154,15 +168,19 @@ JsonWriter& JsonWriter::raw(std::string_view json_text) {
 JsonWriter& JsonWriter::value(const Json& json) {
     switch (json.type()) {
         case Json::value_t::null:
-        case Json::value_t::discarded: return null();
-        case Json::value_t::boolean: return value(json.get_ref<const Json::boolean_t&>());
+        case Json::value_t::discarded:
+            return null();
+        case Json::value_t::boolean:
+            return value(json.get_ref<const Json::boolean_t&>());
         case Json::value_t::number_integer:
             return value(static_cast<std::int64_t>(json.get_ref<const Json::number_integer_t&>()));
         case Json::value_t::number_unsigned:
             return value(
                 static_cast<std::uint64_t>(json.get_ref<const Json::number_unsigned_t&>()));
-        case Json::value_t::number_float: return value(json.get_ref<const Json::number_float_t&>());
-        case Json::value_t::string: return value(json.get_ref<const Json::string_t&>());
+        case Json::value_t::number_float:
+            return value(json.get_ref<const Json::number_float_t&>());
+        case Json::value_t::string:
+            return value(json.get_ref<const Json::string_t&>());
         case Json::value_t::array:
             begin_array();
             for (const auto& element : json) value(element);
@@ -174,7 +192,8 @@ JsonWriter& JsonWriter::value(const Json& json) {
                 value(member);
             }
             return end_object();
-        case Json::value_t::binary: return null();
+        case Json::value_t::binary:
+            return null();
     }
     return null();
 }

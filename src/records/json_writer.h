@@ -14,7 +14,7 @@
 namespace tavoline::records {
 
 class JsonWriter {
-public:
+  public:
     JsonWriter& begin_object();
     JsonWriter& end_object();
     JsonWriter& begin_array();
@@ -40,7 +40,7 @@ public:
     const std::string& text() const& { return out_; }
     std::string text() && { return std::move(out_); }
 
-private:
+  private:
     void separate();
 
     std::string out_;

@@ -12,10 +12,18 @@
 
 namespace tavoline::records {
 
-inline void write_json(JsonWriter& out, const Done&) { out.null(); }
-inline void write_json(JsonWriter& out, const std::string& text) { out.value(text); }
-inline void write_json(JsonWriter& out, const JsonText& json) { out.raw(json.text); }
-inline void write_json(JsonWriter& out, const Json& json) { out.value(json); }
+inline void write_json(JsonWriter& out, const Done&) {
+    out.null();
+}
+inline void write_json(JsonWriter& out, const std::string& text) {
+    out.value(text);
+}
+inline void write_json(JsonWriter& out, const JsonText& json) {
+    out.raw(json.text);
+}
+inline void write_json(JsonWriter& out, const Json& json) {
+    out.value(json);
+}
 
 template <class T>
 void write_json(JsonWriter& out, const std::optional<T>& value) {

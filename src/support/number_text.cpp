@@ -22,7 +22,11 @@ std::string format_shortest(F value) {
 
 }  // namespace
 
-std::string shortest_decimal(double value) { return format_shortest(value); }
-std::string shortest_decimal(float value) { return format_shortest(value); }
+std::string shortest_decimal(double value) {
+    return format_shortest(value);
+}
+std::string shortest_decimal(float value) {
+    return format_shortest(value);
+}
 
 }  // namespace tavoline

@@ -13,11 +13,13 @@ struct Failure {
     std::string message;
 };
 
-inline Failure fail(std::string message) { return Failure{std::move(message)}; }
+inline Failure fail(std::string message) {
+    return Failure{std::move(message)};
+}
 
 template <class T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : value_(std::in_place_index<0>, std::move(value)) {}
     Result(Failure failure) : value_(std::in_place_index<1>, std::move(failure)) {}
 
@@ -37,13 +39,15 @@ public:
     Failure failure() && { return std::get<1>(std::move(value_)); }
     const std::string& message() const { return failure().message; }
 
-private:
+  private:
     std::variant<T, Failure> value_;
 };
 
 // For operations that succeed with nothing to say.
 struct Done {};
 using Status = Result<Done>;
-inline Status done() { return Done{}; }
+inline Status done() {
+    return Done{};
+}
 
 }  // namespace tavoline

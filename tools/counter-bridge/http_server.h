@@ -11,7 +11,7 @@ namespace counter_bridge {
 
 struct HttpRequest {
     std::string method;
-    std::string target;  // path and query as sent
+    std::string target;                          // path and query as sent
     std::map<std::string, std::string> headers;  // names lower-cased
     std::string body;
 };
@@ -26,14 +26,14 @@ struct HttpResponse {
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 
 class HttpServer {
-public:
+  public:
     // Binds 127.0.0.1:port (0 picks a free port). Exits the process with a message on failure.
     explicit HttpServer(std::uint16_t port);
     std::uint16_t port() const { return port_; }
     // Serves until the process ends.
     [[noreturn]] void serve(HttpHandler handler);
 
-private:
+  private:
     int listen_fd_ = -1;
     std::uint16_t port_ = 0;
 };

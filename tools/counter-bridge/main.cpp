@@ -53,7 +53,7 @@ constexpr const char* kBridgeScript = R"JS(
 
 // Dialog answers queued by the test; an empty queue answers as a cancelled dialog.
 class QueuedDialogs : public platform::DialogHost {
-public:
+  public:
     void push(records::Json answer) {
         std::lock_guard lock(mutex_);
         answers_.push_back(std::move(answer));
@@ -65,7 +65,7 @@ public:
         return answer.is_boolean() && answer.get<bool>();
     }
 
-private:
+  private:
     records::Json pop() {
         std::lock_guard lock(mutex_);
         if (answers_.empty()) return nullptr;
@@ -127,8 +127,8 @@ HttpResponse serve_interface(const std::string& path) {
     return response;
 }
 
-CommandReply invoke(CommandDispatcher& dispatcher, QueuedDialogs& dialogs, const HttpRequest& request,
-                    const std::string& name) {
+CommandReply invoke(CommandDispatcher& dispatcher, QueuedDialogs& dialogs,
+                    const HttpRequest& request, const std::string& name) {
     CommandCall call;
     call.name = name;
     auto type = request.headers.find("content-type");
@@ -183,8 +183,9 @@ int main(int argc, char** argv) {
 
     std::error_code error;
     std::filesystem::path folder = std::filesystem::absolute(data_dir, error);
-    setup_application(registry, error ? Result<std::filesystem::path>(fail(error.message()))
-                                      : Result<std::filesystem::path>(folder),
+    setup_application(registry,
+                      error ? Result<std::filesystem::path>(fail(error.message()))
+                            : Result<std::filesystem::path>(folder),
                       kBackupInterval);
 
     counter_bridge::HttpServer server(static_cast<std::uint16_t>(port));
