@@ -1,0 +1,61 @@
+import { WashingMachine } from "lucide-react";
+import { useState, type FormEvent } from "react";
+import { Button } from "../primitives/button";
+import type { AccountInput } from "../shell/records";
+
+export function FirstRunSetupScreen(props: {
+  error: string;
+  onDone: (input: AccountInput) => void;
+}) {
+  const [fullName, setFullName] = useState("");
+  const [pin, setPin] = useState("");
+  const [confirmation, setConfirmation] = useState("");
+  const [message, setMessage] = useState("");
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (pin !== confirmation) {
+      setMessage("PINs do not match.");
+      return;
+    }
+    setMessage("");
+    props.onDone({ fullName, pin });
+  };
+
+  const shown = props.error || message;
+  return (
+    <form className="counter-auth-card" onSubmit={submit}>
+      <WashingMachine className="counter-auth-icon" aria-hidden="true" />
+      <h1>Set up Tavoline</h1>
+      <p>Create the first named administrator account.</p>
+      <label>
+        Admin name
+        <input required value={fullName} onChange={(e) => setFullName(e.target.value)} />
+      </label>
+      <label>
+        PIN
+        <input
+          required
+          type="password"
+          inputMode="numeric"
+          value={pin}
+          onChange={(e) => setPin(e.target.value)}
+        />
+      </label>
+      <label>
+        Confirm PIN
+        <input
+          required
+          type="password"
+          inputMode="numeric"
+          value={confirmation}
+          onChange={(e) => setConfirmation(e.target.value)}
+        />
+      </label>
+      {shown ? <p role="alert">{shown}</p> : null}
+      <Button type="submit" size="lg">
+        Create admin account
+      </Button>
+    </form>
+  );
+}

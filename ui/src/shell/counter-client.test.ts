@@ -1,0 +1,91 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { callCounter, errorText, OUTSIDE_HOST_TEXT } from "./counter-client";
+import {
+  counterBootstrap,
+  counterGetOrder,
+  counterListPrintJobs,
+  counterLock,
+  counterSearchOrders,
+  counterSetBackupMirror,
+} from "./counter-commands";
+import { SingleFlightGuard } from "./single-flight-guard";
+
+function installBridge(reply: (command: string, args: unknown) => Promise<unknown>) {
+  const invoke = vi.fn(reply);
+  vi.stubGlobal("window", { __TAVOLINE__: { invoke } });
+  return invoke;
+}
+
+afterEach(() => vi.unstubAllGlobals());
+
+describe("callCounter", () => {
+  it("fails outside the host before sending anything", async () => {
+    vi.stubGlobal("window", {});
+    await expect(callCounter("counter_bootstrap")).rejects.toThrow(OUTSIDE_HOST_TEXT);
+    vi.stubGlobal("window", undefined);
+    await expect(counterBootstrap()).rejects.toThrow(OUTSIDE_HOST_TEXT);
+  });
+
+  it("sends the arguments each wrapper names", async () => {
+    const invoke = installBridge(async () => null);
+    await counterBootstrap();
+    await counterLock();
+    await counterSearchOrders("asha");
+    await counterListPrintJobs();
+    await counterSetBackupMirror(null);
+    expect(invoke.mock.calls).toEqual([
+      ["counter_bootstrap", {}],
+      ["counter_lock", {}],
+      ["counter_search_orders", { query: "asha", offset: 0, limit: 50, filter: "all" }],
+      ["counter_list_print_jobs", {}],
+      ["counter_set_backup_mirror", { directory: null }],
+    ]);
+    expect(Object.keys(invoke.mock.calls[3][1] as object)).toEqual([]);
+  });
+
+  it("passes replies and refusals on unchanged", async () => {
+    installBridge(async (command) => {
+      if (command === "counter_get_order") return null;
+      throw new Error("Log in before using the local counter.");
+    });
+    await expect(counterGetOrder("gone")).resolves.toBeNull();
+    await expect(counterLock()).rejects.toThrow("Log in before using the local counter.");
+  });
+});
+
+describe("errorText", () => {
+  it.each([
+    ["", "Something went wrong."],
+    [null, "Something went wrong."],
+    [undefined, "Something went wrong."],
+    [new Error(""), "Something went wrong."],
+    ["Incorrect name or PIN.", "Incorrect name or PIN."],
+    [new Error("Order search page is out of range."), "Order search page is out of range."],
+    [{ message: "From another realm." }, "From another realm."],
+    [42, "42"],
+  ])("of %o is %s", (value, text) => {
+    expect(errorText(value)).toBe(text);
+  });
+});
+
+describe("SingleFlightGuard", () => {
+  it("drops a second start while the first runs, and runs again after it ended", async () => {
+    const guard = new SingleFlightGuard();
+    let finish!: () => void;
+    const action = vi.fn(() => new Promise<void>((done) => (finish = done)));
+    const first = guard.run(action);
+    await guard.run(action);
+    expect(action).toHaveBeenCalledTimes(1);
+    finish();
+    await first;
+    await guard
+      .run(async () => {
+        throw new Error("printer offline");
+      })
+      .catch((error: Error) => expect(error.message).toBe("printer offline"));
+    const again = guard.run(action);
+    finish();
+    await again;
+    expect(action).toHaveBeenCalledTimes(2);
+  });
+});

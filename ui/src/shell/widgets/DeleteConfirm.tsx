@@ -1,0 +1,80 @@
+import { useState } from "react";
+import { Button } from "../../primitives/button";
+
+const REASON_MIN = 3;
+const REASON_MAX = 200;
+
+// A deletion that must be confirmed with a reason, which the audit trail keeps.
+export function DeleteConfirm(props: {
+  what: string;
+  busy?: boolean;
+  onConfirm: (reason: string) => Promise<unknown>;
+}) {
+  const busy = props.busy ?? false;
+  const [open, setOpen] = useState(false);
+  const [reason, setReason] = useState("");
+  const [problem, setProblem] = useState("");
+  const [confirming, setConfirming] = useState(false);
+
+  if (!open) {
+    return (
+      <Button
+        variant="outline"
+        size="sm"
+        className="counter-danger-button"
+        onClick={() => setOpen(true)}
+      >
+        Delete
+      </Button>
+    );
+  }
+
+  const confirm = async () => {
+    const trimmed = reason.trim();
+    if (trimmed.length < REASON_MIN || trimmed.length > REASON_MAX) {
+      setProblem(`Enter a reason of ${REASON_MIN} to ${REASON_MAX} characters.`);
+      return;
+    }
+    setProblem("");
+    setConfirming(true);
+    try {
+      await props.onConfirm(trimmed);
+    } finally {
+      setConfirming(false);
+    }
+  };
+
+  const keep = () => {
+    setOpen(false);
+    setReason("");
+    setProblem("");
+  };
+
+  return (
+    <div className="counter-confirm-delete" role="group" aria-label={`Delete ${props.what}`}>
+      <p>Delete {props.what}? This is recorded in the audit trail.</p>
+      <label className="counter-field">
+        <span>Reason</span>
+        <input
+          value={reason}
+          maxLength={REASON_MAX}
+          onChange={(event) => setReason(event.target.value)}
+        />
+      </label>
+      <p role="alert">{problem}</p>
+      <div className="counter-confirm-actions">
+        <Button
+          variant="destructive"
+          size="sm"
+          disabled={busy || confirming}
+          onClick={() => void confirm().catch(() => undefined)}
+        >
+          Confirm delete
+        </Button>
+        <Button variant="outline" size="sm" disabled={busy} onClick={keep}>
+          Keep
+        </Button>
+      </div>
+    </div>
+  );
+}

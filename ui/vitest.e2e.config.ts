@@ -1,0 +1,21 @@
+import { fileURLToPath } from "node:url";
+import { defineConfig } from "vitest/config";
+
+const testsDir = fileURLToPath(new URL("../tests/e2e", import.meta.url));
+const playwrightCore = fileURLToPath(new URL("./node_modules/playwright-core", import.meta.url));
+
+// The browser tests live beside the other suites at the top of the repository; their one package
+// comes from this project's node_modules.
+export default defineConfig({
+  resolve: { alias: { "playwright-core": playwrightCore } },
+  test: {
+    dir: testsDir,
+    include: ["**/*.test.ts"],
+    environment: "node",
+    reporters: ["dot"],
+    silent: "passed-only",
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
+    fileParallelism: false,
+  },
+});
