@@ -1,10 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./support/browser";
-import {
-  invoke,
-  startBridge,
-  type RunningBridge,
-} from "./support/counter-bridge";
+import { invoke, startBridge, type RunningBridge } from "./support/counter-bridge";
 
 let bridge: RunningBridge;
 let browser: OpenBrowser;
@@ -25,13 +21,9 @@ describe("the served interface", () => {
     const page = await browser.newPage();
     await page.goto(bridge.url);
     if (answer.err !== undefined) {
-      await expect
-        .poll(() => page.getByRole("alert").textContent())
-        .toBe(answer.err);
+      await expect.poll(() => page.getByRole("alert").textContent()).toBe(answer.err);
     } else {
-      await page
-        .locator("text=Opening local counter…")
-        .waitFor({ state: "detached" });
+      await page.locator("text=Opening local counter…").waitFor({ state: "detached" });
       await expect(page.locator("#root").textContent()).resolves.not.toBe("");
     }
     await page.close();
@@ -52,14 +44,10 @@ describe("the served interface", () => {
       const script = document.createElement("script");
       script.textContent = "window.__inlineRan = true;";
       document.head.appendChild(script);
-      return (
-        (window as unknown as { __inlineRan?: boolean }).__inlineRan === true
-      );
+      return (window as unknown as { __inlineRan?: boolean }).__inlineRan === true;
     });
     expect(ran).toBe(false);
-    await expect
-      .poll(() => violations.join("\n"))
-      .toMatch(/Content Security Policy/);
+    await expect.poll(() => violations.join("\n")).toMatch(/Content Security Policy/);
     await page.close();
   });
 });

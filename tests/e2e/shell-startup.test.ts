@@ -3,11 +3,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./support/browser";
-import {
-  invoke,
-  startBridge,
-  type RunningBridge,
-} from "./support/counter-bridge";
+import { invoke, startBridge, type RunningBridge } from "./support/counter-bridge";
 import { holdCommand, LAYOUTS, screenshot } from "./support/pages";
 
 let browser: OpenBrowser;
@@ -41,9 +37,7 @@ describe("starting the interface", () => {
       "Opening local counter…",
     );
     await held.release();
-    await page
-      .getByText("Opening local counter…")
-      .waitFor({ state: "detached" });
+    await page.getByText("Opening local counter…").waitFor({ state: "detached" });
     await page.close();
   });
 
@@ -52,9 +46,7 @@ describe("starting the interface", () => {
     const page = await browser.newPage();
     await page.goto(bridge.url);
     if (answer.err !== undefined) {
-      await expect
-        .poll(() => page.getByRole("alert").textContent())
-        .toBe(answer.err);
+      await expect.poll(() => page.getByRole("alert").textContent()).toBe(answer.err);
     } else {
       const state = answer.ok as {
         setupRequired: boolean;
@@ -97,21 +89,15 @@ describe("the start-up failure card", () => {
       const bootstraps = countBootstraps(page);
       await page.goto(unopenable.url);
       const card = page.locator(".counter-auth-card");
-      await expect
-        .poll(() => card.getByRole("alert").textContent())
-        .toBe(refusal.err);
-      await expect(card.getByRole("heading").textContent()).resolves.toBe(
-        "Tavoline",
-      );
+      await expect.poll(() => card.getByRole("alert").textContent()).toBe(refusal.err);
+      await expect(card.getByRole("heading").textContent()).resolves.toBe("Tavoline");
       await screenshot(page, `startup-failure-${layout.name}`);
 
       const held = await holdCommand(page, "counter_bootstrap");
       await card.getByRole("button", { name: "Try again" }).click();
       await page.getByText("Opening local counter…").waitFor();
       await held.release();
-      await expect
-        .poll(() => card.getByRole("alert").textContent())
-        .toBe(refusal.err);
+      await expect.poll(() => card.getByRole("alert").textContent()).toBe(refusal.err);
       expect(bootstraps()).toBe(2);
       await page.close();
     }
@@ -127,15 +113,11 @@ describe("the start-up failure card", () => {
     const alert = page.locator(".counter-auth-card").getByRole("alert");
     await expect
       .poll(() => alert.textContent())
-      .toBe(
-        "The local counter is available only inside the desktop program's window.",
-      );
+      .toBe("The local counter is available only inside the desktop program's window.");
     await page.getByRole("button", { name: "Try again" }).click();
     await expect
       .poll(() => alert.textContent())
-      .toBe(
-        "The local counter is available only inside the desktop program's window.",
-      );
+      .toBe("The local counter is available only inside the desktop program's window.");
     expect(bootstraps()).toBe(0);
     await page.close();
   });
