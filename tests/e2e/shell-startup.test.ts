@@ -2,26 +2,11 @@ import { writeFileSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { openBrowser, type OpenBrowser } from "./support/browser";
-import {
-  invoke,
-  startBridge,
-  type RunningBridge,
-} from "./support/counter-bridge";
+import { invoke, startBridge, type RunningBridge } from "./support/counter-bridge";
+import { useBrowserAndBridge } from "./support/fixture";
 import { holdCommand, LAYOUTS, screenshot } from "./support/pages";
 
-let browser: OpenBrowser;
-let bridge: RunningBridge;
-
-beforeAll(async () => {
-  browser = await openBrowser();
-  bridge = await startBridge();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await bridge?.stop();
-});
+const run = useBrowserAndBridge();
 
 function countBootstraps(page: import("playwright-core").Page) {
   let calls = 0;
@@ -33,28 +18,24 @@ function countBootstraps(page: import("playwright-core").Page) {
 
 describe("starting the interface", () => {
   it("shows the opening text while the bootstrap call runs", async () => {
-    const page = await browser.newPage();
+    const page = await run.browser.newPage();
     const held = await holdCommand(page, "counter_bootstrap");
-    await page.goto(bridge.url);
+    await page.goto(run.bridge.url);
     await expect.poll(held.count).toBe(1);
     await expect(page.locator("main.counter-auth").textContent()).resolves.toBe(
       "Opening local counter…",
     );
     await held.release();
-    await page
-      .getByText("Opening local counter…")
-      .waitFor({ state: "detached" });
+    await page.getByText("Opening local counter…").waitFor({ state: "detached" });
     await page.close();
   });
 
   it("routes to first run or sign-in by the bootstrap state", async () => {
-    const answer = await invoke(bridge, "counter_bootstrap");
-    const page = await browser.newPage();
-    await page.goto(bridge.url);
+    const answer = await invoke(run.bridge, "counter_bootstrap");
+    const page = await run.browser.newPage();
+    await page.goto(run.bridge.url);
     if (answer.err !== undefined) {
-      await expect
-        .poll(() => page.getByRole("alert").textContent())
-        .toBe(answer.err);
+      await expect.poll(() => page.getByRole("alert").textContent()).toBe(answer.err);
     } else {
       const state = answer.ok as {
         setupRequired: boolean;
@@ -93,49 +74,39 @@ describe("the start-up failure card", () => {
     expect(refusal.err).toBeTruthy();
 
     for (const layout of LAYOUTS) {
-      const page = await browser.newPage(layout.width, layout.height);
+      const page = await run.browser.newPage(layout.width, layout.height);
       const bootstraps = countBootstraps(page);
       await page.goto(unopenable.url);
       const card = page.locator(".counter-auth-card");
-      await expect
-        .poll(() => card.getByRole("alert").textContent())
-        .toBe(refusal.err);
-      await expect(card.getByRole("heading").textContent()).resolves.toBe(
-        "Tavoline",
-      );
+      await expect.poll(() => card.getByRole("alert").textContent()).toBe(refusal.err);
+      await expect(card.getByRole("heading").textContent()).resolves.toBe("Tavoline");
       await screenshot(page, `startup-failure-${layout.name}`);
 
       const held = await holdCommand(page, "counter_bootstrap");
       await card.getByRole("button", { name: "Try again" }).click();
       await page.getByText("Opening local counter…").waitFor();
       await held.release();
-      await expect
-        .poll(() => card.getByRole("alert").textContent())
-        .toBe(refusal.err);
+      await expect.poll(() => card.getByRole("alert").textContent()).toBe(refusal.err);
       expect(bootstraps()).toBe(2);
       await page.close();
     }
   });
 
   it("shows the outside-the-host message when the command bridge is missing", async () => {
-    const page = await browser.newPage();
+    const page = await run.browser.newPage();
     const bootstraps = countBootstraps(page);
     await page.route("**/__counter-bridge.js", (route) =>
       route.fulfill({ contentType: "text/javascript", body: "" }),
     );
-    await page.goto(bridge.url);
+    await page.goto(run.bridge.url);
     const alert = page.locator(".counter-auth-card").getByRole("alert");
     await expect
       .poll(() => alert.textContent())
-      .toBe(
-        "The local counter is available only inside the desktop program's window.",
-      );
+      .toBe("The local counter is available only inside the desktop program's window.");
     await page.getByRole("button", { name: "Try again" }).click();
     await expect
       .poll(() => alert.textContent())
-      .toBe(
-        "The local counter is available only inside the desktop program's window.",
-      );
+      .toBe("The local counter is available only inside the desktop program's window.");
     expect(bootstraps()).toBe(0);
     await page.close();
   });

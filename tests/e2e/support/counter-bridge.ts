@@ -28,23 +28,16 @@ function firstLine(child: ChildProcess): Promise<string> {
     });
     child.once("error", failed);
     child.once("exit", (code) =>
-      failed(
-        new Error(
-          `counter-bridge ended with ${code} before serving: ${stderr.trim()}`,
-        ),
-      ),
+      failed(new Error(`counter-bridge ended with ${code} before serving: ${stderr.trim()}`)),
     );
   });
 }
 
 // dataDir: a folder to use as it is (for a data folder that cannot be opened); by default a new
 // empty one that is removed afterwards.
-export async function startBridge(
-  options: { dataDir?: string } = {},
-): Promise<RunningBridge> {
+export async function startBridge(options: { dataDir?: string } = {}): Promise<RunningBridge> {
   const owned = options.dataDir === undefined;
-  const dataDir =
-    options.dataDir ?? mkdtempSync(join(tmpdir(), "counter-bridge-"));
+  const dataDir = options.dataDir ?? mkdtempSync(join(tmpdir(), "counter-bridge-"));
   const child = spawn(bridgePath(), ["--data-dir", dataDir], {
     stdio: ["ignore", "pipe", "pipe"],
   });
@@ -60,9 +53,7 @@ export async function startBridge(
   const match = LISTENING.exec(line);
   if (!match) {
     child.kill("SIGKILL");
-    throw new Error(
-      `counter-bridge said "${line}" instead of where it listens`,
-    );
+    throw new Error(`counter-bridge said "${line}" instead of where it listens`);
   }
   child.stdout?.resume();
   return {

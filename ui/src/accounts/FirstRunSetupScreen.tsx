@@ -1,5 +1,6 @@
 import { WashingMachine } from "lucide-react";
 import { useState, type FormEvent } from "react";
+import { PinInput } from "../primitives/pin-input";
 import { Button } from "../primitives/button";
 import type { AccountInput } from "../shell/records";
 
@@ -34,23 +35,11 @@ export function FirstRunSetupScreen(props: {
       </label>
       <label>
         PIN
-        <input
-          required
-          type="password"
-          inputMode="numeric"
-          value={pin}
-          onChange={(e) => setPin(e.target.value)}
-        />
+        <PinInput required value={pin} onChange={(e) => setPin(e.target.value)} />
       </label>
       <label>
         Confirm PIN
-        <input
-          required
-          type="password"
-          inputMode="numeric"
-          value={confirmation}
-          onChange={(e) => setConfirmation(e.target.value)}
-        />
+        <PinInput required value={confirmation} onChange={(e) => setConfirmation(e.target.value)} />
       </label>
       {shown ? <p role="alert">{shown}</p> : null}
       <Button type="submit" size="lg">

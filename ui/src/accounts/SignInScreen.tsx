@@ -1,5 +1,6 @@
 import { Lock, WashingMachine } from "lucide-react";
 import { useState, type FormEvent } from "react";
+import { PinInput } from "../primitives/pin-input";
 import { Button } from "../primitives/button";
 import type { CounterAccount } from "../shell/records";
 
@@ -52,10 +53,8 @@ export function SignInScreen(props: {
       </label>
       <label>
         PIN
-        <input
+        <PinInput
           required
-          type="password"
-          inputMode="numeric"
           autoComplete="current-password"
           value={pin}
           onChange={(e) => setPin(e.target.value)}

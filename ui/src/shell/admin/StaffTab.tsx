@@ -1,4 +1,5 @@
 import { useState, type FormEvent } from "react";
+import { PinInput } from "../../primitives/pin-input";
 import { Button } from "../../primitives/button";
 import { counterCreateStaff } from "../counter-commands";
 import type { CounterAccount } from "../records";
@@ -44,13 +45,7 @@ export function StaffTab(props: {
         </label>
         <label>
           Initial PIN
-          <input
-            required
-            type="password"
-            inputMode="numeric"
-            value={pin}
-            onChange={(e) => setPin(e.target.value)}
-          />
+          <PinInput required value={pin} onChange={(e) => setPin(e.target.value)} />
         </label>
         <Button type="submit">Create staff</Button>
       </form>
