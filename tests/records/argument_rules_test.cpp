@@ -93,7 +93,8 @@ TEST(RecordForms, MissingAndNullOptionalReadAlike) {
     // The array form still needs the element.
     EXPECT_EQ(failure_of(read_customer_fields_argument(parse(R"(["Asha","9800000000"])"))),
               "invalid length 2, expected struct CustomerFields with 6 elements");
-    auto nulls = read_customer_fields_argument(parse(R"(["Asha","9800000000",null,null,null,null])"));
+    auto nulls =
+        read_customer_fields_argument(parse(R"(["Asha","9800000000",null,null,null,null])"));
     ASSERT_TRUE(nulls);
     EXPECT_FALSE(nulls->alternate_phone || nulls->address || nulls->customer_type || nulls->notes);
 }

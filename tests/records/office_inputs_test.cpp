@@ -33,7 +33,8 @@ TEST(ExpenseFilter, FormsAndLimits) {
 
 TEST(ExpenseInput, AmountIsAnIntegerOfPaise) {
     auto base = [](const char* amount) {
-        return std::string(R"({"expenseDate":"2026-01-31","category":"Soap","paymentMethod":"cash",)") +
+        return std::string(
+                   R"({"expenseDate":"2026-01-31","category":"Soap","paymentMethod":"cash",)") +
                R"("amountMinor":)" + amount + "}";
     };
     EXPECT_EQ(failure_of(read_expense_input_argument(parse(base("150.5")))),
@@ -45,8 +46,8 @@ TEST(ExpenseInput, AmountIsAnIntegerOfPaise) {
     EXPECT_EQ(negative->amount_minor, -100);
     EXPECT_FALSE(negative->description || negative->notes);
 
-    auto array = read_expense_input_argument(
-        parse(R"(["2026-01-31","Soap",null,2500,"upi","weekly"])"));
+    auto array =
+        read_expense_input_argument(parse(R"(["2026-01-31","Soap",null,2500,"upi","weekly"])"));
     ASSERT_TRUE(array);
     EXPECT_EQ(array->amount_minor, 2500);
     EXPECT_EQ(array->payment_method, "upi");
@@ -65,14 +66,14 @@ TEST(InventoryItemInput, QuantitiesAreFloatingPoint) {
 }
 
 TEST(StockAdjustment, ChangeQuantityAndReason) {
-    EXPECT_EQ(failure_of(read_stock_adjustment_argument(parse(
-                  R"({"itemId":"i","transactionType":"stock_in","changeQuantity":"12","reason":"r"})"))),
-              "invalid type: string \"12\", expected f64");
+    EXPECT_EQ(
+        failure_of(read_stock_adjustment_argument(parse(
+            R"({"itemId":"i","transactionType":"stock_in","changeQuantity":"12","reason":"r"})"))),
+        "invalid type: string \"12\", expected f64");
     EXPECT_EQ(failure_of(read_stock_adjustment_argument(
                   parse(R"({"itemId":"i","transactionType":"stock_in","changeQuantity":1.5})"))),
               "missing field `reason`");
-    auto adjustment =
-        read_stock_adjustment_argument(parse(R"(["i","stock_out",-2,"used"])"));
+    auto adjustment = read_stock_adjustment_argument(parse(R"(["i","stock_out",-2,"used"])"));
     ASSERT_TRUE(adjustment);
     EXPECT_EQ(adjustment->change_quantity, -2.0);
 }

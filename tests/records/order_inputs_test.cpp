@@ -21,9 +21,10 @@ constexpr const char* kQuote =
     R"("promisedAt":"2026-02-03T12:30:00.000Z","catalogueVersion":"v7"})";
 
 TEST(LineInput, PriceOverrideAndQuantity) {
-    for (const char* json : {R"({"garmentId":"g","serviceId":"s","quantity":1})",
-                             R"({"garmentId":"g","serviceId":"s","quantity":1,"unitPriceOverrideMinor":null})",
-                             R"(["g","s",1])"}) {
+    for (const char* json :
+         {R"({"garmentId":"g","serviceId":"s","quantity":1})",
+          R"({"garmentId":"g","serviceId":"s","quantity":1,"unitPriceOverrideMinor":null})",
+          R"(["g","s",1])"}) {
         auto line = read_line_input(parse(json));
         ASSERT_TRUE(line) << json;
         EXPECT_FALSE(line->unit_price_override_minor) << json;
@@ -34,10 +35,12 @@ TEST(LineInput, PriceOverrideAndQuantity) {
     EXPECT_EQ(failure_of(read_line_input(parse(R"(["g","s",4294967296])"))),
               "invalid value: integer `4294967296`, expected u32");
     // Key matching is exact: other spellings are skipped and the member is then missing.
-    EXPECT_EQ(failure_of(read_line_input(parse(R"({"garmentID":"g","serviceId":"s","quantity":1})"))),
-              "missing field `garmentId`");
-    EXPECT_EQ(failure_of(read_line_input(parse(R"({"garment_id":"g","serviceId":"s","quantity":1})"))),
-              "missing field `garmentId`");
+    EXPECT_EQ(
+        failure_of(read_line_input(parse(R"({"garmentID":"g","serviceId":"s","quantity":1})"))),
+        "missing field `garmentId`");
+    EXPECT_EQ(
+        failure_of(read_line_input(parse(R"({"garment_id":"g","serviceId":"s","quantity":1})"))),
+        "missing field `garmentId`");
 }
 
 TEST(OrderInput, FormsAndFailures) {
@@ -155,8 +158,9 @@ TEST(SaveInput, OrderOfFailures) {
         {save_input_with(R"("idempotencyKey":"k","customer":["A","1",null,null,null],"items":[],)" +
                          quote),
          "invalid length 5, expected 4 elements in sequence"},
-        {save_input_with(R"("idempotencyKey":"k","customer":["A","1",null],"items":[["g","s",1,null,1]],)" +
-                         quote),
+        {save_input_with(
+             R"("idempotencyKey":"k","customer":["A","1",null],"items":[["g","s",1,null,1]],)" +
+             quote),
          "invalid length 5, expected 4 elements in sequence"},
     };
     for (const auto& c : cases) {
@@ -196,14 +200,15 @@ TEST(OrderSubmission, GoldenTextAndFingerprint) {
         std::string(kQuote))));
     ASSERT_TRUE(input) << input.message();
     const std::string text = order_submission_text(*input);
-    EXPECT_EQ(text,
-              R"({"customer":{"name":"Asha \"A\"\t","phone":"9800000000","customerId":null},)"
-              R"("items":[{"garmentId":"g-shirt","serviceId":"s-iron","quantity":2},)"
-              R"({"garmentId":"g-saree","serviceId":"s-dry","quantity":1,"unitPriceOverrideMinor":0}],)"
-              R"("manualDiscountMinor":0,"idempotencyKey":"req-42",)"
-              R"("payment":{"amountMinor":1000,"method":"upi","reference":null},)"
-              R"("reviewedQuote":)" +
-                  std::string(kQuote) + "}");
+    EXPECT_EQ(
+        text,
+        R"({"customer":{"name":"Asha \"A\"\t","phone":"9800000000","customerId":null},)"
+        R"("items":[{"garmentId":"g-shirt","serviceId":"s-iron","quantity":2},)"
+        R"({"garmentId":"g-saree","serviceId":"s-dry","quantity":1,"unitPriceOverrideMinor":0}],)"
+        R"("manualDiscountMinor":0,"idempotencyKey":"req-42",)"
+        R"("payment":{"amountMinor":1000,"method":"upi","reference":null},)"
+        R"("reviewedQuote":)" +
+            std::string(kQuote) + "}");
     EXPECT_EQ(sha256_hex(text), "393023b562b2452327cd3f3755011aa7929a04a252d45bb1e09ac0ad51607502");
 
     // Absent members are left out, not written as null; an explicit 0 discount is not absence.
@@ -221,7 +226,8 @@ TEST(OrderSubmission, GoldenTextAndFingerprint) {
 TEST(OrderSubmission, CustomerAndLineFields) {
     JsonWriter out;
     out.begin_object();
-    write_customer_input_field(out, "customer", CustomerInput{"Asha", "98", std::nullopt, std::nullopt});
+    write_customer_input_field(out, "customer",
+                               CustomerInput{"Asha", "98", std::nullopt, std::nullopt});
     write_line_inputs_field(out, "items", {});
     out.end_object();
     EXPECT_EQ(std::move(out).text(),
