@@ -42,31 +42,31 @@ std::string missing_key_reason(std::string_view command, std::string_view key);
 }  // namespace detail
 
 template <class T>
-Result<T> take_command_argument(const CommandCall& call, const Required<T>& spec) {
+Result<T> take_command_argument(const CommandCall& call, const Required<T>& argument) {
     if (!call.args) {
-        return fail(invalid_args_text(spec.key, call.name,
-                                      detail::bytes_payload_reason(call.name, spec.key)));
+        return fail(invalid_args_text(argument.key, call.name,
+                                      detail::bytes_payload_reason(call.name, argument.key)));
     }
-    const records::Json* member = detail::find_argument(*call.args, spec.key);
+    const records::Json* member = detail::find_argument(*call.args, argument.key);
     if (!member) {
-        return fail(invalid_args_text(spec.key, call.name,
-                                      detail::missing_key_reason(call.name, spec.key)));
+        return fail(invalid_args_text(argument.key, call.name,
+                                      detail::missing_key_reason(call.name, argument.key)));
     }
-    auto value = spec.read(*member);
-    if (!value) return fail(invalid_args_text(spec.key, call.name, value.message()));
+    auto value = argument.read(*member);
+    if (!value) return fail(invalid_args_text(argument.key, call.name, value.message()));
     return std::move(*value);
 }
 
 template <class T>
-Result<std::optional<T>> take_command_argument(const CommandCall& call, const Optional<T>& spec) {
+Result<std::optional<T>> take_command_argument(const CommandCall& call, const Optional<T>& argument) {
     if (!call.args) {
-        return fail(invalid_args_text(spec.key, call.name,
-                                      detail::bytes_payload_reason(call.name, spec.key)));
+        return fail(invalid_args_text(argument.key, call.name,
+                                      detail::bytes_payload_reason(call.name, argument.key)));
     }
-    const records::Json* member = detail::find_argument(*call.args, spec.key);
+    const records::Json* member = detail::find_argument(*call.args, argument.key);
     if (!member || member->is_null()) return std::optional<T>{};
-    auto value = spec.read(*member);
-    if (!value) return fail(invalid_args_text(spec.key, call.name, value.message()));
+    auto value = argument.read(*member);
+    if (!value) return fail(invalid_args_text(argument.key, call.name, value.message()));
     return std::optional<T>{std::move(*value)};
 }
 

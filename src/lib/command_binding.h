@@ -30,13 +30,13 @@ Result<CommandContext> look_up_shared_values(const CommandCall& call, AppRegistr
 
 namespace detail {
 
-template <class Tuple, class Specs, std::size_t... I>
-std::optional<Failure> take_all(const CommandCall& call, Tuple& values, const Specs& specs,
+template <class Tuple, class Arguments, std::size_t... I>
+std::optional<Failure> take_all(const CommandCall& call, Tuple& values, const Arguments& arguments,
                                 std::index_sequence<I...>) {
     std::optional<Failure> failure;
     // The fold stops at the first argument that fails, so later ones are never read.
     (void)(([&] {
-        auto taken = take_command_argument(call, std::get<I>(specs));
+        auto taken = take_command_argument(call, std::get<I>(arguments));
         if (!taken) {
             failure = std::move(taken).failure();
             return false;
@@ -56,15 +56,15 @@ Result<records::JsonText> encode_result(Result<R> result) {
 }  // namespace detail
 
 // Handler: Result<R>(const DatabaseState&, CounterSession&, arguments...).
-template <class Handler, class... Specs>
-CommandRunner bind_command(Handler handler, Specs... specs) {
-    return [handler, specs = std::make_tuple(specs...)](
+template <class Handler, class... Arguments>
+CommandRunner bind_command(Handler handler, Arguments... arguments) {
+    return [handler, arguments = std::make_tuple(arguments...)](
                const CommandCall& call, AppRegistry& registry) -> Result<records::JsonText> {
         auto context = look_up_shared_values(call, registry, /*needs_state=*/true);
         if (!context) return std::move(context).failure();
-        std::tuple<std::optional<typename Specs::value_type>...> values;
+        std::tuple<std::optional<typename Arguments::value_type>...> values;
         if (auto failure =
-                detail::take_all(call, values, specs, std::index_sequence_for<Specs...>{})) {
+                detail::take_all(call, values, arguments, std::index_sequence_for<Arguments...>{})) {
             return *failure;
         }
         return std::apply(
@@ -77,15 +77,15 @@ CommandRunner bind_command(Handler handler, Specs... specs) {
 }
 
 // Handler: Result<R>(CounterSession&, arguments...), for commands that never touch the database.
-template <class Handler, class... Specs>
-CommandRunner bind_session_command(Handler handler, Specs... specs) {
-    return [handler, specs = std::make_tuple(specs...)](
+template <class Handler, class... Arguments>
+CommandRunner bind_session_command(Handler handler, Arguments... arguments) {
+    return [handler, arguments = std::make_tuple(arguments...)](
                const CommandCall& call, AppRegistry& registry) -> Result<records::JsonText> {
         auto context = look_up_shared_values(call, registry, /*needs_state=*/false);
         if (!context) return std::move(context).failure();
-        std::tuple<std::optional<typename Specs::value_type>...> values;
+        std::tuple<std::optional<typename Arguments::value_type>...> values;
         if (auto failure =
-                detail::take_all(call, values, specs, std::index_sequence_for<Specs...>{})) {
+                detail::take_all(call, values, arguments, std::index_sequence_for<Arguments...>{})) {
             return *failure;
         }
         return std::apply(

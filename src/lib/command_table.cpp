@@ -42,14 +42,14 @@ struct NotAvailable {
     }
 };
 
-template <class... Specs>
-CommandEntry later(std::string_view name, Specs... specs) {
-    return {name, bind_command(NotAvailable{name}, specs...)};
+template <class... Arguments>
+CommandEntry later(std::string_view name, Arguments... arguments) {
+    return {name, bind_command(NotAvailable{name}, arguments...)};
 }
 
-template <class... Specs>
-CommandEntry later_session_only(std::string_view name, Specs... specs) {
-    return {name, bind_session_command(NotAvailable{name}, specs...)};
+template <class... Arguments>
+CommandEntry later_session_only(std::string_view name, Arguments... arguments) {
+    return {name, bind_session_command(NotAvailable{name}, arguments...)};
 }
 
 std::vector<CommandEntry> build_table() {
