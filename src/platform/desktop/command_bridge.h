@@ -1,0 +1,33 @@
+#pragma once
+// The page's way into the core: a script defines window.__TAVOLINE__.invoke(name, args), which
+// posts {name, args} to a script message handler with a reply. Dialog names go to the native
+// dialogs, everything else to the command dispatcher; each call's promise resolves with the
+// command's value or rejects with its message.
+
+#include <webkit2/webkit2.h>
+
+#include "lib/dispatcher.h"
+#include "lib/task_runtime.h"
+#include "platform/dialogs.h"
+
+namespace tavoline::desktop {
+
+class CommandBridge {
+  public:
+    CommandBridge(CommandDispatcher& dispatcher, TaskRuntime& runtime,
+                  platform::DialogHost& dialogs)
+        : dispatcher_(dispatcher), runtime_(runtime), dialogs_(dialogs) {}
+
+    // Adds the page script and the message handler to a view's content manager.
+    void attach(WebKitUserContentManager* manager);
+
+    // Main thread only. The call's reply may come later from any thread.
+    void handle(CommandCall call);
+
+  private:
+    CommandDispatcher& dispatcher_;
+    TaskRuntime& runtime_;
+    platform::DialogHost& dialogs_;
+};
+
+}  // namespace tavoline::desktop
