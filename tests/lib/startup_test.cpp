@@ -62,6 +62,15 @@ constexpr const char* kInterruptedJobs =
     "INSERT INTO print_job_attempts (id,print_job_id,attempted_at,state) VALUES "
     "('t1','j1','t','submitting');";
 
+// A latest database in which a crash left one bill and its attempt mid-submission.
+std::filesystem::path database_with_interrupted_jobs(const TempFolder& folder) {
+    auto path = folder / "laundry.db";
+    build_database(path, 11);
+    with_connection(path,
+                    [](storage::Connection& connection) { exec(connection, kInterruptedJobs); });
+    return path;
+}
+
 std::string job_row(const std::filesystem::path& path, const std::string& sql) {
     std::string text;
     with_connection(path, [&](storage::Connection& connection) {
@@ -73,10 +82,7 @@ std::string job_row(const std::filesystem::path& path, const std::string& sql) {
 
 TEST(SetupApplication, MarksJobsACrashLeftMidSubmissionUncertain) {
     TempFolder folder;
-    auto path = folder / "laundry.db";
-    build_database(path, 11);
-    with_connection(path,
-                    [](storage::Connection& connection) { exec(connection, kInterruptedJobs); });
+    auto path = database_with_interrupted_jobs(folder);
 
     FixedClock clock(sys_days(2024y / December / 12) + hours(18) + minutes(30));
     AppRegistry registry;
@@ -98,10 +104,7 @@ TEST(SetupApplication, MarksJobsACrashLeftMidSubmissionUncertain) {
 
 TEST(SetupApplication, RecoveryIsRefusedWithoutATraceWhileARestoreIsStaged) {
     TempFolder folder;
-    auto path = folder / "laundry.db";
-    build_database(path, 11);
-    with_connection(path,
-                    [](storage::Connection& connection) { exec(connection, kInterruptedJobs); });
+    auto path = database_with_interrupted_jobs(folder);
     std::ofstream(folder / "laundry.restore.pending.db") << "staged";
 
     AppRegistry registry;
@@ -124,10 +127,7 @@ TEST(SetupApplication, ASecondCopyOpensWithTheInstanceMessage) {
 
 TEST(SetupApplication, NoStartUpOrCommandPathWaitsForItsOwnWriterConnection) {
     TempFolder folder;
-    auto path = folder / "laundry.db";
-    build_database(path, 11);
-    with_connection(path,
-                    [](storage::Connection& connection) { exec(connection, kInterruptedJobs); });
+    auto path = database_with_interrupted_jobs(folder);
     AppRegistry registry;
     setup_application(registry, folder.path(), kBackupInterval);
     const DatabaseState& state = *registry.state();
