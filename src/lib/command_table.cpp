@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "lib/bootstrap.h"
 #include "records/account_input.h"
 #include "records/office_inputs.h"
 #include "records/order_inputs.h"
@@ -55,7 +56,7 @@ CommandEntry later_session_only(std::string_view name, Arguments... arguments) {
 std::vector<CommandEntry> build_table() {
     return {
         // shell
-        later("counter_bootstrap"),
+        {"counter_bootstrap", bind_command(counter_bootstrap)},
         // counter_lock is answered inside the dispatcher; its entry only makes the name known.
         {kLockCommand, nullptr},
         // staff accounts
