@@ -53,47 +53,42 @@ Result<records::JsonText> encode_result(Result<R> result) {
     return records::encode_reply(*result);
 }
 
-}  // namespace detail
-
-// Handler: Result<R>(const DatabaseState&, CounterSession&, arguments...).
-template <class Handler, class... Arguments>
-CommandRunner bind_command(Handler handler, Arguments... arguments) {
+template <bool NeedsState, class Handler, class... Arguments>
+CommandRunner bind_runner(Handler handler, Arguments... arguments) {
     return [handler, arguments = std::make_tuple(arguments...)](
                const CommandCall& call, AppRegistry& registry) -> Result<records::JsonText> {
-        auto context = look_up_shared_values(call, registry, /*needs_state=*/true);
+        auto context = look_up_shared_values(call, registry, NeedsState);
         if (!context) return std::move(context).failure();
         std::tuple<std::optional<typename Arguments::value_type>...> values;
-        if (auto failure =
-                detail::take_all(call, values, arguments, std::index_sequence_for<Arguments...>{})) {
+        if (auto failure = take_all(call, values, arguments,
+                                    std::index_sequence_for<Arguments...>{})) {
             return *failure;
         }
         return std::apply(
             [&](auto&... value) {
-                return detail::encode_result(
-                    handler(*context->state, *context->session, std::move(*value)...));
+                if constexpr (NeedsState) {
+                    return encode_result(
+                        handler(*context->state, *context->session, std::move(*value)...));
+                } else {
+                    return encode_result(handler(*context->session, std::move(*value)...));
+                }
             },
             values);
     };
 }
 
+}  // namespace detail
+
+// Handler: Result<R>(const DatabaseState&, CounterSession&, arguments...).
+template <class Handler, class... Arguments>
+CommandRunner bind_command(Handler handler, Arguments... arguments) {
+    return detail::bind_runner<true>(std::move(handler), std::move(arguments)...);
+}
+
 // Handler: Result<R>(CounterSession&, arguments...), for commands that never touch the database.
 template <class Handler, class... Arguments>
 CommandRunner bind_session_command(Handler handler, Arguments... arguments) {
-    return [handler, arguments = std::make_tuple(arguments...)](
-               const CommandCall& call, AppRegistry& registry) -> Result<records::JsonText> {
-        auto context = look_up_shared_values(call, registry, /*needs_state=*/false);
-        if (!context) return std::move(context).failure();
-        std::tuple<std::optional<typename Arguments::value_type>...> values;
-        if (auto failure =
-                detail::take_all(call, values, arguments, std::index_sequence_for<Arguments...>{})) {
-            return *failure;
-        }
-        return std::apply(
-            [&](auto&... value) {
-                return detail::encode_result(handler(*context->session, std::move(*value)...));
-            },
-            values);
-    };
+    return detail::bind_runner<false>(std::move(handler), std::move(arguments)...);
 }
 
 }  // namespace tavoline
