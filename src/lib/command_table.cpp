@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "lib/bootstrap.h"
+
 namespace tavoline {
 namespace {
 
@@ -50,7 +52,7 @@ CommandEntry later_session_only(std::string_view name, Specs... specs) {
 std::vector<CommandEntry> build_table() {
     return {
         // shell
-        later("counter_bootstrap"),
+        {"counter_bootstrap", bind_command(counter_bootstrap)},
         // counter_lock is answered inside the dispatcher; its entry only makes the name known.
         {kLockCommand, nullptr},
         // staff accounts

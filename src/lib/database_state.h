@@ -1,20 +1,73 @@
 #pragma once
-// The program's one handle on the local database, shared by every command.
+// The program's one handle on the local database, shared by every command. It is complete before
+// it is registered and never replaced; afterwards only the restore-staged flag changes, and only
+// from clear to set.
 
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
+
+#include "storage/connection_pool.h"
+#include "storage/database_files.h"
+#include "support/result.h"
 
 namespace tavoline {
 
+// The writer (one connection, write-ahead logging) through which every command reaches the
+// database, and the four read-only connections opened at start and held.
+struct DatabasePools {
+    std::shared_ptr<storage::ConnectionPool> writer;
+    std::shared_ptr<storage::ConnectionPool> reader;
+};
+
 struct DatabaseState {
     std::filesystem::path database_path;
-    // Either the opened database or the message that says why there is none.
-    std::optional<std::string> open_error;
+    // Held from the moment preparation took it, also when a later step failed.
+    std::shared_ptr<storage::InstanceLock> instance_lock;
+    // The message that says why there are no pools, or both pools.
+    std::variant<std::string, DatabasePools> open_result{"The local database is not prepared."};
+    // Never present together with an open error: preparation folds it into that message.
     std::optional<std::string> startup_notice;
+    // One flag shared with every restore staging made from this state.
     std::shared_ptr<std::atomic<bool>> restore_staged = std::make_shared<std::atomic<bool>>(false);
+
+    // The open error, or null when the database is open.
+    const std::string* open_error() const { return std::get_if<std::string>(&open_result); }
+
+    // The form used when the data folder itself cannot be found.
+    static DatabaseState unavailable(const std::string& reason);
 };
+
+struct DatabaseStatus {
+    std::optional<std::string> open_error;
+    std::optional<std::string> notice;
+    bool restore_pending = false;
+};
+
+// What restore staging needs of the state, gathered so that it can outlive the command's borrow.
+struct RestoreStagingContext {
+    std::filesystem::path database_path;
+    std::string source_path;
+    std::optional<std::string> open_error;
+    std::optional<std::string> acting_administrator;
+    std::shared_ptr<std::atomic<bool>> restore_staged;
+    std::shared_ptr<storage::ConnectionPool> writer_pool;
+    bool instance_lock_held = false;
+};
+
+// The pools, or a copy of the open error word for word.
+Result<DatabasePools> require_database(const DatabaseState& state);
+
+Result<std::filesystem::path> local_database_directory(const DatabaseState& state);
+
+DatabaseStatus snapshot_database_status(const DatabaseState& state);
+
+RestoreStagingContext clone_database_state(const DatabaseState& state, std::string source_path);
+
+// Whether a restore is staged: the flag, or else a staged file beside the database.
+bool restore_is_staged(const DatabaseState& state);
 
 }  // namespace tavoline

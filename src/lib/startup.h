@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "lib/app_registry.h"
 #include "support/result.h"
@@ -17,5 +19,9 @@ inline constexpr std::chrono::seconds kBackupInterval{14400};
 // be found.
 void setup_application(AppRegistry& registry, const Result<std::filesystem::path>& data_directory,
                        std::chrono::seconds backup_interval);
+
+// Adds a sentence to the start-up notice: a notice that is missing, empty or only white space is
+// replaced, any other is followed by one blank and the sentence.
+void merge_startup_notice(std::optional<std::string>& notice, std::string sentence);
 
 }  // namespace tavoline

@@ -1,0 +1,48 @@
+#include "records/account_records.h"
+
+#include "records/reply_encoder.h"
+#include "storage/database_error.h"
+
+namespace tavoline::records {
+
+void write_json(JsonWriter& out, const CounterAccount& account) {
+    out.begin_object();
+    out.key("id").value(account.id);
+    out.key("fullName").value(account.full_name);
+    out.key("role").value(account.role);
+    out.key("active").value(account.active);
+    out.end_object();
+}
+
+void write_json(JsonWriter& out, const BootstrapState& state) {
+    out.begin_object();
+    out.key("setupRequired").value(state.setup_required);
+    out.key("authenticated").value(state.authenticated);
+    out.key("account");
+    write_json(out, state.account);
+    out.key("accounts");
+    write_json(out, state.accounts);
+    out.key("warning");
+    write_json(out, state.warning);
+    out.key("restorePending").value(state.restore_pending);
+    out.end_object();
+}
+
+Result<CounterAccount> decode_account_row(const storage::Row& row) {
+    CounterAccount account;
+    auto id = row.text("id");
+    if (!id) return fail(db_error_text(id.message()));
+    auto full_name = row.text("full_name");
+    if (!full_name) return fail(db_error_text(full_name.message()));
+    auto role = row.text("role");
+    if (!role) return fail(db_error_text(role.message()));
+    auto active = row.integer("active");
+    if (!active) return fail(db_error_text(active.message()));
+    account.id = std::move(*id);
+    account.full_name = std::move(*full_name);
+    account.role = std::move(*role);
+    account.active = *active == 1;
+    return account;
+}
+
+}  // namespace tavoline::records

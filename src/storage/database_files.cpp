@@ -1,0 +1,105 @@
+#include "storage/database_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace tavoline::storage {
+
+InstanceLock::~InstanceLock() {
+    ::close(fd_);
+}
+
+std::string system_error_text(int error_number) {
+    return std::strerror(error_number);
+}
+
+std::filesystem::path absolute_database_path(const std::filesystem::path& path) {
+    if (path.is_absolute()) return path;
+    std::error_code error;
+    auto current = std::filesystem::current_path(error);
+    if (error) return path;
+    return current / path;
+}
+
+std::optional<std::filesystem::path> database_folder(const std::filesystem::path& database_path) {
+    if (!database_path.has_relative_path()) return std::nullopt;  // empty, or only a root
+    return database_path.parent_path();
+}
+
+std::filesystem::path staged_restore_path(const std::filesystem::path& database_path) {
+    auto folder = database_folder(database_path);
+    std::filesystem::path base = folder && !folder->empty() ? *folder : ".";
+    return base / kStagedRestoreFileName;
+}
+
+bool path_exists(const std::filesystem::path& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+Status create_private_directories(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> missing;
+    for (auto step = folder; !step.empty() && !path_exists(step); step = step.parent_path()) {
+        missing.push_back(step);
+        if (step == step.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
+            return fail(system_error_text(errno));
+        }
+        if (auto parent = it->parent_path(); !parent.empty()) (void)sync_directory(parent);
+    }
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0) return fail(system_error_text(errno));
+    if (!S_ISDIR(info.st_mode)) return fail(system_error_text(ENOTDIR));
+    return done();
+}
+
+Result<std::unique_ptr<InstanceLock>> lock_database_instance(
+    const std::filesystem::path& database_path) {
+    auto folder = database_folder(database_path);
+    if (!folder) return fail(kFolderUnavailableText);
+    auto lock_path = *folder / kLockFileName;
+    int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return fail("Could not open the database instance lock: " + system_error_text(errno));
+    }
+    // flock belongs to the open file description, so a second open of the file fails too, also
+    // inside this process.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return fail("Another Tavoline POS instance is using this database.");
+        return fail("Could not acquire the database instance lock: " + system_error_text(error));
+    }
+    return std::make_unique<InstanceLock>(fd);
+}
+
+Status sync_file(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(system_error_text(errno));
+    int result = ::fsync(fd);
+    int error = errno;
+    ::close(fd);
+    if (result != 0) return fail(system_error_text(error));
+    return done();
+}
+
+Status sync_directory(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return fail(system_error_text(errno));
+    int result = ::fsync(fd);
+    int error = errno;
+    ::close(fd);
+    if (result != 0) return fail(system_error_text(error));
+    return done();
+}
+
+}  // namespace tavoline::storage

@@ -1,0 +1,60 @@
+#pragma once
+// The files in and beside the database folder, and the instance lock that keeps a second running
+// copy of the program away from a database that one copy already uses.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "support/result.h"
+
+namespace tavoline::storage {
+
+inline constexpr const char* kDatabaseFileName = "laundry.db";
+inline constexpr const char* kLockFileName = "laundry.lock";
+inline constexpr const char* kStagedRestoreFileName = "laundry.restore.pending.db";
+inline constexpr const char* kBackupsFolderName = "backups";
+inline constexpr const char* kFolderUnavailableText =
+    "The local database directory is unavailable.";
+
+// The held lock on `laundry.lock`. The lock lasts as long as this object; the program keeps it for
+// the life of the process.
+class InstanceLock {
+  public:
+    explicit InstanceLock(int fd) : fd_(fd) {}
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+  private:
+    int fd_;
+};
+
+// Joined to the current directory when relative; nothing else is resolved. Never fails.
+std::filesystem::path absolute_database_path(const std::filesystem::path& path);
+
+// The folder that holds the database; none when the path is only a root (or empty).
+std::optional<std::filesystem::path> database_folder(const std::filesystem::path& database_path);
+
+// `laundry.restore.pending.db` beside the database, in "." when the path has no folder.
+std::filesystem::path staged_restore_path(const std::filesystem::path& database_path);
+
+// Whether the file system can report metadata for the path (a file, a folder, anything).
+bool path_exists(const std::filesystem::path& path);
+
+// Creates the folder and every missing parent, each owner-only.
+Status create_private_directories(const std::filesystem::path& folder);
+
+Result<std::unique_ptr<InstanceLock>> lock_database_instance(
+    const std::filesystem::path& database_path);
+
+// Forces a file's data to disk.
+Status sync_file(const std::filesystem::path& path);
+// Forces a folder's entries (a rename, a new or deleted file) to disk.
+Status sync_directory(const std::filesystem::path& folder);
+
+// The operating system's description of an error number.
+std::string system_error_text(int error_number);
+
+}  // namespace tavoline::storage

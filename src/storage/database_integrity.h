@@ -1,0 +1,22 @@
+#pragma once
+// Whether a database file can be trusted: a known schema version, exactly that version's
+// structure, and an engine-level sound file without broken references.
+
+#include <filesystem>
+#include <memory>
+
+#include "storage/connection_pool.h"
+
+namespace tavoline::storage {
+
+// SQLite's integrity check must answer exactly "ok", and the foreign-key check nothing.
+Status check_database_integrity(Connection& connection);
+
+// Checks the file behind any pool at the version it carries; never migrates.
+Status inspect_database_file(ConnectionPool& pool);
+
+// Opens a private read-only pool on the file, inspects it, and closes the pool before answering,
+// so the caller may move or delete the file at once.
+Status validate_database_file(const std::filesystem::path& path);
+
+}  // namespace tavoline::storage

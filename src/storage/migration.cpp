@@ -1,0 +1,117 @@
+#include "storage/migration.h"
+
+#include "storage/database_integrity.h"
+#include "storage/schema_contract.h"
+#include "storage/schema_versions.h"
+
+namespace tavoline::storage {
+namespace {
+
+Status check_before_migrating(Connection& connection, std::int64_t version) {
+    if (version == 1) {
+        if (auto checked = check_v1_tables(connection); !checked) return checked;
+    } else if (version >= 2) {
+        if (auto checked = verify_schema_version(connection, version); !checked) return checked;
+    }
+    return check_database_integrity(connection);
+}
+
+// Runs the missing steps and records the latest version in one transaction; on a failure nothing
+// of it stays.
+Status run_missing_steps(Connection& connection, std::int64_t from_version) {
+    if (auto begun = connection.execute("BEGIN IMMEDIATE"); !begun) {
+        return fail("Could not begin the schema migration: " + begun.message());
+    }
+    Status outcome = done();
+    for (const MigrationStep& step : MIGRATION_STEPS) {
+        if (step.version <= from_version) continue;
+        if (auto ran = connection.execute_script(std::string(step.script)); !ran) {
+            outcome = fail("The " + std::string(step.name) + " migration failed: " + ran.message());
+            break;
+        }
+    }
+    if (outcome) {
+        auto recorded =
+            connection.execute("PRAGMA user_version = " + std::to_string(LATEST_SCHEMA_VERSION));
+        if (!recorded) outcome = fail("Could not record the schema version: " + recorded.message());
+    }
+    if (!outcome) {
+        if (auto rolled_back = connection.execute("ROLLBACK"); !rolled_back) {
+            return fail(outcome.message() +
+                        " The schema migration rollback also failed: " + rolled_back.message());
+        }
+        return outcome;
+    }
+    if (auto committed = connection.execute("COMMIT"); !committed) {
+        if (connection.in_transaction()) (void)connection.execute("ROLLBACK");
+        return fail("Could not commit the schema migration: " + committed.message());
+    }
+    if (auto checked = verify_schema_version(connection, LATEST_SCHEMA_VERSION); !checked) {
+        return checked;
+    }
+    return check_database_integrity(connection);
+}
+
+Status ensure_device_identifier(Connection& connection) {
+    if (auto added = connection.execute(
+            "INSERT OR IGNORE INTO app_settings (key, value, updated_at) VALUES ('device_id', "
+            "lower(hex(randomblob(16))), CURRENT_TIMESTAMP)");
+        !added) {
+        return fail("Could not initialize the device identifier: " + added.message());
+    }
+    if (auto repaired = connection.execute(
+            "UPDATE app_settings SET value = lower(hex(randomblob(16))), updated_at = "
+            "CURRENT_TIMESTAMP WHERE key = 'device_id' AND trim(value) = ''");
+        !repaired) {
+        return fail("Could not repair the device identifier: " + repaired.message());
+    }
+    return done();
+}
+
+}  // namespace
+
+Status set_foreign_key_checking(Connection& connection, bool enabled) {
+    auto changed =
+        connection.execute(enabled ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF");
+    if (!changed) return fail("Could not change foreign-key checking: " + changed.message());
+    return done();
+}
+
+Status migrate_database(ConnectionPool& pool, bool existing_file) {
+    auto lease = pool.acquire();
+    if (!lease) return fail("Could not inspect the local database: " + lease.message());
+    Connection& connection = lease->get();
+
+    auto user_version = connection.query_integer("PRAGMA user_version");
+    if (!user_version) {
+        return fail("Could not read the local schema version: " + user_version.message());
+    }
+    if (*user_version < 0 || *user_version > LATEST_SCHEMA_VERSION) {
+        return fail(unsupported_version_text(*user_version));
+    }
+    std::int64_t from_version = 0;
+    if (existing_file) {
+        auto effective = effective_schema_version(connection, *user_version);
+        if (!effective) return std::move(effective).failure();
+        from_version = *effective;
+    }
+    if (auto checked = check_before_migrating(connection, from_version); !checked) return checked;
+
+    if (from_version < LATEST_SCHEMA_VERSION) {
+        // SQLite ignores this pragma inside a transaction, so it is switched before the steps
+        // begin theirs.
+        bool keys_off = from_version < LAST_TABLE_REBUILD_STEP;
+        if (keys_off) {
+            if (auto off = set_foreign_key_checking(connection, false); !off) return off;
+        }
+        Status migrated = run_missing_steps(connection, from_version);
+        if (keys_off) {
+            auto on = set_foreign_key_checking(connection, true);
+            if (migrated && !on) return on;
+        }
+        if (!migrated) return migrated;
+    }
+    return ensure_device_identifier(connection);
+}
+
+}  // namespace tavoline::storage

@@ -1,0 +1,99 @@
+#include "storage/preparation.h"
+
+#include "storage/database_integrity.h"
+#include "storage/migration.h"
+#include "storage/schema_versions.h"
+#include "storage/snapshots.h"
+#include "storage/staged_restore.h"
+
+namespace tavoline::storage {
+namespace {
+
+std::string snapshot_failure_text(const std::string& cause) {
+    return "The database could not be safely copied before upgrading, so it was left unchanged: " +
+           cause +
+           " Free some disk space or check that the backups folder is writable, then open the "
+           "program again.";
+}
+
+// Before an older file is upgraded, a copy of it goes to the backups folder. Current, newer and
+// negative versions take none: the migration refuses the last two with their own message.
+Status snapshot_before_upgrade(ConnectionPool& pool, const std::filesystem::path& database_path) {
+    auto lease = pool.acquire();
+    if (!lease) return fail("Could not inspect the local database: " + lease.message());
+    auto user_version = lease->get().query_integer("PRAGMA user_version");
+    if (!user_version) {
+        return fail("Could not read the local schema version: " + user_version.message());
+    }
+    if (*user_version < 0 || *user_version >= LATEST_SCHEMA_VERSION) return done();
+    auto version = effective_schema_version(lease->get(), *user_version);
+    if (!version) return std::move(version).failure();
+    if (*version < 1 || *version >= LATEST_SCHEMA_VERSION) return done();
+
+    auto target = backup_file_path(database_path, "pre-upgrade-v" + std::to_string(*version));
+    if (!target) return fail(snapshot_failure_text(target.message()));
+    if (auto written = write_database_snapshot(lease->get(), *target); !written) {
+        (void)remove_temporary_database(*target);
+        return fail(snapshot_failure_text(written.message()));
+    }
+    return done();
+}
+
+}  // namespace
+
+DatabaseState prepare_database(const std::filesystem::path& given_path) {
+    DatabaseState state;
+    state.database_path = absolute_database_path(given_path);
+    const auto& database_path = state.database_path;
+    std::optional<std::string> notice;
+
+    // Every way out reports whether a staged restore is still waiting beside the database.
+    auto finish = [&](std::string error) {
+        if (notice) error += " " + *notice;
+        state.open_result = std::move(error);
+        state.restore_staged->store(path_exists(staged_restore_path(database_path)));
+        return std::move(state);
+    };
+
+    if (auto library = check_sqlite_library_version(); !library) return finish(library.message());
+    auto folder = database_folder(database_path);
+    if (folder && !folder->empty()) {
+        if (auto created = create_private_directories(*folder); !created) {
+            return finish("Could not create the local database directory: " + created.message());
+        }
+    }
+    auto lock = lock_database_instance(database_path);
+    if (!lock) return finish(lock.message());
+    state.instance_lock = std::move(*lock);
+    // Only now: a second copy of the program must not delete the running copy's unfinished backup.
+    remove_partial_backups(database_path);
+
+    auto restored = apply_staged_restore(database_path);
+    if (!restored) return finish(restored.message());
+    notice = std::move(*restored);
+
+    bool existed = path_exists(database_path);
+    auto schema_pool = open_writable_pool(database_path.string(), 1, /*write_ahead_log=*/false);
+    if (!schema_pool) return finish(schema_pool.message());
+    Status schema_work = existed ? snapshot_before_upgrade(**schema_pool, database_path) : done();
+    if (schema_work) schema_work = migrate_database(**schema_pool, existed);
+    (*schema_pool)->close();
+    if (!schema_work) return finish(schema_work.message());
+
+    if (auto valid = validate_database_file(database_path); !valid) return finish(valid.message());
+
+    auto writer = open_writable_pool(database_path.string(), 1, /*write_ahead_log=*/true);
+    if (!writer) return finish(writer.message());
+    if (auto probe = (*writer)->acquire(); !probe) {
+        return finish("Could not open the writable database: " + probe.message());
+    }
+    auto reader = open_read_only_pool(database_path.string(), 4);
+    if (!reader) return finish(reader.message());
+
+    state.open_result = DatabasePools{std::move(*writer), std::move(*reader)};
+    state.startup_notice = std::move(notice);
+    state.restore_staged->store(path_exists(staged_restore_path(database_path)));
+    return state;
+}
+
+}  // namespace tavoline::storage

@@ -1,0 +1,63 @@
+#include "storage/schema_versions.h"
+
+#include <string>
+
+namespace tavoline::storage {
+
+namespace migration_scripts {
+extern const std::string_view v01_local_database;
+extern const std::string_view v02_counter;
+extern const std::string_view v03_default_rate_card;
+extern const std::string_view v04_advance_payments_daily_bills_and_tags;
+extern const std::string_view v05_order_trash;
+extern const std::string_view v06_simplified_rate_card;
+extern const std::string_view v07_trash_requests;
+extern const std::string_view v08_wash_only_and_wash_press;
+extern const std::string_view v09_custom_services;
+extern const std::string_view v10_split_payments;
+extern const std::string_view v11_catalogue_pictures;
+}  // namespace migration_scripts
+
+namespace scripts = migration_scripts;
+
+const std::array<MigrationStep, 11> MIGRATION_STEPS = {{
+    {scripts::v01_local_database, 1, "v1 local database"},
+    {scripts::v02_counter, 2, "v2 counter"},
+    {scripts::v03_default_rate_card, 3, "v3 default rate card"},
+    {scripts::v04_advance_payments_daily_bills_and_tags, 4,
+     "v4 advance payments, daily bills and tags"},
+    {scripts::v05_order_trash, 5, "v5 order trash"},
+    {scripts::v06_simplified_rate_card, 6, "v6 simplified rate card"},
+    {scripts::v07_trash_requests, 7, "v7 trash requests"},
+    {scripts::v08_wash_only_and_wash_press, 8, "v8 wash only and wash + press"},
+    {scripts::v09_custom_services, 9, "v9 custom services"},
+    {scripts::v10_split_payments, 10, "v10 split payments"},
+    {scripts::v11_catalogue_pictures, 11, "v11 catalogue pictures"},
+}};
+
+Result<bool> table_exists(Connection& connection, std::string_view name) {
+    auto count = connection.query_integer(
+        "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?", {name});
+    if (!count)
+        return fail("Could not inspect table " + std::string(name) + ": " + count.message());
+    return *count > 0;
+}
+
+Result<std::int64_t> effective_schema_version(Connection& connection, std::int64_t user_version) {
+    auto tables = connection.query_integer(
+        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    if (!tables) return fail("Could not inspect the local schema: " + tables.message());
+    if (*tables == 0) return std::int64_t{0};
+    if (user_version >= 2) return user_version;
+    auto counter = table_exists(connection, "counter_accounts");
+    if (!counter) return std::move(counter).failure();
+    return std::int64_t{*counter ? 2 : 1};
+}
+
+std::string unsupported_version_text(std::int64_t user_version) {
+    return "The local database uses unsupported schema version " + std::to_string(user_version) +
+           ". This app supports versions up to " + std::to_string(LATEST_SCHEMA_VERSION) +
+           "; install the latest version of the app.";
+}
+
+}  // namespace tavoline::storage

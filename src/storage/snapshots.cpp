@@ -1,0 +1,194 @@
+#include "storage/snapshots.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "storage/database_files.h"
+#include "storage/database_integrity.h"
+#include "support/clock.h"
+
+namespace tavoline::storage {
+namespace {
+
+std::atomic<std::uint64_t> g_sequence{0};
+
+constexpr int kRenameRetries = 600;
+constexpr std::chrono::milliseconds kRenameRetryWait{50};
+
+Status rename_once(const std::filesystem::path& source, const std::filesystem::path& target,
+                   int& error) {
+    if (std::rename(source.c_str(), target.c_str()) == 0) return done();
+    error = errno;
+    return fail(system_error_text(error));
+}
+
+// Moves a file back where it came from; used only to undo, so its failure is not reported.
+void move_back(const std::filesystem::path& from, const std::filesystem::path& to) {
+    (void)rename_with_retry(from, to);
+}
+
+}  // namespace
+
+Result<std::filesystem::path> unique_database_path(const std::filesystem::path& folder,
+                                                   std::string_view prefix,
+                                                   std::string_view extension) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto now = clock_now().time_since_epoch().count();
+        if (now < 0) return fail("System clock is unavailable: the clock reads a time before 1970");
+        std::uint64_t sequence = g_sequence.fetch_add(1);
+        std::string name = std::string(prefix) + "-" + std::to_string(now) + "-" +
+                           std::to_string(::getpid()) + "-" + std::to_string(sequence) + "." +
+                           std::string(extension);
+        auto candidate = folder / name;
+        if (!path_exists(candidate)) return candidate;
+    }
+    return fail("Could not choose a unique temporary database path.");
+}
+
+Result<std::filesystem::path> backup_file_path(const std::filesystem::path& database_path,
+                                               std::string_view prefix) {
+    auto folder = database_folder(database_path);
+    if (!folder) return fail(kFolderUnavailableText);
+    auto backups = *folder / kBackupsFolderName;
+    if (auto created = create_private_directories(backups); !created) {
+        return fail("Could not create the backup directory: " + created.message());
+    }
+    return unique_database_path(backups, prefix, "db");
+}
+
+std::filesystem::path partial_path(const std::filesystem::path& target) {
+    return sidecar_path(target, ".partial");
+}
+
+std::filesystem::path sidecar_path(const std::filesystem::path& path, std::string_view suffix) {
+    return std::filesystem::path(path.string() + std::string(suffix));
+}
+
+Status vacuum_into(Connection& connection, const std::filesystem::path& target) {
+    // SQLite accepts an empty file as the target; creating it here first keeps the copy owner-only
+    // and makes "already there" a single atomic test.
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) return fail("The database snapshot target already exists.");
+        return fail("Could not create a consistent SQLite snapshot: " + system_error_text(errno));
+    }
+    ::close(fd);
+    if (auto copied = connection.execute("VACUUM INTO ?", {target.string()}); !copied) {
+        return fail("Could not create a consistent SQLite snapshot: " + copied.message());
+    }
+    return done();
+}
+
+Status sync_database_file(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        int error = errno;
+        if (fd >= 0) ::close(fd);
+        return fail("Could not sync database file " + path.string() + ": " +
+                    system_error_text(error));
+    }
+    ::close(fd);
+    return done();
+}
+
+Status rename_with_retry(const std::filesystem::path& source, const std::filesystem::path& target) {
+    if (auto synced = sync_file(source); !synced) return synced;
+    int error = 0;
+    Status renamed = rename_once(source, target, error);
+    // A file another process keeps busy may free up shortly; anything else will not.
+    for (int retry = 0; !renamed && error == EBUSY && retry < kRenameRetries; ++retry) {
+        std::this_thread::sleep_for(kRenameRetryWait);
+        renamed = rename_once(source, target, error);
+    }
+    if (!renamed) return renamed;
+    auto target_folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    auto source_folder =
+        source.parent_path().empty() ? std::filesystem::path(".") : source.parent_path();
+    if (auto synced = sync_directory(target_folder); !synced) return synced;
+    if (source_folder != target_folder) return sync_directory(source_folder);
+    return done();
+}
+
+Status require_database_directory(const std::filesystem::path& path) {
+    if (!database_folder(path)) return fail(kFolderUnavailableText);
+    return done();
+}
+
+Status write_database_snapshot(Connection& connection, const std::filesystem::path& target) {
+    auto partial = partial_path(target);
+    Status written = [&]() -> Status {
+        if (auto copied = vacuum_into(connection, partial); !copied) return copied;
+        if (auto synced = sync_database_file(partial); !synced) return synced;
+        if (auto valid = validate_database_file(partial); !valid) return valid;
+        if (auto moved = rename_with_retry(partial, target); !moved) {
+            return fail("Could not finish the database snapshot: " + moved.message());
+        }
+        return require_database_directory(target);
+    }();
+    if (!written) (void)remove_temporary_database(partial);
+    return written;
+}
+
+Status remove_temporary_database(const std::filesystem::path& path) {
+    for (const auto& file : {path, sidecar_path(path, "-wal"), sidecar_path(path, "-shm")}) {
+        if (!path_exists(file)) continue;
+        if (::unlink(file.c_str()) != 0) {
+            return fail("Could not remove a temporary database file: " + system_error_text(errno));
+        }
+    }
+    return done();
+}
+
+void remove_partial_backups(const std::filesystem::path& database_path) {
+    auto folder = database_folder(database_path);
+    if (!folder) return;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(*folder / kBackupsFolderName, error);
+    if (error) return;
+    for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error) break;
+        std::string name = it->path().filename().string();
+        if (name.size() >= 8 && name.compare(name.size() - 8, 8, ".partial") == 0) {
+            (void)::unlink(it->path().c_str());
+        }
+    }
+}
+
+Result<std::filesystem::path> set_aside_rejected_database(const std::filesystem::path& path) {
+    auto folder = database_folder(path);
+    if (!folder) return fail(kFolderUnavailableText);
+    auto rejected = unique_database_path(*folder, "restore-rejected", "db");
+    if (!rejected) return rejected;
+
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> moved;
+    auto undo = [&] {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) move_back(it->second, it->first);
+    };
+    for (std::string_view suffix : {"-wal", "-shm"}) {
+        auto from = sidecar_path(path, suffix);
+        if (!path_exists(from)) continue;
+        auto to = sidecar_path(*rejected, suffix);
+        if (auto renamed = rename_with_retry(from, to); !renamed) {
+            undo();
+            return fail("Could not preserve a rejected database sidecar: " + renamed.message());
+        }
+        moved.emplace_back(from, to);
+    }
+    if (auto renamed = rename_with_retry(path, *rejected); !renamed) {
+        undo();
+        return fail("Could not preserve the rejected database file: " + renamed.message());
+    }
+    if (auto folder_known = require_database_directory(path); !folder_known) {
+        return std::move(folder_known).failure();
+    }
+    return rejected;
+}
+
+}  // namespace tavoline::storage

@@ -1,0 +1,52 @@
+#pragma once
+// Self-contained copies of the live database and the file moves around them: unique names in the
+// backups folder, a consistent copy written under a ".partial" name, synced, validated and then
+// published by a rename, and the clean-up of what a failed or interrupted copy leaves behind.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "storage/sqlite_connection.h"
+
+namespace tavoline::storage {
+
+// prefix-<unix nanoseconds>-<process id>-<sequence>.<extension> in the folder, not yet taken. The
+// sequence is one counter for the whole process, so two copies started in the same nanosecond
+// still get different names.
+Result<std::filesystem::path> unique_database_path(const std::filesystem::path& folder,
+                                                   std::string_view prefix,
+                                                   std::string_view extension);
+
+// A unique ".db" path in the backups folder beside the database; creates the folder.
+Result<std::filesystem::path> backup_file_path(const std::filesystem::path& database_path,
+                                               std::string_view prefix);
+
+std::filesystem::path partial_path(const std::filesystem::path& target);
+// The path's text followed by the suffix ("-wal", "-shm").
+std::filesystem::path sidecar_path(const std::filesystem::path& path, std::string_view suffix);
+
+// A transaction-consistent copy of the connection's database, written log included.
+Status vacuum_into(Connection& connection, const std::filesystem::path& target);
+Status sync_database_file(const std::filesystem::path& path);
+// Publishes the source under the target name, replacing it; the file and its folder are synced so
+// the new name survives a power cut. The error is the system's own text.
+Status rename_with_retry(const std::filesystem::path& source, const std::filesystem::path& target);
+Status require_database_directory(const std::filesystem::path& path);
+
+// Copy, sync, validate, publish. The connection stays with the caller, which holds it throughout;
+// the connected database is never changed. A failure leaves no partial file behind.
+Status write_database_snapshot(Connection& connection, const std::filesystem::path& target);
+
+// Removes the file, then its "-wal" and "-shm" companions, each only when present.
+Status remove_temporary_database(const std::filesystem::path& path);
+
+// Deletes the unfinished copies (names ending ".partial") in the backups folder; ignores every
+// failure.
+void remove_partial_backups(const std::filesystem::path& database_path);
+
+// Moves a rejected database file and its companions to a new "restore-rejected" name beside it,
+// and answers that name.
+Result<std::filesystem::path> set_aside_rejected_database(const std::filesystem::path& path);
+
+}  // namespace tavoline::storage

@@ -1,0 +1,250 @@
+#include "storage/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+#include "support/utf8.h"
+
+namespace tavoline::storage {
+namespace {
+
+constexpr int kMinimumLibraryVersion = 3037000;
+
+const char* storage_class_name(const SqlValue& value) {
+    switch (value.index()) {
+        case 0:
+            return "NULL";
+        case 1:
+            return "INTEGER";
+        case 2:
+            return "REAL";
+        case 3:
+            return "TEXT";
+        default:
+            return "BLOB";
+    }
+}
+
+Failure mismatch(std::string_view column, const SqlValue& value, const char* wanted) {
+    return fail("column \"" + std::string(column) + "\" holds " + storage_class_name(value) +
+                ", not " + wanted);
+}
+
+std::string error_text(sqlite3* db, int code) {
+    if (db) return sqlite3_errmsg(db);
+    return sqlite3_errstr(code);
+}
+
+// Owns one prepared statement.
+class Statement {
+  public:
+    ~Statement() { sqlite3_finalize(stmt_); }
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+Status bind_all(sqlite3* db, sqlite3_stmt* stmt, SqlParams params) {
+    int index = 1;
+    for (const SqlParam& param : params) {
+        int rc = std::visit(
+            [&](const auto& value) -> int {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::monostate>) {
+                    return sqlite3_bind_null(stmt, index);
+                } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                    return sqlite3_bind_int64(stmt, index, value);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    return sqlite3_bind_double(stmt, index, value);
+                } else {
+                    return sqlite3_bind_text64(stmt, index, value.data(), value.size(),
+                                               SQLITE_TRANSIENT, SQLITE_UTF8);
+                }
+            },
+            param.value());
+        if (rc != SQLITE_OK) return fail(error_text(db, rc));
+        ++index;
+    }
+    return done();
+}
+
+SqlValue column_value(sqlite3_stmt* stmt, int index) {
+    switch (sqlite3_column_type(stmt, index)) {
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(stmt, index);
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, index);
+        case SQLITE_TEXT: {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+            return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, index)));
+        }
+        case SQLITE_BLOB: {
+            auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, index));
+            auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, index));
+            return SqlBlob{bytes ? std::string(bytes, size) : std::string()};
+        }
+        default:
+            return std::monostate{};
+    }
+}
+
+}  // namespace
+
+const SqlValue* Row::find(std::string_view column) const {
+    for (std::size_t i = 0; i < columns_->size(); ++i) {
+        if ((*columns_)[i] == column) return &values_[i];
+    }
+    return nullptr;
+}
+
+Result<std::string> Row::text(std::string_view column) const {
+    const SqlValue* value = find(column);
+    if (!value) return fail("no column named \"" + std::string(column) + "\" in the result");
+    if (std::holds_alternative<std::monostate>(*value)) return std::string();
+    const auto* text = std::get_if<std::string>(value);
+    if (!text) return mismatch(column, *value, "TEXT");
+    if (!is_valid_utf8(*text)) {
+        return fail("column \"" + std::string(column) + "\" holds text that is not valid UTF-8");
+    }
+    return *text;
+}
+
+Result<std::optional<std::string>> Row::optional_text(std::string_view column) const {
+    const SqlValue* value = find(column);
+    if (!value) return fail("no column named \"" + std::string(column) + "\" in the result");
+    if (std::holds_alternative<std::monostate>(*value)) return std::optional<std::string>();
+    if (!std::holds_alternative<std::string>(*value)) return mismatch(column, *value, "TEXT");
+    auto read = text(column);
+    if (!read) return std::move(read).failure();
+    return std::optional<std::string>(std::move(*read));
+}
+
+Result<std::int64_t> Row::integer(std::string_view column) const {
+    const SqlValue* value = find(column);
+    if (!value) return fail("no column named \"" + std::string(column) + "\" in the result");
+    if (std::holds_alternative<std::monostate>(*value)) return std::int64_t{0};
+    const auto* number = std::get_if<std::int64_t>(value);
+    if (!number) return mismatch(column, *value, "INTEGER");
+    return *number;
+}
+
+Result<std::unique_ptr<Connection>> Connection::open(const ConnectionSettings& settings) {
+    int flags = SQLITE_OPEN_NOMUTEX;
+    if (settings.read_only) {
+        flags |= SQLITE_OPEN_READONLY;
+    } else {
+        flags |= SQLITE_OPEN_READWRITE;
+        if (settings.create_if_missing) flags |= SQLITE_OPEN_CREATE;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(settings.path.c_str(), &db, flags, nullptr);
+    std::unique_ptr<Connection> connection(new Connection(db));
+    if (rc != SQLITE_OK) return fail(error_text(db, rc));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, static_cast<int>(settings.busy_timeout.count()));
+    if (settings.write_ahead_log) {
+        auto mode = connection->query_first("PRAGMA journal_mode = WAL");
+        if (!mode) return std::move(mode).failure();
+        auto name = *mode ? (*mode)->text("journal_mode") : Result<std::string>(std::string());
+        if (!name || *name != "wal") {
+            return fail("the database cannot use write-ahead logging (journal mode " +
+                        (name ? *name : std::string("unknown")) + ")");
+        }
+    }
+    if (auto on = connection->execute("PRAGMA foreign_keys = ON"); !on) {
+        return std::move(on).failure();
+    }
+    // Opening is lazy in SQLite; reading the schema proves the file is a database now.
+    if (auto probe = connection->execute("SELECT count(*) FROM sqlite_master"); !probe) {
+        return std::move(probe).failure();
+    }
+    return connection;
+}
+
+Connection::~Connection() {
+    sqlite3_close_v2(db_);
+}
+
+Result<std::vector<Row>> Connection::run(std::string_view sql, SqlParams params,
+                                         bool first_row_only) {
+    Statement statement;
+    int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement.stmt_,
+                                nullptr);
+    if (rc != SQLITE_OK) return fail(error_text(db_, rc));
+    std::vector<Row> rows;
+    if (!statement.stmt_) return rows;  // only white space or comments
+    if (auto bound = bind_all(db_, statement.stmt_, params); !bound) {
+        return std::move(bound).failure();
+    }
+    int count = sqlite3_column_count(statement.stmt_);
+    auto columns = std::make_shared<std::vector<std::string>>();
+    for (int i = 0; i < count; ++i) columns->emplace_back(sqlite3_column_name(statement.stmt_, i));
+    while (true) {
+        rc = sqlite3_step(statement.stmt_);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) return fail(error_text(db_, rc));
+        std::vector<SqlValue> values;
+        values.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) values.push_back(column_value(statement.stmt_, i));
+        rows.emplace_back(columns, std::move(values));
+        if (first_row_only) break;
+    }
+    return rows;
+}
+
+Status Connection::execute(std::string_view sql, SqlParams params) {
+    auto rows = run(sql, params, /*first_row_only=*/false);
+    if (!rows) return std::move(rows).failure();
+    return done();
+}
+
+Status Connection::execute_script(const std::string& sql) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return done();
+    std::string text = message ? message : error_text(db_, rc);
+    sqlite3_free(message);
+    return fail(std::move(text));
+}
+
+Result<std::vector<Row>> Connection::query(std::string_view sql, SqlParams params) {
+    return run(sql, params, /*first_row_only=*/false);
+}
+
+Result<std::optional<Row>> Connection::query_first(std::string_view sql, SqlParams params) {
+    auto rows = run(sql, params, /*first_row_only=*/true);
+    if (!rows) return std::move(rows).failure();
+    if (rows->empty()) return std::optional<Row>();
+    return std::optional<Row>(std::move(rows->front()));
+}
+
+Result<std::int64_t> Connection::query_integer(std::string_view sql, SqlParams params) {
+    Statement statement;
+    int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement.stmt_,
+                                nullptr);
+    if (rc != SQLITE_OK) return fail(error_text(db_, rc));
+    if (!statement.stmt_) return fail("the statement is empty");
+    if (auto bound = bind_all(db_, statement.stmt_, params); !bound) {
+        return std::move(bound).failure();
+    }
+    rc = sqlite3_step(statement.stmt_);
+    if (rc == SQLITE_DONE) return fail("the statement returned no row");
+    if (rc != SQLITE_ROW) return fail(error_text(db_, rc));
+    if (sqlite3_column_type(statement.stmt_, 0) != SQLITE_INTEGER) {
+        return fail("the statement did not return an integer");
+    }
+    return static_cast<std::int64_t>(sqlite3_column_int64(statement.stmt_, 0));
+}
+
+bool Connection::in_transaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
+bool Connection::ping() {
+    return sqlite3_exec(db_, "SELECT 1", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+Status check_sqlite_library_version() {
+    if (sqlite3_libversion_number() >= kMinimumLibraryVersion) return done();
+    return fail("Tavoline POS needs SQLite 3.37 or later; this computer has SQLite " +
+                std::string(sqlite3_libversion()) + ".");
+}
+
+}  // namespace tavoline::storage

@@ -1,0 +1,123 @@
+#pragma once
+// A thin owning layer over the SQLite C API: one connection, statements with bound parameters,
+// multi-statement scripts, and result rows copied out and read by column name.
+//
+// Failures carry SQLite's own description of the cause; callers put it into their message for the
+// shop user.
+
+#include <chrono>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "support/result.h"
+
+struct sqlite3;
+
+namespace tavoline::storage {
+
+// A value bound to one statement parameter. Texts are borrowed for the call only.
+class SqlParam {
+  public:
+    SqlParam(std::nullptr_t) {}
+    SqlParam(std::int64_t number) : value_(number) {}
+    SqlParam(int number) : value_(static_cast<std::int64_t>(number)) {}
+    SqlParam(double number) : value_(number) {}
+    SqlParam(std::string_view text) : value_(text) {}
+    SqlParam(const char* text) : value_(std::string_view(text)) {}
+    SqlParam(const std::string& text) : value_(std::string_view(text)) {}
+    SqlParam(const std::optional<std::string>& text) {
+        if (text) value_ = std::string_view(*text);
+    }
+
+    const std::variant<std::monostate, std::int64_t, double, std::string_view>& value() const {
+        return value_;
+    }
+
+  private:
+    std::variant<std::monostate, std::int64_t, double, std::string_view> value_;
+};
+
+using SqlParams = std::initializer_list<SqlParam>;
+
+struct SqlBlob {
+    std::string bytes;
+};
+
+// One result column as SQLite stored it: NULL, INTEGER, REAL, TEXT or BLOB.
+using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string, SqlBlob>;
+
+class Row {
+  public:
+    Row(std::shared_ptr<const std::vector<std::string>> columns, std::vector<SqlValue> values)
+        : columns_(std::move(columns)), values_(std::move(values)) {}
+
+    // The three readings of a result column. By the value's own storage class: text takes TEXT
+    // (valid UTF-8) and reads NULL as the empty text; optional text takes TEXT and reads NULL as
+    // absent; integer takes INTEGER and reads NULL as 0. Anything else, and a column name the row
+    // does not have, is a failure.
+    Result<std::string> text(std::string_view column) const;
+    Result<std::optional<std::string>> optional_text(std::string_view column) const;
+    Result<std::int64_t> integer(std::string_view column) const;
+
+    // Null when the row has no column of that name.
+    const SqlValue* find(std::string_view column) const;
+
+  private:
+    std::shared_ptr<const std::vector<std::string>> columns_;
+    std::vector<SqlValue> values_;
+};
+
+struct ConnectionSettings {
+    std::string path;
+    bool read_only = false;
+    bool create_if_missing = false;
+    bool write_ahead_log = false;
+    std::chrono::milliseconds busy_timeout{5000};
+};
+
+class Connection {
+  public:
+    // Opens the file and applies the settings: busy timeout, then write-ahead logging when asked,
+    // then foreign-key enforcement, which every connection of the program has.
+    static Result<std::unique_ptr<Connection>> open(const ConnectionSettings& settings);
+
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // One statement; any rows it yields are discarded.
+    Status execute(std::string_view sql, SqlParams params = {});
+    // Several statements separated by semicolons, run in order; the first failure stops the rest.
+    Status execute_script(const std::string& sql);
+    // All rows of one statement.
+    Result<std::vector<Row>> query(std::string_view sql, SqlParams params = {});
+    // At most one row: the statement is not stepped past the first.
+    Result<std::optional<Row>> query_first(std::string_view sql, SqlParams params = {});
+    // The first column of the first row, which must be an integer.
+    Result<std::int64_t> query_integer(std::string_view sql, SqlParams params = {});
+
+    // Whether a transaction is open on this connection.
+    bool in_transaction() const;
+    // A cheap round trip that proves the connection still answers.
+    bool ping();
+
+    sqlite3* handle() const { return db_; }
+
+  private:
+    explicit Connection(sqlite3* db) : db_(db) {}
+    Result<std::vector<Row>> run(std::string_view sql, SqlParams params, bool first_row_only);
+
+    sqlite3* db_;
+};
+
+// The migration steps and checks are written for SQLite 3.37 or later (UPDATE ... FROM, CHECK
+// constraints of added columns tested against existing rows); checked once at start.
+Status check_sqlite_library_version();
+
+}  // namespace tavoline::storage
