@@ -4,25 +4,29 @@
 #include <unordered_map>
 
 #include "lib/bootstrap.h"
+#include "records/account_input.h"
+#include "records/office_inputs.h"
+#include "records/order_inputs.h"
+#include "records/payment_inputs.h"
+#include "records/printer_records.h"
+#include "records/rate_card_changes.h"
+#include "records/sales_filter.h"
+#include "records/shop_settings_record.h"
 
 namespace tavoline {
 namespace {
 
 using records::Json;
 
-// Until a record's own reader exists, its argument is taken in either of its JSON forms and held
-// as the parsed value.
-Required<Json> record(const char* key, const char* record_name) {
-    std::string expected = std::string("struct ") + record_name;
-    return {key, [expected](const Json& value) -> Result<Json> {
-                if (value.is_object() || value.is_array()) return value;
-                return records::invalid_type(value, expected);
-            }};
+// A record argument, read by its record's own reader.
+template <class T>
+Required<T> record(const char* key, Result<T> (*read)(const Json&)) {
+    return {key, read};
 }
 
-Optional<Json> record_or_null(const char* key, const char* record_name) {
-    auto required = record(key, record_name);
-    return {required.key, required.read};
+template <class T>
+Optional<T> record_or_null(const char* key, Result<T> (*read)(const Json&)) {
+    return {key, read};
 }
 
 // The handler of a command whose feature this build does not carry yet: it refuses plainly
@@ -56,37 +60,42 @@ std::vector<CommandEntry> build_table() {
         // counter_lock is answered inside the dispatcher; its entry only makes the name known.
         {kLockCommand, nullptr},
         // staff accounts
-        later("counter_setup_admin", record("input", "AccountInput")),
+        later("counter_setup_admin", record("input", records::read_account_input_argument)),
         later("counter_login", text("userId"), text("pin")),
         later("counter_list_staff"),
-        later("counter_create_staff", record("input", "AccountInput")),
+        later("counter_create_staff", record("input", records::read_account_input_argument)),
         later("counter_set_staff_active", text("userId"), boolean("active")),
         later("counter_reset_staff_pin", text("userId"), text("pin")),
         // catalogue, rate card and discounts
         later("counter_get_catalogue"),
-        later("counter_save_rate_card", record("changes", "RateCardChanges")),
+        later("counter_save_rate_card",
+              record("changes", records::read_rate_card_changes_argument)),
         later("counter_list_discounts"),
         later("counter_set_discount", text_or_null("customerId"), i64("percentBp"),
               boolean("active"), text("label")),
         // order intake
-        later("counter_quote_order", record("input", "OrderInput")),
-        later("counter_save_order", record("input", "SaveInput")),
-        later("counter_edit_order", text("orderId"), record("input", "EditOrderInput")),
+        later("counter_quote_order", record("input", records::read_order_input_argument)),
+        later("counter_save_order", record("input", records::read_save_input_argument)),
+        later("counter_edit_order", text("orderId"),
+              record("input", records::read_edit_order_input_argument)),
         later("counter_search_customers", text("query")),
         // payments
-        later("counter_record_payment", text("orderId"), record("input", "RecordPaymentInput")),
+        later("counter_record_payment", text("orderId"),
+              record("input", records::read_record_payment_input_argument)),
         later("counter_record_split_payment", text("orderId"),
-              record("input", "RecordSplitPaymentInput")),
+              record("input", records::read_record_split_payment_input_argument)),
         later("counter_void_payment", text("orderId"), text("paymentId"), text("reason")),
         // shop settings and print documents
         later("counter_get_shop_settings"),
-        later("counter_save_shop_settings", record("settings", "ShopSettings")),
+        later("counter_save_shop_settings",
+              record("settings", records::read_shop_settings_argument)),
         later("counter_preview_order_bill", text("orderId")),
-        later("counter_preview_draft_bill", record("input", "OrderInput")),
+        later("counter_preview_draft_bill", record("input", records::read_order_input_argument)),
         // printers and print jobs
         later_session_only("counter_enumerate_printers"),
         later("counter_get_printer_profiles"),
-        later("counter_set_printer_profiles", record("profiles", "ProfilesInput")),
+        later("counter_set_printer_profiles",
+              record("profiles", records::read_profiles_input_argument)),
         later("counter_list_print_jobs", text_or_null("orderId")),
         later("counter_dispatch_print_jobs", text("orderId")),
         later("counter_dispatch_print_job", text("jobId")),
@@ -102,7 +111,7 @@ std::vector<CommandEntry> build_table() {
         later("counter_match_order_pieces", text("orderId"), text("stage"), text_list("pieceIds")),
         later("counter_hand_over_items", text("orderId"), text_list("itemIds")),
         later("counter_collect_order", text("orderId"), text_list("pieceIds"), text("requestId"),
-              record_or_null("payment", "RecordPaymentInput")),
+              record_or_null("payment", records::read_record_payment_input_argument)),
         later("counter_update_order_status", text("orderId"), text("status")),
         later("counter_cancel_order", text("orderId"), text("reason")),
         later("counter_request_order_trash", text("orderId"), text("reason")),
@@ -120,27 +129,32 @@ std::vector<CommandEntry> build_table() {
         // back office
         later("counter_list_customers", text("search"), u32("offset"), u32("limit")),
         later("counter_get_customer", text("customerId")),
-        later("counter_create_customer", record("input", "CustomerFields")),
-        later("counter_update_customer", text("customerId"), record("input", "CustomerFields")),
+        later("counter_create_customer", record("input", records::read_customer_fields_argument)),
+        later("counter_update_customer", text("customerId"),
+              record("input", records::read_customer_fields_argument)),
         later("counter_delete_customer", text("customerId"), text("reason")),
-        later("counter_list_expenses", record("filter", "ExpenseFilter")),
-        later("counter_create_expense", record("input", "ExpenseInput")),
+        later("counter_list_expenses", record("filter", records::read_expense_filter_argument)),
+        later("counter_create_expense", record("input", records::read_expense_input_argument)),
         later("counter_delete_expense", text("expenseId"), text("reason")),
         later("counter_list_inventory"),
-        later("counter_create_inventory_item", record("input", "InventoryItemInput")),
-        later("counter_adjust_inventory", record("input", "StockAdjustment")),
+        later("counter_create_inventory_item",
+              record("input", records::read_inventory_item_input_argument)),
+        later("counter_adjust_inventory", record("input", records::read_stock_adjustment_argument)),
         later("counter_delete_inventory_item", text("itemId"), text("reason")),
         later("counter_list_machines"),
-        later("counter_create_machine", record("input", "MachineInput")),
-        later("counter_update_machine", text("machineId"), record("input", "MachineInput")),
+        later("counter_create_machine", record("input", records::read_machine_input_argument)),
+        later("counter_update_machine", text("machineId"),
+              record("input", records::read_machine_input_argument)),
         later("counter_delete_machine", text("machineId"), text("reason")),
         // sales insights and reports
         later("counter_dashboard_overview"),
-        later("counter_sales_summary", record("filter", "SalesFilter")),
-        later("counter_sales_series", record("filter", "SalesFilter"), text("bucket")),
-        later("counter_sales_orders", record("filter", "SalesFilter"), u32("offset"), u32("limit")),
-        later("counter_sales_transactions", record("filter", "SalesFilter"), u32("offset"),
-              u32("limit")),
+        later("counter_sales_summary", record("filter", records::read_sales_filter_argument)),
+        later("counter_sales_series", record("filter", records::read_sales_filter_argument),
+              text("bucket")),
+        later("counter_sales_orders", record("filter", records::read_sales_filter_argument),
+              u32("offset"), u32("limit")),
+        later("counter_sales_transactions", record("filter", records::read_sales_filter_argument),
+              u32("offset"), u32("limit")),
         later("counter_sales_staff_options"),
         later("counter_daily_report"),
         later("counter_export_daily_report_csv"),

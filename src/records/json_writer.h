@@ -5,6 +5,7 @@
 // can still be answered. Non-finite floating point numbers are written as null.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,11 @@ class JsonWriter {
     JsonWriter& value(std::string_view text);
     JsonWriter& value(const char* text) { return value(std::string_view(text)); }
     JsonWriter& value(const std::string& text) { return value(std::string_view(text)); }
+    // An absent optional value is written as null; its key stays.
+    template <class T>
+    JsonWriter& value(const std::optional<T>& maybe) {
+        return maybe ? value(*maybe) : null();
+    }
     // A parsed value, objects with their members in ascending byte order of their keys.
     JsonWriter& value(const Json& json);
     // Text that is already JSON.

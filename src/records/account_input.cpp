@@ -1,0 +1,17 @@
+#include "records/account_input.h"
+
+#include "records/record_reader.h"
+
+namespace tavoline::records {
+
+Result<AccountInput> read_account_input_argument(const Json& value) {
+    static const RecordSpec<AccountInput> spec{
+        "AccountInput",
+        {
+            required("fullName", &AccountInput::full_name, read_text),
+            required("pin", &AccountInput::pin, read_text),
+        }};
+    return read_record(spec, value);
+}
+
+}  // namespace tavoline::records

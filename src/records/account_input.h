@@ -1,0 +1,19 @@
+#pragma once
+// The new account of first-run setup and of staff creation, as the interface sends it.
+
+#include <string>
+
+#include "records/json_value.h"
+#include "support/result.h"
+
+namespace tavoline::records {
+
+struct AccountInput {
+    std::string full_name;  // fullName
+    std::string pin;        // digits as text
+};
+
+// The `input` of counter_setup_admin and counter_create_staff: an object or an array of two.
+Result<AccountInput> read_account_input_argument(const Json& value);
+
+}  // namespace tavoline::records

@@ -1,0 +1,50 @@
+#pragma once
+// The catalogue snapshot, the discount rules, the backup status and the shop-settings rows.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/json_value.h"
+#include "records/json_writer.h"
+
+namespace tavoline::records {
+
+// Garments, services and rates as row objects (generic objects, keys in byte order; the 0/1
+// flags stay numbers).
+struct CatalogueSnapshot {
+    std::vector<Json> garments;
+    std::vector<Json> services;
+    std::vector<Json> rates;
+};
+
+struct DiscountRule {
+    std::string id;
+    std::string scope;  // "all" or "customer"
+    std::optional<std::string> customer_id;
+    std::optional<std::string> customer_name;
+    std::optional<std::string> customer_phone;
+    std::int64_t percent_bp = 0;
+    std::string label;
+    bool active = false;
+};
+
+struct BackupStatus {
+    std::string folder;
+    std::optional<std::string> mirror_dir;
+    std::optional<std::string> mirror_status;
+    std::optional<std::string> last_backup_at;
+};
+
+// One app_settings row read for the shop settings; never written as JSON.
+struct SettingRow {
+    std::string key;
+    std::string value;
+};
+
+void write_json(JsonWriter& out, const CatalogueSnapshot& snapshot);
+void write_json(JsonWriter& out, const DiscountRule& rule);
+void write_json(JsonWriter& out, const BackupStatus& status);
+
+}  // namespace tavoline::records

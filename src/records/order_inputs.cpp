@@ -1,0 +1,184 @@
+#include "records/order_inputs.h"
+
+#include "records/record_reader.h"
+
+namespace tavoline::records {
+namespace {
+
+// The order read directly, or out of the members a save or an edit set aside; the two differ
+// only in how an over-long customer or line array is reported.
+const RecordSpec<CustomerInput>& customer_input_spec() {
+    using R = CustomerInput;
+    static const RecordSpec<R> spec{
+        "CustomerInput",
+        {
+            required("name", &R::name, read_text),
+            required("phone", &R::phone, read_text),
+            optional("customerId", &R::customer_id, read_text),
+            defaulted("address", &R::address, nullable(read_text), std::optional<std::string>()),
+        }};
+    return spec;
+}
+
+const RecordSpec<LineInput>& line_input_spec() {
+    using R = LineInput;
+    static const RecordSpec<R> spec{
+        "LineInput",
+        {
+            required("garmentId", &R::garment_id, read_text),
+            required("serviceId", &R::service_id, read_text),
+            required("quantity", &R::quantity, read_u32),
+            defaulted("unitPriceOverrideMinor", &R::unit_price_override_minor, nullable(read_i64),
+                      std::optional<std::int64_t>()),
+        }};
+    return spec;
+}
+
+Result<CustomerInput> read_set_aside_customer(const Json& value) {
+    return read_record(customer_input_spec(), value, OverLongArray::elements_in_sequence);
+}
+
+Result<LineInput> read_set_aside_line(const Json& value) {
+    return read_record(line_input_spec(), value, OverLongArray::elements_in_sequence);
+}
+
+template <class CustomerReader, class LineReader>
+RecordSpec<OrderInput> make_order_input_spec(CustomerReader customer, LineReader line) {
+    using R = OrderInput;
+    return {"OrderInput",
+            {
+                required("customer", &R::customer, customer),
+                required("items", &R::items, list_of(line)),
+                defaulted("manualDiscountMinor", &R::manual_discount_minor, nullable(read_i64),
+                          std::optional<std::int64_t>()),
+            }};
+}
+
+const RecordSpec<OrderInput>& order_input_spec() {
+    static const auto spec = make_order_input_spec(read_customer_input, read_line_input);
+    return spec;
+}
+
+const RecordSpec<OrderInput>& set_aside_order_input_spec() {
+    static const auto spec = make_order_input_spec(read_set_aside_customer, read_set_aside_line);
+    return spec;
+}
+
+// The record's own members come first, each converted as met; every other member is set aside
+// unexamined, and the order is then read out of those.
+template <class R>
+Result<R> read_with_flattened_order(const RecordSpec<R>& spec, const Json& value) {
+    std::vector<Member> set_aside;
+    auto input = read_record_object_only(spec, value, &set_aside);
+    if (!input) return input;
+    auto order = record_from_members(set_aside_order_input_spec(), set_aside);
+    if (!order) return std::move(order).failure();
+    input->order = std::move(*order);
+    return input;
+}
+
+void write_payment_input(JsonWriter& out, const PaymentInput& payment) {
+    out.begin_object();
+    out.key("amountMinor").value(payment.amount_minor);
+    out.key("method").value(payment.method);
+    out.key("reference").value(payment.reference);
+    out.end_object();
+}
+
+}  // namespace
+
+Result<CustomerInput> read_customer_input(const Json& value) {
+    return read_record(customer_input_spec(), value);
+}
+
+Result<LineInput> read_line_input(const Json& value) {
+    return read_record(line_input_spec(), value);
+}
+
+Result<PaymentInput> read_payment_input(const Json& value) {
+    using R = PaymentInput;
+    static const RecordSpec<R> spec{"PaymentInput",
+                                    {
+                                        required("amountMinor", &R::amount_minor, read_i64),
+                                        required("method", &R::method, read_text),
+                                        optional("reference", &R::reference, read_text),
+                                    }};
+    return read_record(spec, value);
+}
+
+Result<OrderInput> read_order_input_argument(const Json& value) {
+    return read_record(order_input_spec(), value);
+}
+
+Result<SaveInput> read_save_input_argument(const Json& value) {
+    using R = SaveInput;
+    static const RecordSpec<R> spec{"SaveInput",
+                                    {
+                                        required("idempotencyKey", &R::idempotency_key, read_text),
+                                        optional("payment", &R::payment, read_payment_input),
+                                        required("reviewedQuote", &R::reviewed_quote, read_quote),
+                                    },
+                                    UndeclaredKeys::set_aside};
+    return read_with_flattened_order(spec, value);
+}
+
+Result<EditOrderInput> read_edit_order_input_argument(const Json& value) {
+    using R = EditOrderInput;
+    static const RecordSpec<R> spec{
+        "EditOrderInput",
+        {
+            required("reason", &R::reason, read_text),
+            required("reviewedTotalMinor", &R::reviewed_total_minor, read_i64),
+        },
+        UndeclaredKeys::set_aside};
+    return read_with_flattened_order(spec, value);
+}
+
+void write_customer_input_field(JsonWriter& out, std::string_view member,
+                                const CustomerInput& customer) {
+    out.key(member).begin_object();
+    out.key("name").value(customer.name);
+    out.key("phone").value(customer.phone);
+    out.key("customerId").value(customer.customer_id);
+    if (customer.address) out.key("address").value(*customer.address);
+    out.end_object();
+}
+
+void write_line_inputs_field(JsonWriter& out, std::string_view member,
+                             const std::vector<LineInput>& lines) {
+    out.key(member).begin_array();
+    for (const auto& line : lines) {
+        out.begin_object();
+        out.key("garmentId").value(line.garment_id);
+        out.key("serviceId").value(line.service_id);
+        out.key("quantity").value(line.quantity);
+        if (line.unit_price_override_minor) {
+            out.key("unitPriceOverrideMinor").value(*line.unit_price_override_minor);
+        }
+        out.end_object();
+    }
+    out.end_array();
+}
+
+std::string order_submission_text(const SaveInput& input) {
+    JsonWriter out;
+    out.begin_object();
+    write_customer_input_field(out, "customer", input.order.customer);
+    write_line_inputs_field(out, "items", input.order.items);
+    if (input.order.manual_discount_minor) {
+        out.key("manualDiscountMinor").value(*input.order.manual_discount_minor);
+    }
+    out.key("idempotencyKey").value(input.idempotency_key);
+    out.key("payment");
+    if (input.payment) {
+        write_payment_input(out, *input.payment);
+    } else {
+        out.null();
+    }
+    out.key("reviewedQuote");
+    write_json(out, input.reviewed_quote);
+    out.end_object();
+    return std::move(out).text();
+}
+
+}  // namespace tavoline::records

@@ -1,0 +1,54 @@
+#pragma once
+// The priced draft of an order. It is the reply of counter_quote_order, comes back unchanged as
+// the reviewed quote of a save, and its text is part of the saved order's fingerprint.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "records/json_value.h"
+#include "records/json_writer.h"
+#include "support/result.h"
+
+namespace tavoline::records {
+
+struct QuoteLine {
+    std::string garment_id;
+    std::string service_id;
+    std::string garment;
+    std::string service;
+    std::string service_key;
+    std::uint32_t quantity = 0;
+    std::int64_t unit_price_minor = 0;
+    std::int64_t list_price_minor = 0;
+    std::int64_t line_total_minor = 0;
+    std::int64_t rate_version = 0;
+
+    // Every member, texts byte for byte.
+    bool operator==(const QuoteLine&) const = default;
+};
+
+struct Quote {
+    std::vector<QuoteLine> lines;
+    std::int64_t subtotal_minor = 0;
+    std::int64_t discount_percent_bp = 0;
+    std::int64_t discount_minor = 0;
+    std::int64_t manual_discount_minor = 0;
+    std::int64_t total_minor = 0;
+    std::uint32_t piece_count = 0;
+    std::string promised_at;
+    std::string catalogue_version;
+
+    // The save compares the quote it computes afresh with the reviewed one: every member, the
+    // lines position by position.
+    bool operator==(const Quote&) const = default;
+};
+
+Result<QuoteLine> read_quote_line(const Json& value);
+// A missing manualDiscountMinor counts as 0; every other member is required.
+Result<Quote> read_quote(const Json& value);
+
+void write_json(JsonWriter& out, const QuoteLine& line);
+void write_json(JsonWriter& out, const Quote& quote);
+
+}  // namespace tavoline::records

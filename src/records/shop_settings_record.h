@@ -1,0 +1,46 @@
+#pragma once
+// The fifteen shop settings as they cross the command interface: the argument of
+// counter_save_shop_settings and the reply of both shop-settings commands. A reply sent back
+// unchanged reads to the same record.
+
+#include <cstdint>
+#include <string>
+
+#include "records/json_value.h"
+#include "records/json_writer.h"
+#include "support/result.h"
+
+namespace tavoline::records {
+
+struct ShopSettings {
+    std::string shop_name;
+    std::string shop_address;
+    std::string shop_phone;
+    std::string receipt_footer;
+    std::string receipt_message;
+    std::string order_prefix;
+    bool print_shop_name_on_bill = true;
+    bool print_shop_address = true;
+    bool print_shop_phone = true;
+    bool print_customer_phone = true;
+    bool print_received_at = true;
+    bool print_ready_by = true;
+    bool print_shop_name_on_tags = false;
+    std::string tag_line;
+    std::uint16_t tag_length_tenths = 300;  // tagLengthMm, in tenths of a millimetre
+
+    bool operator==(const ShopSettings&) const = default;
+};
+
+// A tag length in millimetres, as JSON, to tenths of a millimetre.
+Result<std::uint16_t> read_tag_length_mm(const Json& value);
+
+// The `settings` argument: unlike other records it refuses keys it does not declare.
+Result<ShopSettings> read_shop_settings_argument(const Json& value);
+
+// Tenths divided by ten, always with one decimal (300 as 30.0).
+void write_tag_length_mm(JsonWriter& out, std::uint16_t tenths);
+
+void write_json(JsonWriter& out, const ShopSettings& settings);
+
+}  // namespace tavoline::records
