@@ -7,17 +7,11 @@
 namespace tavoline::records {
 namespace {
 
-Json optional_json(const std::optional<std::string>& text) {
-    return text ? Json(*text) : Json(nullptr);
-}
-
-Json optional_json(const std::optional<std::int64_t>& number) {
-    return number ? Json(*number) : Json(nullptr);
-}
-
-// A non-finite quantity has no JSON number; it is kept as null.
-Json quantity_json(double quantity) {
-    return std::isfinite(quantity) ? Json(quantity) : Json(nullptr);
+// The value form has exactly the members and values of the text form; reading the text back
+// gives them, a non-finite quantity already written as null.
+template <class Record>
+Json value_form(const Record& record) {
+    return parse_json(encode_reply(record).text).value_or(Json::object());
 }
 
 }  // namespace
@@ -103,73 +97,28 @@ void write_json(JsonWriter& out, const MachineRecord& m) {
     out.end_object();
 }
 
-Json customer_record_to_json_value(const CustomerRecord& c) {
-    Json value = Json::object();
-    value["id"] = c.id;
-    value["customerCode"] = c.customer_code;
-    value["name"] = c.name;
-    value["phone"] = c.phone;
-    value["alternatePhone"] = optional_json(c.alternate_phone);
-    value["address"] = optional_json(c.address);
-    value["customerType"] = c.customer_type;
-    value["notes"] = optional_json(c.notes);
-    value["createdAt"] = c.created_at;
-    value["orderCount"] = c.order_count;
-    value["billedMinor"] = c.billed_minor;
-    value["lastOrderAt"] = optional_json(c.last_order_at);
-    value["hasDiscountRule"] = c.has_discount_rule;
-    return value;
+Json customer_record_to_json_value(const CustomerRecord& customer) {
+    return value_form(customer);
 }
 
-Json expense_record_to_json_value(const ExpenseRecord& e) {
-    Json value = Json::object();
-    value["id"] = e.id;
-    value["expenseDate"] = e.expense_date;
-    value["category"] = e.category;
-    value["description"] = optional_json(e.description);
-    value["amountMinor"] = e.amount_minor;
-    value["paymentMethod"] = e.payment_method;
-    value["notes"] = optional_json(e.notes);
-    value["createdBy"] = e.created_by;
-    value["createdByName"] = optional_json(e.created_by_name);
-    value["createdAt"] = e.created_at;
-    return value;
+Json expense_record_to_json_value(const ExpenseRecord& expense) {
+    return value_form(expense);
 }
 
-Json inventory_item_record_to_json_value(const InventoryItemRecord& i) {
-    Json value = Json::object();
-    value["id"] = i.id;
-    value["name"] = i.name;
-    value["unit"] = i.unit;
-    value["currentQuantity"] = quantity_json(i.current_quantity);
-    value["minimumQuantity"] = quantity_json(i.minimum_quantity);
-    value["purchaseCostMinor"] = optional_json(i.purchase_cost_minor);
-    value["notes"] = optional_json(i.notes);
-    value["updatedAt"] = i.updated_at;
-    value["lowStock"] = i.low_stock;
-    return value;
+Json inventory_item_record_to_json_value(const InventoryItemRecord& item) {
+    return value_form(item);
 }
 
-Json machine_record_to_json_value(const MachineRecord& m) {
-    Json value = Json::object();
-    value["id"] = m.id;
-    value["name"] = m.name;
-    value["machineType"] = m.machine_type;
-    value["capacity"] = optional_json(m.capacity);
-    value["purchaseDate"] = optional_json(m.purchase_date);
-    value["lastMaintenanceDate"] = optional_json(m.last_maintenance_date);
-    value["nextMaintenanceDate"] = optional_json(m.next_maintenance_date);
-    value["notes"] = optional_json(m.notes);
-    value["maintenanceDue"] = m.maintenance_due;
-    return value;
+Json machine_record_to_json_value(const MachineRecord& machine) {
+    return value_form(machine);
 }
 
 Json inventory_transaction_to_json_value(const InventoryTransaction& t) {
     Json value = Json::object();
     value["id"] = t.id;
-    value["changeQuantity"] = quantity_json(t.change_quantity);
+    value["changeQuantity"] = std::isfinite(t.change_quantity) ? Json(t.change_quantity) : Json();
     value["transactionType"] = t.transaction_type;
-    value["reason"] = optional_json(t.reason);
+    value["reason"] = t.reason ? Json(*t.reason) : Json();
     value["createdBy"] = t.created_by;
     value["createdAt"] = t.created_at;
     return value;

@@ -13,6 +13,23 @@ void write_daily_amounts(JsonWriter& out, const DailyReportTotals& t) {
     out.key("netMinor").value(t.net_minor);
 }
 
+void write_billed_amounts(JsonWriter& out, const SalesTotals& t) {
+    out.key("orders").value(t.orders);
+    out.key("pieces").value(t.pieces);
+    out.key("grossMinor").value(t.gross_minor);
+    out.key("discountMinor").value(t.discount_minor);
+    out.key("netBilledMinor").value(t.net_billed_minor);
+}
+
+void write_collected_amounts(JsonWriter& out, const SalesTotals& t) {
+    out.key("collectedMinor").value(t.collected_minor);
+    out.key("refundedMinor").value(t.refunded_minor);
+    out.key("advanceCollectedMinor").value(t.advance_collected_minor);
+    out.key("balanceCollectedMinor").value(t.balance_collected_minor);
+    out.key("advanceRefundedMinor").value(t.advance_refunded_minor);
+    out.key("balanceRefundedMinor").value(t.balance_refunded_minor);
+}
+
 }  // namespace
 
 void write_json(JsonWriter& out, const MethodSales& e) {
@@ -53,18 +70,9 @@ void write_json(JsonWriter& out, const ServiceSales& e) {
 
 void write_json(JsonWriter& out, const SalesSummary& s) {
     out.begin_object();
-    out.key("orders").value(s.orders);
-    out.key("pieces").value(s.pieces);
-    out.key("grossMinor").value(s.gross_minor);
-    out.key("discountMinor").value(s.discount_minor);
-    out.key("netBilledMinor").value(s.net_billed_minor);
+    write_billed_amounts(out, s.totals);
     out.key("averageOrderMinor").value(s.average_order_minor);
-    out.key("collectedMinor").value(s.collected_minor);
-    out.key("refundedMinor").value(s.refunded_minor);
-    out.key("advanceCollectedMinor").value(s.advance_collected_minor);
-    out.key("balanceCollectedMinor").value(s.balance_collected_minor);
-    out.key("advanceRefundedMinor").value(s.advance_refunded_minor);
-    out.key("balanceRefundedMinor").value(s.balance_refunded_minor);
+    write_collected_amounts(out, s.totals);
     out.key("netCollectedMinor").value(s.net_collected_minor);
     out.key("cancelledCount").value(s.cancelled_count);
     out.key("cancelledMinor").value(s.cancelled_minor);
@@ -84,17 +92,8 @@ void write_json(JsonWriter& out, const SalesSummary& s) {
 void write_json(JsonWriter& out, const SalesSeriesPoint& p) {
     out.begin_object();
     out.key("bucket").value(p.bucket);
-    out.key("orders").value(p.orders);
-    out.key("pieces").value(p.pieces);
-    out.key("grossMinor").value(p.gross_minor);
-    out.key("discountMinor").value(p.discount_minor);
-    out.key("netBilledMinor").value(p.net_billed_minor);
-    out.key("collectedMinor").value(p.collected_minor);
-    out.key("refundedMinor").value(p.refunded_minor);
-    out.key("advanceCollectedMinor").value(p.advance_collected_minor);
-    out.key("balanceCollectedMinor").value(p.balance_collected_minor);
-    out.key("advanceRefundedMinor").value(p.advance_refunded_minor);
-    out.key("balanceRefundedMinor").value(p.balance_refunded_minor);
+    write_billed_amounts(out, p.totals);
+    write_collected_amounts(out, p.totals);
     out.end_object();
 }
 

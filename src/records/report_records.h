@@ -40,19 +40,24 @@ struct ServiceSales {
     std::int64_t amount_minor = 0;
 };
 
-struct SalesSummary {
+// The amounts a summary and a series point share.
+struct SalesTotals {
     std::int64_t orders = 0;
     std::int64_t pieces = 0;
     std::int64_t gross_minor = 0;
     std::int64_t discount_minor = 0;
     std::int64_t net_billed_minor = 0;
-    std::int64_t average_order_minor = 0;
     std::int64_t collected_minor = 0;
     std::int64_t refunded_minor = 0;
     std::int64_t advance_collected_minor = 0;
     std::int64_t balance_collected_minor = 0;
     std::int64_t advance_refunded_minor = 0;
     std::int64_t balance_refunded_minor = 0;
+};
+
+struct SalesSummary {
+    SalesTotals totals;  // written with averageOrderMinor between netBilledMinor and collectedMinor
+    std::int64_t average_order_minor = 0;
     std::int64_t net_collected_minor = 0;
     std::int64_t cancelled_count = 0;
     std::int64_t cancelled_minor = 0;
@@ -64,19 +69,10 @@ struct SalesSummary {
     std::vector<ServiceSales> by_service;
 };
 
+// A series point has no average, net collection, cancellation, expense, profit or breakdown.
 struct SalesSeriesPoint {
     std::string bucket;
-    std::int64_t orders = 0;
-    std::int64_t pieces = 0;
-    std::int64_t gross_minor = 0;
-    std::int64_t discount_minor = 0;
-    std::int64_t net_billed_minor = 0;
-    std::int64_t collected_minor = 0;
-    std::int64_t refunded_minor = 0;
-    std::int64_t advance_collected_minor = 0;
-    std::int64_t balance_collected_minor = 0;
-    std::int64_t advance_refunded_minor = 0;
-    std::int64_t balance_refunded_minor = 0;
+    SalesTotals totals;
 };
 
 struct SalesSeries {

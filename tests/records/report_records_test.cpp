@@ -60,7 +60,7 @@ TEST(SalesListRecords, PagesOfOrdersAndTransactions) {
 }
 
 TEST(SalesSeriesRecord, PointsWithoutSummaryOnlyMembers) {
-    SalesSeries series{"day", {{"2026-01-31", 1, 2, 300, 0, 300, 300, 0, 100, 200, 0, 0}}};
+    SalesSeries series{"day", {{"2026-01-31", {1, 2, 300, 0, 300, 300, 0, 100, 200, 0, 0}}}};
     EXPECT_EQ(compact(series),
               R"({"bucket":"day","points":[{"bucket":"2026-01-31","orders":1,"pieces":2,)"
               R"("grossMinor":300,"discountMinor":0,"netBilledMinor":300,"collectedMinor":300,)"
