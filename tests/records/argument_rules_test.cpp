@@ -139,6 +139,12 @@ TEST(RecordForms, ErrorsFollowTheByteOrderOfKeys) {
     }
 }
 
+TEST(RecordForms, AKeyWrittenTwiceKeepsItsLastValue) {
+    auto read = read_customer_fields_argument(parse(R"({"name":"a","phone":"1","name":"b"})"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, "b");
+}
+
 struct Pair {
     std::string a;
     std::string b;

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "storage/database_integrity.h"
+#include "storage/migration.h"
+#include "storage/schema_contract.h"
+#include "storage/schema_versions.h"
+#include "support/temp_folder.h"
+#include "support/test_databases.h"
+
+namespace tavoline::storage {
+namespace {
+
+using testing::build_database;
+using testing::exec;
+using testing::integer;
+using testing::TempFolder;
+using testing::with_connection;
+using testing::writable_pool;
+
+// Every statement a connection runs, as prepared.
+class StatementLog {
+  public:
+    explicit StatementLog(Connection& connection) {
+        sqlite3_trace_v2(connection.handle(), SQLITE_TRACE_STMT, &StatementLog::record, this);
+    }
+    bool contains(const std::string& sql) const {
+        for (const auto& statement : statements_) {
+            if (statement == sql) return true;
+        }
+        return false;
+    }
+
+  private:
+    static int record(unsigned, void* self, void* statement, void*) {
+        static_cast<StatementLog*>(self)->statements_.emplace_back(
+            sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        return 0;
+    }
+    std::vector<std::string> statements_;
+};
+
+struct LoggedMigration {
+    Status result;
+    std::unique_ptr<StatementLog> log;
+};
+
+// Migrates the file through a pool whose only connection carries a statement log.
+LoggedMigration migrate_logged(const std::filesystem::path& path) {
+    auto pool = writable_pool(path);
+    std::unique_ptr<StatementLog> log;
+    {
+        auto lease = pool->acquire();
+        log = std::make_unique<StatementLog>(lease->get());
+    }
+    Status migrated = migrate_database(*pool, /*existing_file=*/true);
+    pool->close();
+    return {std::move(migrated), std::move(log)};
+}
+
+TEST(Migration, ANewFileReachesTheLatestVersionWithADeviceIdentifier) {
+    TempFolder folder;
+    auto path = folder / "new.db";
+    auto pool = writable_pool(path);
+    ASSERT_TRUE(migrate_database(*pool, /*existing_file=*/false));
+    auto lease = pool->acquire();
+    auto& connection = lease->get();
+    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 11);
+    EXPECT_EQ(integer(connection, "PRAGMA foreign_keys"), 1);
+    auto device = connection.query_first("SELECT value FROM app_settings WHERE key='device_id'");
+    std::string id = *(*device)->text("value");
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_TRUE(verify_schema_version(connection, 11));
+}
+
+TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
+    struct Fixture {
+        const char* name;
+        std::int64_t steps;
+        std::int64_t user_version;
+    };
+    const Fixture fixtures[] = {
+        {"no user tables, version 7", 0, 7},
+        {"unversioned first generation", 1, 0},
+        {"first generation", 1, 1},
+        {"counter tables, unversioned", 2, 0},
+        {"counter tables marked 1", 2, 1},
+        {"v2", 2, 2},
+        {"v3", 3, 3},
+        {"v4", 4, 4},
+        {"v5", 5, 5},
+        {"v6", 6, 6},
+        {"v7", 7, 7},
+        {"v8", 8, 8},
+        {"v9", 9, 9},
+        {"v10", 10, 10},
+    };
+    for (const Fixture& fixture : fixtures) {
+        SCOPED_TRACE(fixture.name);
+        TempFolder folder;
+        auto path = folder / "old.db";
+        build_database(path, fixture.steps, fixture.user_version);
+        auto pool = writable_pool(path);
+        auto migrated = migrate_database(*pool, true);
+        ASSERT_TRUE(migrated) << migrated.message();
+        auto lease = pool->acquire();
+        auto& connection = lease->get();
+        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 11);
+        EXPECT_TRUE(verify_schema_version(connection, 11));
+        EXPECT_TRUE(check_database_integrity(connection));
+        EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM garments"), 33);
+        EXPECT_EQ(integer(connection,
+                          "SELECT COUNT(*) FROM garment_service_rates "
+                          "WHERE configured=1 AND available=1"),
+                  93);
+    }
+}
+
+TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
+    for (std::int64_t version = 2; version <= 11; ++version) {
+        SCOPED_TRACE(version);
+        TempFolder folder;
+        auto path = folder / "fk.db";
+        build_database(path, version);
+        auto migration = migrate_logged(path);
+        ASSERT_TRUE(migration.result) << migration.result.message();
+        EXPECT_EQ(migration.log->contains("PRAGMA foreign_keys = OFF"), version < 9);
+        // A current file is only checked: no write transaction, no version written.
+        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 11);
+        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 11"), version < 11);
+    }
+}
+
+TEST(Migration, PastOrderLinesKeepTheirServiceThroughTheTableRebuilds) {
+    TempFolder folder;
+    auto path = folder / "orders.db";
+    build_database(path, 7);
+    with_connection(path, [](Connection& connection) {
+        exec(connection,
+             "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+             "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
+             "received_at,created_by,created_at,updated_at,origin_device_id) VALUES "
+             "('o1','LA-1','Ravi','9876543210','piece','t','u1','t','t','counter');"
+             "INSERT INTO order_items (id,order_id,service_id,item_name,service_name,service_type,"
+             "created_at,service_method_id) VALUES "
+             "('i1','o1','svc-wash','Shirt','Wash','piece','t','svc-wash');");
+    });
+    auto pool = writable_pool(path);
+    ASSERT_TRUE(migrate_database(*pool, true));
+    auto lease = pool->acquire();
+    auto line = lease->get().query_first("SELECT service_method_id FROM order_items");
+    EXPECT_EQ(*(*line)->text("service_method_id"), "svc-wash");
+}
+
+TEST(Migration, AFailingStepRollsBackEveryStepOfTheRunAndNamesTheStep) {
+    TempFolder folder;
+    auto path = folder / "failing.db";
+    build_database(path, 2);
+    // Within the version-2 rules: a service method already using the id that step 8 adds.
+    with_connection(path, [](Connection& connection) {
+        exec(connection,
+             "DELETE FROM garment_service_rates WHERE service_id='svc-dry-clean';"
+             "UPDATE service_methods SET id='svc-wash-only' WHERE id='svc-dry-clean';");
+    });
+    auto pool = writable_pool(path);
+    auto migrated = migrate_database(*pool, true);
+    ASSERT_FALSE(migrated);
+    EXPECT_EQ(migrated.message(),
+              "The v8 wash only and wash + press migration failed: UNIQUE constraint failed: "
+              "service_methods.id");
+    auto lease = pool->acquire();
+    auto& connection = lease->get();
+    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 2);
+    EXPECT_EQ(integer(connection, "PRAGMA foreign_keys"), 1);
+    EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM garments"), 19);
+    EXPECT_EQ(integer(connection,
+                      "SELECT COUNT(*) FROM sqlite_master "
+                      "WHERE name='order_day_sequences'"),
+              0);
+}
+
+TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
+    for (std::int64_t version : {12, -1}) {
+        SCOPED_TRACE(version);
+        TempFolder folder;
+        auto path = folder / "future.db";
+        build_database(path, 11, version);
+        auto pool = writable_pool(path);
+        auto migrated = migrate_database(*pool, true);
+        ASSERT_FALSE(migrated);
+        EXPECT_EQ(migrated.message(), "The local database uses unsupported schema version " +
+                                          std::to_string(version) +
+                                          ". This app supports versions up to 11; install the "
+                                          "latest version of the app.");
+        auto lease = pool->acquire();
+        EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), version);
+    }
+}
+
+TEST(Migration, RepairsOnlyAMissingOrBlankDeviceIdentifier) {
+    struct Case {
+        const char* setup;
+        const char* expected;  // nullptr: a new 32-digit identifier
+    };
+    const Case cases[] = {
+        {"DELETE FROM app_settings WHERE key='device_id'", nullptr},
+        {"UPDATE app_settings SET value='' WHERE key='device_id'", nullptr},
+        {"UPDATE app_settings SET value='   ' WHERE key='device_id'", nullptr},
+        {"UPDATE app_settings SET value=char(9) WHERE key='device_id'", "\t"},
+        {"UPDATE app_settings SET value='abc' WHERE key='device_id'", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        TempFolder folder;
+        auto path = folder / "device.db";
+        build_database(path, 11);
+        with_connection(path, [&](Connection& connection) { exec(connection, c.setup); });
+        auto pool = writable_pool(path);
+        ASSERT_TRUE(migrate_database(*pool, true));
+        auto lease = pool->acquire();
+        auto row = lease->get().query_first("SELECT value FROM app_settings WHERE key='device_id'");
+        std::string value = *(*row)->text("value");
+        if (c.expected) {
+            EXPECT_EQ(value, c.expected);
+        } else {
+            EXPECT_EQ(value.size(), 32u);
+        }
+    }
+}
+
+TEST(Migration, CopiesFirstGenerationAdministratorsIntoCounterAccounts) {
+    TempFolder folder;
+    auto path = folder / "v1.db";
+    build_database(path, 1, 0);
+    with_connection(path, [](Connection& connection) {
+        exec(connection,
+             "INSERT INTO local_users VALUES ('a1','Meera','hash1','salt1','admin','c1','u1');"
+             "INSERT INTO local_users VALUES ('a2','Kiran','hash2','salt2','admin','c2','u2');");
+    });
+    auto pool = writable_pool(path);
+    ASSERT_TRUE(migrate_database(*pool, true));
+    auto lease = pool->acquire();
+    auto rows = lease->get().query(
+        "SELECT id,full_name,pin_hash,pin_salt,role,active,created_at,updated_at,failed_attempts,"
+        "locked_until FROM counter_accounts ORDER BY id");
+    ASSERT_EQ(rows->size(), 2u);
+    const auto& first = rows->front();
+    EXPECT_EQ(*first.text("full_name"), "Meera");
+    EXPECT_EQ(*first.text("pin_hash"), "hash1");
+    EXPECT_EQ(*first.text("role"), "admin");
+    EXPECT_EQ(*first.integer("active"), 1);
+    EXPECT_EQ(*first.text("created_at"), "c1");
+    EXPECT_EQ(*first.integer("failed_attempts"), 0);
+    EXPECT_FALSE(first.optional_text("locked_until")->has_value());
+}
+
+}  // namespace
+}  // namespace tavoline::storage

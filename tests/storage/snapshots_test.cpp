@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include "storage/database_integrity.h"
+#include "storage/snapshots.h"
+#include "support/clock.h"
+#include "support/temp_folder.h"
+#include "support/test_databases.h"
+
+namespace tavoline::storage {
+namespace {
+
+using testing::build_database;
+using testing::TempFolder;
+using testing::with_connection;
+
+void touch(const std::filesystem::path& path) {
+    std::ofstream(path) << "x";
+}
+
+TEST(UniqueDatabasePath, NamesDifferWithinOneNanosecond) {
+    TempFolder folder;
+    FixedClock clock(SystemTime(std::chrono::nanoseconds(1733990400123456700)));
+    auto first = unique_database_path(folder.path(), "laundry", "db");
+    auto second = unique_database_path(folder.path(), "laundry", "db");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    std::regex form("laundry-1733990400123456700-[0-9]+-[0-9]+\\.db");
+    EXPECT_TRUE(std::regex_match(first->filename().string(), form)) << *first;
+}
+
+TEST(UniqueDatabasePath, RefusesAClockBeforeTheEpoch) {
+    TempFolder folder;
+    FixedClock clock(SystemTime(std::chrono::seconds(-1)));
+    auto path = unique_database_path(folder.path(), "laundry", "db");
+    ASSERT_FALSE(path);
+    EXPECT_EQ(path.message().rfind("System clock is unavailable: ", 0), 0u);
+}
+
+TEST(BackupFilePath, CreatesTheBackupsFolderOrSaysWhy) {
+    TempFolder folder;
+    auto path = backup_file_path(folder / "laundry.db", "pre-upgrade-v4");
+    ASSERT_TRUE(path) << path.message();
+    EXPECT_EQ(path->parent_path(), folder / "backups");
+    EXPECT_EQ(path->filename().string().rfind("pre-upgrade-v4-", 0), 0u);
+
+    TempFolder blocked;
+    touch(blocked / "backups");  // a file where the folder should be
+    auto refused = backup_file_path(blocked / "laundry.db", "laundry");
+    EXPECT_EQ(refused.message(), "Could not create the backup directory: Not a directory");
+}
+
+TEST(WriteDatabaseSnapshot, WritesAValidatedOwnerOnlyCopy) {
+    TempFolder folder;
+    auto source = folder / "laundry.db";
+    build_database(source, 11);
+    auto target = folder / "copy.db";
+    with_connection(source, [&](Connection& connection) {
+        auto written = write_database_snapshot(connection, target);
+        ASSERT_TRUE(written) << written.message();
+    });
+    EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
+    EXPECT_TRUE(validate_database_file(target));
+    struct stat info;
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(WriteDatabaseSnapshot, ALeftoverPartialFailsOnceAndIsCleanedAway) {
+    TempFolder folder;
+    auto source = folder / "laundry.db";
+    build_database(source, 11);
+    auto target = folder / "copy.db";
+    touch(partial_path(target));
+    touch(sidecar_path(partial_path(target), "-wal"));
+    with_connection(source, [&](Connection& connection) {
+        EXPECT_EQ(write_database_snapshot(connection, target).message(),
+                  "The database snapshot target already exists.");
+        EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
+        EXPECT_FALSE(std::filesystem::exists(sidecar_path(partial_path(target), "-wal")));
+        EXPECT_TRUE(write_database_snapshot(connection, target));
+    });
+}
+
+TEST(WriteDatabaseSnapshot, RefusesACopyThatFailsValidation) {
+    TempFolder folder;
+    auto source = folder / "laundry.db";
+    build_database(source, 11, 12);
+    auto target = folder / "copy.db";
+    with_connection(source, [&](Connection& connection) {
+        auto written = write_database_snapshot(connection, target);
+        EXPECT_EQ(
+            written.message().rfind("The local database uses unsupported schema version 12.", 0),
+            0u);
+    });
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
+}
+
+TEST(RemoveTemporaryDatabase, RemovesTheFileAndItsCompanions) {
+    TempFolder folder;
+    auto path = folder / "temp.db";
+    touch(path);
+    touch(sidecar_path(path, "-shm"));
+    EXPECT_TRUE(remove_temporary_database(path));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    EXPECT_TRUE(remove_temporary_database(path));  // nothing there is no failure
+}
+
+TEST(RemovePartialBackups, DeletesOnlyUnfinishedCopies) {
+    TempFolder folder;
+    auto backups = folder / "backups";
+    std::filesystem::create_directory(backups);
+    for (const char* name :
+         {"a.db.partial", ".partial", "b.db.PARTIAL", "laundry-1.db", "c.partial.db"}) {
+        touch(backups / name);
+    }
+    std::filesystem::create_directory(backups / "d.partial");
+    remove_partial_backups(folder / "laundry.db");
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(backups)) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left,
+              (std::set<std::string>{"b.db.PARTIAL", "laundry-1.db", "c.partial.db", "d.partial"}));
+
+    TempFolder empty;
+    remove_partial_backups(empty / "laundry.db");  // no backups folder: nothing to do
+}
+
+TEST(SetAsideRejectedDatabase, MovesTheFileWithItsCompanions) {
+    TempFolder folder;
+    auto staged = folder / "laundry.restore.pending.db";
+    touch(staged);
+    touch(sidecar_path(staged, "-wal"));
+    auto moved = set_aside_rejected_database(staged);
+    ASSERT_TRUE(moved) << moved.message();
+    EXPECT_EQ(moved->filename().string().rfind("restore-rejected-", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(*moved));
+    EXPECT_TRUE(std::filesystem::exists(sidecar_path(*moved, "-wal")));
+    EXPECT_FALSE(std::filesystem::exists(staged));
+    EXPECT_FALSE(std::filesystem::exists(sidecar_path(staged, "-wal")));
+}
+
+TEST(SetAsideRejectedDatabase, AMissingFileMovesItsCompanionsBack) {
+    TempFolder folder;
+    auto staged = folder / "laundry.restore.pending.db";
+    touch(sidecar_path(staged, "-wal"));
+    auto moved = set_aside_rejected_database(staged);
+    ASSERT_FALSE(moved);
+    EXPECT_EQ(moved.message().rfind("Could not preserve the rejected database file: ", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(sidecar_path(staged, "-wal")));
+}
+
+}  // namespace
+}  // namespace tavoline::storage

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "storage/connection_pool.h"
+
+namespace tavoline::storage {
+namespace {
+
+std::unique_ptr<Connection> memory_connection() {
+    ConnectionSettings settings;
+    settings.path = ":memory:";
+    auto connection = Connection::open(settings);
+    EXPECT_TRUE(connection) << connection.message();
+    return std::move(*connection);
+}
+
+// One row whose column "v" holds the given SQL expression.
+Row row_of(Connection& connection, const std::string& expression) {
+    auto row = connection.query_first("SELECT " + expression + " AS v");
+    EXPECT_TRUE(row && *row);
+    return std::move(**row);
+}
+
+TEST(ColumnReadings, FollowTheStorageClassOfTheValue) {
+    auto connection = memory_connection();
+    struct Case {
+        const char* expression;
+        const char* text;           // nullptr: the reading fails
+        const char* optional_text;  // "<absent>" for none
+        std::optional<std::int64_t> integer;
+    };
+    const Case cases[] = {
+        {"'abc'", "abc", "abc", std::nullopt},
+        {"''", "", "", std::nullopt},
+        {"NULL", "", "<absent>", 0},
+        {"42", nullptr, nullptr, 42},
+        {"-9223372036854775808", nullptr, nullptr, INT64_MIN},
+        {"1.5", nullptr, nullptr, std::nullopt},
+        {"x'00ff'", nullptr, nullptr, std::nullopt},
+        {"CAST(x'ff' AS TEXT)", nullptr, nullptr, std::nullopt},  // not valid UTF-8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        Row row = row_of(*connection, c.expression);
+        auto text = row.text("v");
+        ASSERT_EQ(text.ok(), c.text != nullptr);
+        if (c.text) {
+            EXPECT_EQ(*text, c.text);
+        }
+        auto optional = row.optional_text("v");
+        ASSERT_EQ(optional.ok(), c.optional_text != nullptr);
+        if (c.optional_text && std::string(c.optional_text) == "<absent>") {
+            EXPECT_FALSE(optional->has_value());
+        } else if (c.optional_text) {
+            EXPECT_EQ(optional->value_or("<absent>"), c.optional_text);
+        }
+        auto integer = row.integer("v");
+        ASSERT_EQ(integer.ok(), c.integer.has_value());
+        if (c.integer) {
+            EXPECT_EQ(*integer, *c.integer);
+        }
+    }
+}
+
+TEST(ColumnReadings, NameTheColumnInTheirFailures) {
+    auto connection = memory_connection();
+    Row row = row_of(*connection, "1.5");
+    EXPECT_EQ(row.integer("v").message(), "column \"v\" holds REAL, not INTEGER");
+    EXPECT_EQ(row.text("missing").message(), "no column named \"missing\" in the result");
+}
+
+TEST(Connection, BindsParametersAsValuesNeverAsSql) {
+    auto connection = memory_connection();
+    ASSERT_TRUE(connection->execute("CREATE TABLE t (a TEXT, b INTEGER, c REAL)"));
+    std::string hostile = "x'); DROP TABLE t; --";
+    ASSERT_TRUE(connection->execute("INSERT INTO t VALUES (?, ?, ?)", {hostile, 7, 2.5}));
+    ASSERT_TRUE(connection->execute("INSERT INTO t VALUES (?, ?, ?)", {nullptr, nullptr, nullptr}));
+    auto rows = connection->query("SELECT a, b, c FROM t ORDER BY rowid");
+    ASSERT_TRUE(rows) << rows.message();
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ(*(*rows)[0].text("a"), hostile);
+    EXPECT_EQ(*(*rows)[0].integer("b"), 7);
+    EXPECT_FALSE((*rows)[1].optional_text("a")->has_value());
+}
+
+TEST(Connection, ScriptStopsAtItsFirstFailingStatement) {
+    auto connection = memory_connection();
+    auto ran = connection->execute_script(
+        "CREATE TABLE t (a INTEGER NOT NULL); INSERT INTO t VALUES (NULL); CREATE TABLE u (b);");
+    ASSERT_FALSE(ran);
+    EXPECT_EQ(ran.message(), "NOT NULL constraint failed: t.a");
+    EXPECT_EQ(*connection->query_integer("SELECT COUNT(*) FROM sqlite_master WHERE name='u'"), 0);
+}
+
+TEST(Connection, EnforcesForeignKeys) {
+    auto connection = memory_connection();
+    EXPECT_EQ(*connection->query_integer("PRAGMA foreign_keys"), 1);
+}
+
+TEST(SqliteLibrary, IsRecentEnough) {
+    EXPECT_GE(sqlite3_libversion_number(), 3037000);
+    EXPECT_TRUE(check_sqlite_library_version());
+}
+
+}  // namespace
+}  // namespace tavoline::storage
