@@ -1,5 +1,6 @@
 #include "counter/session_checks.h"
 
+#include "counter/writer_reads.h"
 #include "storage/database_error.h"
 
 namespace tavoline {
@@ -52,10 +53,8 @@ Status set_counter_session(CounterSession& session, SessionAccount account) {
 Result<SessionAccount> current_session(const DatabaseState& state, CounterSession& session) {
     auto copy = session_copy(session);
     if (!copy) return copy;
-    auto pools = require_database(state);
-    if (!pools) return std::move(pools).failure();
-    auto lease = pools->writer->acquire();
-    if (!lease) return fail(db_error_text(lease.message()));
+    auto lease = borrow_writer(state);
+    if (!lease) return std::move(lease).failure();
     return confirm_account(lease->get(), session, std::move(*copy));
 }
 

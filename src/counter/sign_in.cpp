@@ -2,6 +2,7 @@
 
 #include "counter/account_pins.h"
 #include "counter/session_checks.h"
+#include "counter/writer_reads.h"
 #include "storage/database_error.h"
 #include "storage/write_gate.h"
 #include "support/uuid.h"
@@ -19,7 +20,6 @@ struct StoredAccount {
     records::CounterAccount account;
     std::string pin_hash;
     std::string pin_salt;
-    std::int64_t active = 0;
     std::int64_t failed_attempts = 0;
     std::optional<std::string> locked_until;
 };
@@ -41,15 +41,12 @@ Result<std::optional<StoredAccount>> read_account(storage::Connection& connectio
     if (!pin_hash) return fail(db_error_text(pin_hash.message()));
     auto pin_salt = found.text("pin_salt");
     if (!pin_salt) return fail(db_error_text(pin_salt.message()));
-    auto active = found.integer("active");
-    if (!active) return fail(db_error_text(active.message()));
     auto failed_attempts = found.integer("failed_attempts");
     if (!failed_attempts) return fail(db_error_text(failed_attempts.message()));
     auto locked_until = found.optional_text("locked_until");
     if (!locked_until) return fail(db_error_text(locked_until.message()));
     stored.pin_hash = std::move(*pin_hash);
     stored.pin_salt = std::move(*pin_salt);
-    stored.active = *active;
     stored.failed_attempts = *failed_attempts;
     stored.locked_until = std::move(*locked_until);
     return std::optional<StoredAccount>(std::move(stored));
@@ -57,18 +54,9 @@ Result<std::optional<StoredAccount>> read_account(storage::Connection& connectio
 
 // The refusal an account gives before its PIN is looked at, if any.
 std::optional<std::string> refusal_before_pin(const StoredAccount& stored) {
-    if (stored.active != 1) return kInactiveText;
+    if (!stored.account.active) return kInactiveText;
     if (account_is_locked(stored.locked_until)) return kLockedText;
     return std::nullopt;
-}
-
-Result<std::optional<StoredAccount>> read_outside_write(const DatabaseState& state,
-                                                        const std::string& user_id) {
-    auto pools = require_database(state);
-    if (!pools) return std::move(pools).failure();
-    auto lease = pools->writer->acquire();
-    if (!lease) return fail(db_error_text(lease.message()));
-    return read_account(lease->get(), user_id);
 }
 
 Status run(storage::Connection& connection, std::string_view sql, storage::SqlParams params) {
@@ -95,7 +83,10 @@ Result<records::CounterAccount> counter_login(const DatabaseState& state, Counte
                                               std::string user_id, std::string pin) {
     if (!pin_has_digits_only(pin)) return fail(incorrect_name_or_pin_error());
 
-    auto before = read_outside_write(state, user_id);
+    auto lease = borrow_writer(state);
+    if (!lease) return std::move(lease).failure();
+    auto before = read_account(lease->get(), user_id);
+    lease->release();
     if (!before) return std::move(before).failure();
     if (!*before) return fail(incorrect_name_or_pin_error());
     if (auto refusal = refusal_before_pin(**before)) return fail(std::move(*refusal));

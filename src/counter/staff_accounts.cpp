@@ -3,6 +3,7 @@
 #include "counter/account_pins.h"
 #include "counter/counter_audit.h"
 #include "counter/session_checks.h"
+#include "counter/writer_reads.h"
 #include "storage/database_error.h"
 #include "storage/write_gate.h"
 #include "support/clock.h"
@@ -36,10 +37,8 @@ Status commit(CounterWriteTransaction& transaction) {
 // The target's role, read on the writer outside any transaction; roles never change, so the
 // answer still holds inside the write that follows.
 Status require_staff_target(const DatabaseState& state, const std::string& target_id) {
-    auto pools = require_database(state);
-    if (!pools) return std::move(pools).failure();
-    auto lease = pools->writer->acquire();
-    if (!lease) return fail(db_error_text(lease.message()));
+    auto lease = borrow_writer(state);
+    if (!lease) return std::move(lease).failure();
     auto row =
         lease->get().query_first("SELECT role FROM counter_accounts WHERE id=?", {target_id});
     if (!row) return fail(db_error_text(row.message()));
@@ -96,10 +95,8 @@ Result<records::CounterAccount> counter_create_staff(const DatabaseState& state,
 Result<std::vector<records::CounterAccount>> counter_list_staff(const DatabaseState& state,
                                                                 CounterSession& session) {
     if (auto manager = staff_manager(state, session); !manager) return std::move(manager).failure();
-    auto pools = require_database(state);
-    if (!pools) return std::move(pools).failure();
-    auto lease = pools->writer->acquire();
-    if (!lease) return fail(db_error_text(lease.message()));
+    auto lease = borrow_writer(state);
+    if (!lease) return std::move(lease).failure();
     auto rows = lease->get().query(
         "SELECT id,full_name,role,active FROM counter_accounts ORDER BY role,full_name");
     if (!rows) return fail(db_error_text(rows.message()));

@@ -194,6 +194,29 @@ TEST_F(PinResetFile, FileThatCannotBeDeletedStaysAndChangesNothing) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM counter_audit"), 0);
 }
 
+TEST_F(PinResetFile, EachByteOrderMarkResets) {
+    add_account("admin-1", "Asha", "admin");
+    for (const std::string& bytes : {"2468\n"s,
+                                     "\xEF\xBB\xBF"
+                                     "2468\r\n"s,
+                                     "\xFE\xFF"
+                                     "\0"
+                                     "2\0"
+                                     "4\0"
+                                     "6\0"
+                                     "8\0"
+                                     "\n"s}) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        write(bytes);
+        EXPECT_EQ(apply(), "The administrator PIN was reset from reset-admin-pin.txt.");
+        EXPECT_FALSE(std::filesystem::exists(file()));
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM counter_audit WHERE action='admin_pin_reset_by_file'"),
+              3);
+    auto salt = text("SELECT pin_salt AS v FROM counter_accounts");
+    EXPECT_EQ(text("SELECT pin_hash AS v FROM counter_accounts"), hash_pin("2468", salt));
+}
+
 TEST_F(PinResetFile, ResetsTheOldestAdministratorAtStartUp) {
     add_account("admin-old", "Asha", "admin", "1111", 0, "2023-01-01T00:00:00+00:00");
     add_account("admin-new", "Zed", "admin", "1111", 1, "2023-06-01T00:00:00+00:00");
