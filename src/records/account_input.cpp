@@ -5,13 +5,13 @@
 namespace tavoline::records {
 
 Result<AccountInput> read_account_input_argument(const Json& value) {
-    static const RecordSpec<AccountInput> spec{
+    static const RecordDescription<AccountInput> description{
         "AccountInput",
         {
             required("fullName", &AccountInput::full_name, read_text),
             required("pin", &AccountInput::pin, read_text),
         }};
-    return read_record(spec, value);
+    return read_record(description, value);
 }
 
 }  // namespace tavoline::records

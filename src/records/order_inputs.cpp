@@ -7,9 +7,9 @@ namespace {
 
 // The order read directly, or out of the members a save or an edit set aside; the two differ
 // only in how an over-long customer or line array is reported.
-const RecordSpec<CustomerInput>& customer_input_spec() {
+const RecordDescription<CustomerInput>& customer_input_description() {
     using R = CustomerInput;
-    static const RecordSpec<R> spec{
+    static const RecordDescription<R> description{
         "CustomerInput",
         {
             required("name", &R::name, read_text),
@@ -17,12 +17,12 @@ const RecordSpec<CustomerInput>& customer_input_spec() {
             optional("customerId", &R::customer_id, read_text),
             defaulted("address", &R::address, nullable(read_text), std::optional<std::string>()),
         }};
-    return spec;
+    return description;
 }
 
-const RecordSpec<LineInput>& line_input_spec() {
+const RecordDescription<LineInput>& line_input_description() {
     using R = LineInput;
-    static const RecordSpec<R> spec{
+    static const RecordDescription<R> description{
         "LineInput",
         {
             required("garmentId", &R::garment_id, read_text),
@@ -31,19 +31,20 @@ const RecordSpec<LineInput>& line_input_spec() {
             defaulted("unitPriceOverrideMinor", &R::unit_price_override_minor, nullable(read_i64),
                       std::optional<std::int64_t>()),
         }};
-    return spec;
+    return description;
 }
 
 Result<CustomerInput> read_set_aside_customer(const Json& value) {
-    return read_record(customer_input_spec(), value, OverLongArray::elements_in_sequence);
+    return read_record(customer_input_description(), value, OverLongArray::elements_in_sequence);
 }
 
 Result<LineInput> read_set_aside_line(const Json& value) {
-    return read_record(line_input_spec(), value, OverLongArray::elements_in_sequence);
+    return read_record(line_input_description(), value, OverLongArray::elements_in_sequence);
 }
 
 template <class CustomerReader, class LineReader>
-RecordSpec<OrderInput> make_order_input_spec(CustomerReader customer, LineReader line) {
+RecordDescription<OrderInput> make_order_input_description(CustomerReader customer,
+                                                           LineReader line) {
     using R = OrderInput;
     return {"OrderInput",
             {
@@ -54,24 +55,26 @@ RecordSpec<OrderInput> make_order_input_spec(CustomerReader customer, LineReader
             }};
 }
 
-const RecordSpec<OrderInput>& order_input_spec() {
-    static const auto spec = make_order_input_spec(read_customer_input, read_line_input);
-    return spec;
+const RecordDescription<OrderInput>& order_input_description() {
+    static const auto description =
+        make_order_input_description(read_customer_input, read_line_input);
+    return description;
 }
 
-const RecordSpec<OrderInput>& set_aside_order_input_spec() {
-    static const auto spec = make_order_input_spec(read_set_aside_customer, read_set_aside_line);
-    return spec;
+const RecordDescription<OrderInput>& set_aside_order_input_description() {
+    static const auto description =
+        make_order_input_description(read_set_aside_customer, read_set_aside_line);
+    return description;
 }
 
 // The record's own members come first, each converted as met; every other member is set aside
 // unexamined, and the order is then read out of those.
 template <class R>
-Result<R> read_with_flattened_order(const RecordSpec<R>& spec, const Json& value) {
+Result<R> read_with_flattened_order(const RecordDescription<R>& description, const Json& value) {
     std::vector<Member> set_aside;
-    auto input = read_record_object_only(spec, value, &set_aside);
+    auto input = read_record_object_only(description, value, &set_aside);
     if (!input) return input;
-    auto order = record_from_members(set_aside_order_input_spec(), set_aside);
+    auto order = record_from_members(set_aside_order_input_description(), set_aside);
     if (!order) return std::move(order).failure();
     input->order = std::move(*order);
     return input;
@@ -88,50 +91,52 @@ void write_payment_input(JsonWriter& out, const PaymentInput& payment) {
 }  // namespace
 
 Result<CustomerInput> read_customer_input(const Json& value) {
-    return read_record(customer_input_spec(), value);
+    return read_record(customer_input_description(), value);
 }
 
 Result<LineInput> read_line_input(const Json& value) {
-    return read_record(line_input_spec(), value);
+    return read_record(line_input_description(), value);
 }
 
 Result<PaymentInput> read_payment_input(const Json& value) {
     using R = PaymentInput;
-    static const RecordSpec<R> spec{"PaymentInput",
-                                    {
-                                        required("amountMinor", &R::amount_minor, read_i64),
-                                        required("method", &R::method, read_text),
-                                        optional("reference", &R::reference, read_text),
-                                    }};
-    return read_record(spec, value);
+    static const RecordDescription<R> description{
+        "PaymentInput",
+        {
+            required("amountMinor", &R::amount_minor, read_i64),
+            required("method", &R::method, read_text),
+            optional("reference", &R::reference, read_text),
+        }};
+    return read_record(description, value);
 }
 
 Result<OrderInput> read_order_input_argument(const Json& value) {
-    return read_record(order_input_spec(), value);
+    return read_record(order_input_description(), value);
 }
 
 Result<SaveInput> read_save_input_argument(const Json& value) {
     using R = SaveInput;
-    static const RecordSpec<R> spec{"SaveInput",
-                                    {
-                                        required("idempotencyKey", &R::idempotency_key, read_text),
-                                        optional("payment", &R::payment, read_payment_input),
-                                        required("reviewedQuote", &R::reviewed_quote, read_quote),
-                                    },
-                                    UndeclaredKeys::set_aside};
-    return read_with_flattened_order(spec, value);
+    static const RecordDescription<R> description{
+        "SaveInput",
+        {
+            required("idempotencyKey", &R::idempotency_key, read_text),
+            optional("payment", &R::payment, read_payment_input),
+            required("reviewedQuote", &R::reviewed_quote, read_quote),
+        },
+        UndeclaredKeys::set_aside};
+    return read_with_flattened_order(description, value);
 }
 
 Result<EditOrderInput> read_edit_order_input_argument(const Json& value) {
     using R = EditOrderInput;
-    static const RecordSpec<R> spec{
+    static const RecordDescription<R> description{
         "EditOrderInput",
         {
             required("reason", &R::reason, read_text),
             required("reviewedTotalMinor", &R::reviewed_total_minor, read_i64),
         },
         UndeclaredKeys::set_aside};
-    return read_with_flattened_order(spec, value);
+    return read_with_flattened_order(description, value);
 }
 
 void write_customer_input_field(JsonWriter& out, std::string_view member,

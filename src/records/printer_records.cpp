@@ -6,12 +6,13 @@ namespace tavoline::records {
 
 Result<ProfilesInput> read_profiles_input_argument(const Json& value) {
     using R = ProfilesInput;
-    static const RecordSpec<R> spec{"ProfilesInput",
-                                    {
-                                        required("billPrinterId", &R::bill_printer_id, read_text),
-                                        required("tagPrinterId", &R::tag_printer_id, read_text),
-                                    }};
-    return read_record(spec, value);
+    static const RecordDescription<R> description{
+        "ProfilesInput",
+        {
+            required("billPrinterId", &R::bill_printer_id, read_text),
+            required("tagPrinterId", &R::tag_printer_id, read_text),
+        }};
+    return read_record(description, value);
 }
 
 void write_json(JsonWriter& out, const PrinterInfo& printer) {

@@ -7,25 +7,26 @@ namespace tavoline::records {
 
 Result<QuoteLine> read_quote_line(const Json& value) {
     using R = QuoteLine;
-    static const RecordSpec<R> spec{"QuoteLine",
-                                    {
-                                        required("garmentId", &R::garment_id, read_text),
-                                        required("serviceId", &R::service_id, read_text),
-                                        required("garment", &R::garment, read_text),
-                                        required("service", &R::service, read_text),
-                                        required("serviceKey", &R::service_key, read_text),
-                                        required("quantity", &R::quantity, read_u32),
-                                        required("unitPriceMinor", &R::unit_price_minor, read_i64),
-                                        required("listPriceMinor", &R::list_price_minor, read_i64),
-                                        required("lineTotalMinor", &R::line_total_minor, read_i64),
-                                        required("rateVersion", &R::rate_version, read_i64),
-                                    }};
-    return read_record(spec, value);
+    static const RecordDescription<R> description{
+        "QuoteLine",
+        {
+            required("garmentId", &R::garment_id, read_text),
+            required("serviceId", &R::service_id, read_text),
+            required("garment", &R::garment, read_text),
+            required("service", &R::service, read_text),
+            required("serviceKey", &R::service_key, read_text),
+            required("quantity", &R::quantity, read_u32),
+            required("unitPriceMinor", &R::unit_price_minor, read_i64),
+            required("listPriceMinor", &R::list_price_minor, read_i64),
+            required("lineTotalMinor", &R::line_total_minor, read_i64),
+            required("rateVersion", &R::rate_version, read_i64),
+        }};
+    return read_record(description, value);
 }
 
 Result<Quote> read_quote(const Json& value) {
     using R = Quote;
-    static const RecordSpec<R> spec{
+    static const RecordDescription<R> description{
         "Quote",
         {
             required("lines", &R::lines, list_of(read_quote_line)),
@@ -39,7 +40,7 @@ Result<Quote> read_quote(const Json& value) {
             required("promisedAt", &R::promised_at, read_text),
             required("catalogueVersion", &R::catalogue_version, read_text),
         }};
-    return read_record(spec, value);
+    return read_record(description, value);
 }
 
 void write_json(JsonWriter& out, const QuoteLine& line) {

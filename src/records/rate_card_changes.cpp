@@ -7,7 +7,7 @@ namespace tavoline::records {
 Result<RateCardRowEdit> read_rate_card_row_edit(const Json& value) {
     using R = RateCardRowEdit;
     using Text = std::optional<std::string>;
-    static const RecordSpec<R> spec{
+    static const RecordDescription<R> description{
         "RateCardRowEdit",
         {
             required("id", &R::id, read_text),
@@ -15,35 +15,36 @@ Result<RateCardRowEdit> read_rate_card_row_edit(const Json& value) {
             defaulted("picture", &R::picture, nullable(read_text), Text()),
             defaulted("removed", &R::removed, read_bool, false),
         }};
-    return read_record(spec, value);
+    return read_record(description, value);
 }
 
 Result<RateCardNewRow> read_rate_card_new_row(const Json& value) {
     using R = RateCardNewRow;
-    static const RecordSpec<R> spec{
+    static const RecordDescription<R> description{
         "RateCardNewRow",
         {
             required("ref", &R::ref, read_text),
             required("name", &R::name, read_text),
             defaulted("picture", &R::picture, nullable(read_text), std::optional<std::string>()),
         }};
-    return read_record(spec, value);
+    return read_record(description, value);
 }
 
 Result<RateCardPrice> read_rate_card_price(const Json& value) {
     using R = RateCardPrice;
-    static const RecordSpec<R> spec{"RateCardPrice",
-                                    {
-                                        required("garmentId", &R::garment_id, read_text),
-                                        required("serviceId", &R::service_id, read_text),
-                                        optional("priceMinor", &R::price_minor, read_i64),
-                                    }};
-    return read_record(spec, value);
+    static const RecordDescription<R> description{
+        "RateCardPrice",
+        {
+            required("garmentId", &R::garment_id, read_text),
+            required("serviceId", &R::service_id, read_text),
+            optional("priceMinor", &R::price_minor, read_i64),
+        }};
+    return read_record(description, value);
 }
 
 Result<RateCardChanges> read_rate_card_changes_argument(const Json& value) {
     using R = RateCardChanges;
-    static const RecordSpec<R> spec{
+    static const RecordDescription<R> description{
         "RateCardChanges",
         {
             defaulted("garments", &R::garments, list_of(read_rate_card_row_edit),
@@ -57,7 +58,7 @@ Result<RateCardChanges> read_rate_card_changes_argument(const Json& value) {
             defaulted("prices", &R::prices, list_of(read_rate_card_price),
                       std::vector<RateCardPrice>()),
         }};
-    return read_record(spec, value);
+    return read_record(description, value);
 }
 
 }  // namespace tavoline::records

@@ -41,7 +41,7 @@ struct Field {
 };
 
 template <class R>
-struct RecordSpec {
+struct RecordDescription {
     std::string_view name;
     std::vector<Field<R>> fields;
     UndeclaredKeys undeclared = UndeclaredKeys::skip;
@@ -68,32 +68,33 @@ std::vector<Member> members_of(const Json& object);
 // Reads the record from members visited in order. Undeclared keys of a set_aside record are
 // appended to `set_aside`.
 template <class R>
-Result<R> record_from_members(const RecordSpec<R>& spec, std::span<const Member> members,
+Result<R> record_from_members(const RecordDescription<R>& description,
+                              std::span<const Member> members,
                               std::vector<Member>* set_aside = nullptr) {
     R record{};
-    std::vector<bool> seen(spec.fields.size(), false);
+    std::vector<bool> seen(description.fields.size(), false);
     for (const auto& [key, value] : members) {
         std::size_t index = 0;
-        while (index < spec.fields.size() && spec.fields[index].key != key) ++index;
-        if (index == spec.fields.size()) {
-            if (spec.undeclared == UndeclaredKeys::refuse) {
+        while (index < description.fields.size() && description.fields[index].key != key) ++index;
+        if (index == description.fields.size()) {
+            if (description.undeclared == UndeclaredKeys::refuse) {
                 std::vector<std::string_view> declared;
-                for (const auto& field : spec.fields) declared.push_back(field.key);
+                for (const auto& field : description.fields) declared.push_back(field.key);
                 return engine::unknown_field(key, declared);
             }
-            if (spec.undeclared == UndeclaredKeys::set_aside && set_aside) {
+            if (description.undeclared == UndeclaredKeys::set_aside && set_aside) {
                 set_aside->emplace_back(key, value);
             }
             continue;
         }
         if (seen[index]) return engine::duplicate_field(key);
         seen[index] = true;
-        auto status = spec.fields[index].read(*value, record);
+        auto status = description.fields[index].read(*value, record);
         if (!status) return std::move(status).failure();
     }
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
+    for (std::size_t i = 0; i < description.fields.size(); ++i) {
         if (seen[i]) continue;
-        const auto& field = spec.fields[i];
+        const auto& field = description.fields[i];
         if (field.presence == Presence::required) return engine::missing_field(field.key);
         if (field.presence == Presence::defaulted) field.apply_default(record);
     }
@@ -101,48 +102,49 @@ Result<R> record_from_members(const RecordSpec<R>& spec, std::span<const Member>
 }
 
 template <class R>
-Result<R> record_from_json_object(const RecordSpec<R>& spec, const Json& object,
+Result<R> record_from_json_object(const RecordDescription<R>& description, const Json& object,
                                   std::vector<Member>* set_aside = nullptr) {
     auto members = engine::members_of(object);
-    return record_from_members(spec, members, set_aside);
+    return record_from_members(description, members, set_aside);
 }
 
 template <class R>
-Result<R> record_from_json_array(const RecordSpec<R>& spec, const Json& array,
+Result<R> record_from_json_array(const RecordDescription<R>& description, const Json& array,
                                  OverLongArray style = OverLongArray::fewer_elements) {
     R record{};
     const std::size_t length = array.size();
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-        const auto& field = spec.fields[i];
+    for (std::size_t i = 0; i < description.fields.size(); ++i) {
+        const auto& field = description.fields[i];
         if (i < length) {
             auto status = field.read(array[i], record);
             if (!status) return std::move(status).failure();
         } else if (field.presence == Presence::defaulted) {
             field.apply_default(record);
         } else {
-            return engine::too_short(i, spec.name, spec.fields.size());
+            return engine::too_short(i, description.name, description.fields.size());
         }
     }
-    if (length > spec.fields.size()) return engine::too_long(length, spec.fields.size(), style);
+    if (length > description.fields.size())
+        return engine::too_long(length, description.fields.size(), style);
     return record;
 }
 
 // The reader of a record wherever it stands: an object by the object form, an array by the
 // array form, anything else refused as "struct {}".
 template <class R>
-Result<R> read_record(const RecordSpec<R>& spec, const Json& value,
+Result<R> read_record(const RecordDescription<R>& description, const Json& value,
                       OverLongArray style = OverLongArray::fewer_elements) {
-    if (value.is_object()) return record_from_json_object(spec, value);
-    if (value.is_array()) return record_from_json_array(spec, value, style);
-    return invalid_type(value, expected_struct(spec.name));
+    if (value.is_object()) return record_from_json_object(description, value);
+    if (value.is_array()) return record_from_json_array(description, value, style);
+    return invalid_type(value, expected_struct(description.name));
 }
 
 // Records that have no array form.
 template <class R>
-Result<R> read_record_object_only(const RecordSpec<R>& spec, const Json& value,
+Result<R> read_record_object_only(const RecordDescription<R>& description, const Json& value,
                                   std::vector<Member>* set_aside = nullptr) {
-    if (!value.is_object()) return invalid_type(value, expected_struct(spec.name));
-    return record_from_json_object(spec, value, set_aside);
+    if (!value.is_object()) return invalid_type(value, expected_struct(description.name));
+    return record_from_json_object(description, value, set_aside);
 }
 
 // ---- building the tables -------------------------------------------------------------------

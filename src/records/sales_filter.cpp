@@ -7,7 +7,7 @@ namespace tavoline::records {
 Result<SalesFilter> read_sales_filter_argument(const Json& value) {
     using R = SalesFilter;
     using Texts = std::vector<std::string>;
-    static const RecordSpec<R> spec{
+    static const RecordDescription<R> description{
         "SalesFilter",
         {
             required("from", &R::from, read_text),
@@ -20,7 +20,7 @@ Result<SalesFilter> read_sales_filter_argument(const Json& value) {
             defaulted("discountedOnly", &R::discounted_only, read_bool, false),
             defaulted("includeCancelled", &R::include_cancelled, read_bool, false),
         }};
-    return read_record(spec, value);
+    return read_record(description, value);
 }
 
 }  // namespace tavoline::records

@@ -24,7 +24,7 @@ Result<std::uint16_t> read_tag_length_mm(const Json& value) {
 
 Result<ShopSettings> read_shop_settings_argument(const Json& value) {
     using R = ShopSettings;
-    static const RecordSpec<R> spec{
+    static const RecordDescription<R> description{
         "ShopSettings",
         {
             required("shopName", &R::shop_name, read_text),
@@ -44,7 +44,7 @@ Result<ShopSettings> read_shop_settings_argument(const Json& value) {
             defaulted("tagLengthMm", &R::tag_length_tenths, read_tag_length_mm, std::uint16_t{300}),
         },
         UndeclaredKeys::refuse};
-    return read_record(spec, value);
+    return read_record(description, value);
 }
 
 void write_tag_length_mm(JsonWriter& out, std::uint16_t tenths) {

@@ -75,7 +75,7 @@ Result<PooledConnection> ConnectionPool::lend(std::unique_lock<std::mutex>& lock
     return PooledConnection(shared_from_this(), std::move(connection), opened_at);
 }
 
-// Called with the lock held and a slot already counted in `open_count_`.
+// Opens a connection for a slot already counted in `open_count_`; takes the lock either way.
 Result<PooledConnection> ConnectionPool::open_new(std::unique_lock<std::mutex>& lock) {
     if (lock.owns_lock()) lock.unlock();
     auto opened = Connection::open(settings_.connection);
@@ -197,6 +197,16 @@ void create_private_file_if_missing(const std::string& path) {
     if (fd >= 0) ::close(fd);
 }
 
+Result<std::shared_ptr<ConnectionPool>> open_pool(ConnectionSettings connection,
+                                                  std::uint32_t max_connections,
+                                                  PoolTimeouts timeouts,
+                                                  const std::string& failure_text) {
+    PoolSettings settings{std::move(connection), max_connections, timeouts};
+    auto pool = ConnectionPool::open(std::move(settings));
+    if (!pool) return fail(failure_text + pool.message());
+    return pool;
+}
+
 }  // namespace
 
 Result<std::shared_ptr<ConnectionPool>> open_writable_pool(const std::string& path,
@@ -204,28 +214,22 @@ Result<std::shared_ptr<ConnectionPool>> open_writable_pool(const std::string& pa
                                                            bool write_ahead_log,
                                                            PoolTimeouts timeouts) {
     if (path != ":memory:") create_private_file_if_missing(path);
-    PoolSettings settings;
-    settings.connection.path = path;
-    settings.connection.create_if_missing = true;
-    settings.connection.write_ahead_log = write_ahead_log;
-    settings.max_connections = max_connections;
-    settings.timeouts = timeouts;
-    auto pool = ConnectionPool::open(std::move(settings));
-    if (!pool) return fail("Could not open the writable local database: " + pool.message());
-    return pool;
+    ConnectionSettings connection;
+    connection.path = path;
+    connection.create_if_missing = true;
+    connection.write_ahead_log = write_ahead_log;
+    return open_pool(std::move(connection), max_connections, timeouts,
+                     "Could not open the writable local database: ");
 }
 
 Result<std::shared_ptr<ConnectionPool>> open_read_only_pool(const std::string& path,
                                                             std::uint32_t max_connections,
                                                             PoolTimeouts timeouts) {
-    PoolSettings settings;
-    settings.connection.path = path;
-    settings.connection.read_only = true;
-    settings.max_connections = max_connections;
-    settings.timeouts = timeouts;
-    auto pool = ConnectionPool::open(std::move(settings));
-    if (!pool) return fail("Could not open the read-only local database: " + pool.message());
-    return pool;
+    ConnectionSettings connection;
+    connection.path = path;
+    connection.read_only = true;
+    return open_pool(std::move(connection), max_connections, timeouts,
+                     "Could not open the read-only local database: ");
 }
 
 }  // namespace tavoline::storage

@@ -82,8 +82,10 @@ Result<std::unique_ptr<InstanceLock>> lock_database_instance(
     return std::make_unique<InstanceLock>(fd);
 }
 
-Status sync_file(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+Status sync_opened(const std::filesystem::path& path, int flags) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) return fail(system_error_text(errno));
     int result = ::fsync(fd);
     int error = errno;
@@ -92,14 +94,14 @@ Status sync_file(const std::filesystem::path& path) {
     return done();
 }
 
+}  // namespace
+
+Status sync_file(const std::filesystem::path& path) {
+    return sync_opened(path, O_RDONLY);
+}
+
 Status sync_directory(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return fail(system_error_text(errno));
-    int result = ::fsync(fd);
-    int error = errno;
-    ::close(fd);
-    if (result != 0) return fail(system_error_text(error));
-    return done();
+    return sync_opened(folder, O_RDONLY | O_DIRECTORY);
 }
 
 }  // namespace tavoline::storage

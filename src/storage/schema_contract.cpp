@@ -206,35 +206,22 @@ Status check_table_foreign_keys(Connection& connection, std::span<const Expected
 }
 
 Status verify_schema_version(Connection& connection, std::int64_t version) {
-    if (auto checked = check_table_columns(connection, V1_REQUIRED_COLUMNS); !checked)
-        return checked;
-    if (version >= 4) {
-        if (auto checked = check_table_columns(connection, V4_REQUIRED_COLUMNS); !checked) {
-            return checked;
-        }
+    // Each list applies from the version that brought its tables and columns.
+    const std::pair<std::int64_t, const std::vector<RequiredColumns>*> column_lists[] = {
+        {1, &V1_REQUIRED_COLUMNS}, {4, &V4_REQUIRED_COLUMNS},   {5, &V5_REQUIRED_COLUMNS},
+        {7, &V7_REQUIRED_COLUMNS}, {10, &V10_REQUIRED_COLUMNS},
+    };
+    const std::pair<std::int64_t, const std::vector<ExpectedForeignKey>*> key_lists[] = {
+        {1, &V1_FOREIGN_KEYS},
+        {10, &V10_FOREIGN_KEYS},
+    };
+    for (const auto& [from, list] : column_lists) {
+        if (version < from) continue;
+        if (auto checked = check_table_columns(connection, *list); !checked) return checked;
     }
-    if (version >= 5) {
-        if (auto checked = check_table_columns(connection, V5_REQUIRED_COLUMNS); !checked) {
-            return checked;
-        }
-    }
-    if (version >= 7) {
-        if (auto checked = check_table_columns(connection, V7_REQUIRED_COLUMNS); !checked) {
-            return checked;
-        }
-    }
-    if (version >= 10) {
-        if (auto checked = check_table_columns(connection, V10_REQUIRED_COLUMNS); !checked) {
-            return checked;
-        }
-    }
-    if (auto checked = check_table_foreign_keys(connection, V1_FOREIGN_KEYS); !checked) {
-        return checked;
-    }
-    if (version >= 10) {
-        if (auto checked = check_table_foreign_keys(connection, V10_FOREIGN_KEYS); !checked) {
-            return checked;
-        }
+    for (const auto& [from, list] : key_lists) {
+        if (version < from) continue;
+        if (auto checked = check_table_foreign_keys(connection, *list); !checked) return checked;
     }
     return check_schema_contract(connection, version);
 }

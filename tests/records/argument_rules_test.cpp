@@ -152,14 +152,17 @@ struct Pair {
 };
 
 TEST(RecordForms, UnknownFieldTextListsTheDeclaredKeys) {
-    RecordSpec<Pair> one{"One", {required("a", &Pair::a, read_text)}, UndeclaredKeys::refuse};
-    RecordSpec<Pair> two{"Two",
-                         {required("a", &Pair::a, read_text), required("b", &Pair::b, read_text)},
-                         UndeclaredKeys::refuse};
-    RecordSpec<Pair> three{"Three",
-                           {required("a", &Pair::a, read_text), required("b", &Pair::b, read_text),
-                            required("c", &Pair::c, read_text)},
-                           UndeclaredKeys::refuse};
+    RecordDescription<Pair> one{
+        "One", {required("a", &Pair::a, read_text)}, UndeclaredKeys::refuse};
+    RecordDescription<Pair> two{
+        "Two",
+        {required("a", &Pair::a, read_text), required("b", &Pair::b, read_text)},
+        UndeclaredKeys::refuse};
+    RecordDescription<Pair> three{
+        "Three",
+        {required("a", &Pair::a, read_text), required("b", &Pair::b, read_text),
+         required("c", &Pair::c, read_text)},
+        UndeclaredKeys::refuse};
     auto value = parse(R"({"A":"x"})");
     EXPECT_EQ(failure_of(read_record(one, value)), "unknown field `A`, expected `a`");
     EXPECT_EQ(failure_of(read_record(two, value)), "unknown field `A`, expected `a` or `b`");
@@ -168,10 +171,10 @@ TEST(RecordForms, UnknownFieldTextListsTheDeclaredKeys) {
 }
 
 TEST(RecordForms, RepeatedKeyFromAnotherSourceIsRefused) {
-    RecordSpec<Pair> spec{"Pair", {required("a", &Pair::a, read_text)}};
+    RecordDescription<Pair> description{"Pair", {required("a", &Pair::a, read_text)}};
     Json x = "x";
     std::vector<Member> members = {{"a", &x}, {"a", &x}};
-    EXPECT_EQ(failure_of(record_from_members(spec, members)), "duplicate field `a`");
+    EXPECT_EQ(failure_of(record_from_members(description, members)), "duplicate field `a`");
 }
 
 TEST(ArgumentTaking, FailuresAreWrappedWithKeyAndCommand) {

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <vector>
+
+#include "storage/database_integrity.h"
+#include "storage/preparation.h"
+#include "storage/write_gate.h"
+#include "support/temp_folder.h"
+#include "support/test_databases.h"
+
+namespace tavoline::storage {
+namespace {
+
+using testing::build_database;
+using testing::exec;
+using testing::integer;
+using testing::TempFolder;
+using testing::with_connection;
+
+std::vector<std::string> backups_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "backups", error)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::string open_error(const DatabaseState& state) {
+    return state.open_error() ? *state.open_error() : std::string("<open>");
+}
+
+std::int64_t user_version_of(const std::filesystem::path& path) {
+    std::int64_t version = -99;
+    with_connection(path, [&](Connection& connection) {
+        version = integer(connection, "PRAGMA user_version");
+    });
+    return version;
+}
+
+TEST(PrepareDatabase, FirstStartCreatesTheFolderAndALatestDatabase) {
+    TempFolder folder;
+    auto data = folder / "com.tavoline.pos";
+    DatabaseState state = prepare_database(data / "laundry.db");
+    ASSERT_EQ(open_error(state), "<open>");
+    EXPECT_EQ(state.database_path, data / "laundry.db");
+    EXPECT_TRUE(state.instance_lock);
+    EXPECT_FALSE(state.startup_notice);
+    EXPECT_FALSE(state.restore_staged->load());
+    struct stat info;
+    ASSERT_EQ(::stat(data.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    auto pools = *require_database(state);
+    EXPECT_EQ(pools.writer->settings().max_connections, 1u);
+    EXPECT_TRUE(pools.writer->settings().connection.write_ahead_log);
+    EXPECT_EQ(pools.reader->settings().max_connections, 4u);
+    EXPECT_TRUE(pools.reader->settings().connection.read_only);
+    auto lease = pools.writer->acquire();
+    EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), 11);
+    EXPECT_EQ(integer(lease->get(), "SELECT length(value) FROM app_settings WHERE key='device_id'"),
+              32);
+    EXPECT_TRUE(backups_in(data).empty());
+}
+
+TEST(PrepareDatabase, AnOlderFileIsCopiedAsideOnceBeforeItIsUpgraded) {
+    TempFolder folder;
+    auto path = folder / "laundry.db";
+    build_database(path, 4);
+    {
+        DatabaseState state = prepare_database(path);
+        ASSERT_EQ(open_error(state), "<open>");
+    }
+    auto snapshots = backups_in(folder.path());
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots[0].rfind("pre-upgrade-v4-", 0), 0u);
+    auto snapshot = folder / ("backups/" + snapshots[0]);
+    EXPECT_EQ(user_version_of(snapshot), 4);
+    EXPECT_TRUE(validate_database_file(snapshot));
+
+    DatabaseState again = prepare_database(path);
+    ASSERT_EQ(open_error(again), "<open>");
+    EXPECT_EQ(backups_in(folder.path()).size(), 1u);
+}
+
+TEST(PrepareDatabase, UnversionedCounterTablesUpgradeFromVersionTwo) {
+    TempFolder folder;
+    auto path = folder / "laundry.db";
+    build_database(path, 2, 1);
+    DatabaseState state = prepare_database(path);
+    ASSERT_EQ(open_error(state), "<open>");
+    auto snapshots = backups_in(folder.path());
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots[0].rfind("pre-upgrade-v2-", 0), 0u);
+}
+
+TEST(PrepareDatabase, VersionsItDoesNotKnowKeepTheLockAndTakeNoCopy) {
+    for (std::int64_t version : {12, -1}) {
+        SCOPED_TRACE(version);
+        TempFolder folder;
+        auto path = folder / "laundry.db";
+        build_database(path, 11, version);
+        DatabaseState state = prepare_database(path);
+        EXPECT_EQ(open_error(state), "The local database uses unsupported schema version " +
+                                         std::to_string(version) +
+                                         ". This app supports versions up to 11; install the "
+                                         "latest version of the app.");
+        EXPECT_TRUE(state.instance_lock);
+        EXPECT_TRUE(backups_in(folder.path()).empty());
+        EXPECT_EQ(user_version_of(path), version);
+    }
+}
+
+TEST(PrepareDatabase, AFailedCopyLeavesTheFileAsItWas) {
+    TempFolder folder;
+    auto path = folder / "laundry.db";
+    build_database(path, 4);
+    std::ofstream(folder / "backups") << "a file where the folder should be";
+    DatabaseState state = prepare_database(path);
+    EXPECT_EQ(open_error(state),
+              "The database could not be safely copied before upgrading, so it was left "
+              "unchanged: Could not create the backup directory: Not a directory Free some disk "
+              "space or check that the backups folder is writable, then open the program again.");
+    EXPECT_TRUE(state.instance_lock);
+    EXPECT_EQ(user_version_of(path), 4);
+}
+
+TEST(PrepareDatabase, ASecondCopyIsKeptOutAndDeletesNothing) {
+    TempFolder folder;
+    auto path = folder / "laundry.db";
+    DatabaseState first = prepare_database(path);
+    ASSERT_EQ(open_error(first), "<open>");
+    std::filesystem::create_directory(folder / "backups");
+    std::ofstream(folder / "backups/laundry-1-2-3.db.partial") << "a backup being written";
+
+    DatabaseState second = prepare_database(path);
+    EXPECT_EQ(open_error(second), "Another Tavoline POS instance is using this database.");
+    EXPECT_FALSE(second.instance_lock);
+    EXPECT_TRUE(std::filesystem::exists(folder / "backups/laundry-1-2-3.db.partial"));
+    EXPECT_TRUE(require_database(first));
+}
+
+TEST(PrepareDatabase, UnfinishedCopiesOfAnEarlierRunAreDeleted) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "backups");
+    std::ofstream(folder / "backups/laundry-1-2-3.db.partial") << "left by a crash";
+    DatabaseState state = prepare_database(folder / "laundry.db");
+    ASSERT_EQ(open_error(state), "<open>");
+    EXPECT_FALSE(std::filesystem::exists(folder / "backups/laundry-1-2-3.db.partial"));
+}
+
+TEST(PrepareDatabase, AStagedRestoreFileSetsTheFlagWhateverTheOutcome) {
+    TempFolder folder;
+    std::ofstream(folder / "laundry.restore.pending.db") << "staged";
+    DatabaseState state = prepare_database(folder / "laundry.db");
+    ASSERT_EQ(open_error(state), "<open>");
+    EXPECT_TRUE(state.restore_staged->load());
+    EXPECT_EQ(begin_counter_write(state).message(),
+              "A restore is staged. Close and reopen the app before writing.");
+
+    DatabaseState refused = prepare_database(folder / "laundry.db");
+    EXPECT_EQ(open_error(refused), "Another Tavoline POS instance is using this database.");
+    EXPECT_TRUE(refused.restore_staged->load());
+}
+
+TEST(PrepareDatabase, ReportsPathsItCannotUse) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "laundry.db");
+    DatabaseState directory = prepare_database(folder / "laundry.db");
+    EXPECT_EQ(open_error(directory),
+              "Could not open the writable local database: unable to open database file");
+    EXPECT_TRUE(directory.instance_lock);
+
+    std::ofstream(folder / "plain") << "not a folder";
+    DatabaseState blocked = prepare_database(folder / "plain/data/laundry.db");
+    EXPECT_EQ(open_error(blocked),
+              "Could not create the local database directory: Not a directory");
+    EXPECT_FALSE(blocked.instance_lock);
+}
+
+}  // namespace
+}  // namespace tavoline::storage

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "storage/preparation.h"
+#include "storage/write_gate.h"
+#include "support/temp_folder.h"
+#include "support/test_databases.h"
+
+namespace tavoline {
+namespace {
+
+using testing::integer;
+using testing::TempFolder;
+
+class WriteGate : public ::testing::Test {
+  protected:
+    WriteGate() : state_(storage::prepare_database(folder_ / "laundry.db")) {}
+
+    void SetUp() override { ASSERT_FALSE(state_.open_error()) << *state_.open_error(); }
+
+    storage::ConnectionPool& writer() {
+        return *std::get<DatabasePools>(state_.open_result).writer;
+    }
+
+    std::int64_t settings_named(const std::string& key) {
+        auto lease = writer().acquire();
+        EXPECT_TRUE(lease) << lease.message();
+        auto count =
+            lease->get().query_integer("SELECT COUNT(*) FROM app_settings WHERE key=?", {key});
+        return *count;
+    }
+
+    void wait_for_waiter() {
+        while (writer().waiting() == 0) std::this_thread::yield();
+    }
+
+    TempFolder folder_;
+    DatabaseState state_;
+};
+
+constexpr const char* kInsert =
+    "INSERT INTO app_settings (key, value, updated_at) VALUES (?, ?, 't')";
+
+TEST_F(WriteGate, CommittedChangesStayAndDroppedOnesLeaveNoTrace) {
+    {
+        auto write = begin_counter_write(state_);
+        ASSERT_TRUE(write) << write.message();
+        ASSERT_TRUE(write->connection().execute(kInsert, {"kept", "1"}));
+        ASSERT_TRUE(write->commit());
+    }
+    {
+        auto write = begin_counter_write(state_);
+        ASSERT_TRUE(write->connection().execute(kInsert, {"dropped", "1"}));
+        // an early return: never committed
+    }
+    EXPECT_EQ(settings_named("kept"), 1);
+    EXPECT_EQ(settings_named("dropped"), 0);
+}
+
+TEST_F(WriteGate, RefusesWhileARestoreIsStagedAndLeavesTheWriterFree) {
+    struct Case {
+        const char* name;
+        bool flag;
+        bool file;
+        bool folder;
+    };
+    const Case cases[] = {
+        {"a staged file left by an earlier run", false, true, false},
+        {"a restore staged during this run, file gone", true, false, false},
+        {"a folder of that name", false, false, true},
+    };
+    auto staged = folder_ / "laundry.restore.pending.db";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state_.restore_staged->store(c.flag);
+        if (c.file) std::ofstream(staged) << "staged";
+        if (c.folder) std::filesystem::create_directory(staged);
+        auto write = begin_counter_write(state_);
+        ASSERT_FALSE(write);
+        EXPECT_EQ(write.message(), "A restore is staged. Close and reopen the app before writing.");
+        // The refused transaction went back at once: this thread can take the writer again.
+        auto lease = writer().acquire();
+        ASSERT_TRUE(lease) << lease.message();
+        EXPECT_FALSE(lease->get().in_transaction());
+        lease->release();
+        std::filesystem::remove_all(staged);
+    }
+    state_.restore_staged->store(false);
+    EXPECT_TRUE(begin_counter_write(state_));
+}
+
+TEST_F(WriteGate, WritesRunOneAfterTheOther) {
+    std::int64_t seen_by_second = -1;
+    std::thread second;
+    {
+        auto first = begin_counter_write(state_);
+        ASSERT_TRUE(first);
+        second = std::thread([&] {
+            auto write = begin_counter_write(state_);
+            ASSERT_TRUE(write) << write.message();
+            seen_by_second = *write->connection().query_integer(
+                "SELECT COUNT(*) FROM app_settings WHERE key='first'");
+        });
+        wait_for_waiter();
+        ASSERT_TRUE(first->connection().execute(kInsert, {"first", "1"}));
+        ASSERT_TRUE(first->commit());
+    }
+    second.join();
+    EXPECT_EQ(seen_by_second, 1);
+}
+
+TEST_F(WriteGate, SettingsReadTellsEmptyFromMissing) {
+    {
+        auto write = begin_counter_write(state_);
+        ASSERT_TRUE(write->connection().execute(kInsert, {"blank", ""}));
+        ASSERT_TRUE(write->commit());
+    }
+    EXPECT_EQ(read_app_setting(state_, "blank"), std::optional<std::string>(""));
+    EXPECT_EQ(read_app_setting(state_, "absent"), std::nullopt);
+    EXPECT_EQ(read_app_setting(state_, "shop_name"), std::optional<std::string>("Tavoline"));
+}
+
+TEST_F(WriteGate, SettingsReadInsideAWriteUsesThatWritesConnection) {
+    auto write = begin_counter_write(state_);
+    ASSERT_TRUE(write->connection().execute(kInsert, {"pending", "yes"}));
+    EXPECT_EQ(read_app_setting(write->connection(), "pending"), std::optional<std::string>("yes"));
+    EXPECT_EQ(writer().self_waits_refused(), 0u);
+
+    // Asking the pool instead would wait for this very connection; it is refused at once.
+    EXPECT_EQ(read_app_setting(state_, "pending"), std::nullopt);
+    EXPECT_EQ(writer().self_waits_refused(), 1u);
+}
+
+TEST_F(WriteGate, SettingsReadWaitsForAnotherTasksWrite) {
+    std::optional<std::string> read;
+    std::thread reader;
+    {
+        auto write = begin_counter_write(state_);
+        reader = std::thread([&] { read = read_app_setting(state_, "later"); });
+        wait_for_waiter();
+        ASSERT_TRUE(write->connection().execute(kInsert, {"later", "committed"}));
+        ASSERT_TRUE(write->commit());
+    }
+    reader.join();
+    EXPECT_EQ(read, std::optional<std::string>("committed"));
+}
+
+TEST(WriteGateUnavailable, AnswersTheOpenErrorAndReadsNothing) {
+    DatabaseState state = DatabaseState::unavailable("the home folder of this user is not known");
+    EXPECT_EQ(begin_counter_write(state).message(),
+              "Could not find the local database directory: the home folder of this user is not "
+              "known");
+    EXPECT_EQ(read_app_setting(state, "shop_name"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tavoline
