@@ -21,9 +21,9 @@ Result<std::optional<records::CounterAccount>> signed_in_account(const DatabaseP
     // A broken session counts as nobody signed in; the session itself is never changed here.
     std::optional<SessionAccount> copy = session.broken() ? std::nullopt : session.account();
     if (!copy) return std::optional<records::CounterAccount>();
-    auto rows =
-        query_writer(pools, "SELECT id,full_name,role,active FROM counter_accounts WHERE id=?",
-                     {copy->account_id});
+    auto rows = query_writer(
+        pools, "SELECT id,full_name,role,active FROM counter_accounts WHERE id=? AND active=1",
+        {copy->account_id});
     if (!rows) return std::move(rows).failure();
     if (rows->empty()) return std::optional<records::CounterAccount>();
     auto account = records::decode_account_row(rows->front());

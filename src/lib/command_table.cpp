@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "counter/first_run_setup.h"
+#include "counter/sign_in.h"
+#include "counter/staff_accounts.h"
 #include "lib/bootstrap.h"
 #include "records/account_input.h"
 #include "records/office_inputs.h"
@@ -60,12 +63,16 @@ std::vector<CommandEntry> build_table() {
         // counter_lock is answered inside the dispatcher; its entry only makes the name known.
         {kLockCommand, nullptr},
         // staff accounts
-        later("counter_setup_admin", record("input", records::read_account_input_argument)),
-        later("counter_login", text("userId"), text("pin")),
-        later("counter_list_staff"),
-        later("counter_create_staff", record("input", records::read_account_input_argument)),
-        later("counter_set_staff_active", text("userId"), boolean("active")),
-        later("counter_reset_staff_pin", text("userId"), text("pin")),
+        {"counter_setup_admin",
+         bind_command(counter_setup_admin, record("input", records::read_account_input_argument))},
+        {"counter_login", bind_command(counter_login, text("userId"), text("pin"))},
+        {"counter_list_staff", bind_command(counter_list_staff)},
+        {"counter_create_staff",
+         bind_command(counter_create_staff, record("input", records::read_account_input_argument))},
+        {"counter_set_staff_active",
+         bind_command(counter_set_staff_active, text("userId"), boolean("active"))},
+        {"counter_reset_staff_pin",
+         bind_command(counter_reset_staff_pin, text("userId"), text("pin"))},
         // catalogue, rate card and discounts
         later("counter_get_catalogue"),
         later("counter_save_rate_card",

@@ -3,8 +3,13 @@
 namespace tavoline {
 
 std::optional<SessionAccount> CounterSession::account() const {
-    std::lock_guard lock(mutex_);
-    return account_;
+    std::shared_ptr<const SessionAccount> held;
+    {
+        std::lock_guard lock(mutex_);
+        held = account_;
+    }
+    if (!held) return std::nullopt;
+    return *held;
 }
 
 bool CounterSession::broken() const {
@@ -13,15 +18,25 @@ bool CounterSession::broken() const {
 }
 
 bool CounterSession::set(SessionAccount account) {
-    std::lock_guard lock(mutex_);
-    if (broken_) return false;
-    account_ = std::move(account);
-    return true;
+    auto next = std::make_shared<const SessionAccount>(std::move(account));
+    {
+        std::lock_guard lock(mutex_);
+        if (broken_) return false;
+        account_.swap(next);
+    }
+    return true;  // the previous account, now in `next`, is released here, unlocked
 }
 
 void CounterSession::clear() {
+    std::shared_ptr<const SessionAccount> previous;
     std::lock_guard lock(mutex_);
-    if (!broken_) account_.reset();
+    if (!broken_) account_.swap(previous);
+}
+
+void CounterSession::end(std::string_view account_id) {
+    std::shared_ptr<const SessionAccount> previous;
+    std::lock_guard lock(mutex_);
+    if (!broken_ && account_ && account_->account_id == account_id) account_.swap(previous);
 }
 
 void CounterSession::mark_broken() {

@@ -1,9 +1,11 @@
 #pragma once
 // The one signed-in account of the counter, shared by every command.
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavoline {
 
@@ -12,6 +14,9 @@ struct SessionAccount {
     std::string role;  // "admin" or "staff", as at sign-in
 };
 
+// Nothing that can fail runs while the lock is held: the account is kept behind a shared pointer,
+// so the lock only guards a pointer copy or swap, and every string copy and every release of an
+// old account happens outside it.
 class CounterSession {
   public:
     // A copy of the signed-in account; none when nobody is signed in. Broken sessions report
@@ -25,13 +30,17 @@ class CounterSession {
     // Signs out; a broken session is left as it is.
     void clear();
 
+    // Signs out only when `account_id` is still the one signed in, so a check that found an
+    // account gone cannot sign out whoever signed in since.
+    void end(std::string_view account_id);
+
     // Marks the session unusable for the rest of the run. Only an operation that fails while it
     // holds the lock does this.
     void mark_broken();
 
   private:
     mutable std::mutex mutex_;
-    std::optional<SessionAccount> account_;
+    std::shared_ptr<const SessionAccount> account_;
     bool broken_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "counter/admin_pin_reset_file.h"
 #include "lib/counter_session.h"
 #include "lib/database_state.h"
 #include "lib/print_job_recovery.h"
@@ -14,12 +15,6 @@
 
 namespace tavoline {
 namespace {
-
-// Seam: the administrator PIN reset by `reset-admin-pin.txt` arrives with staff accounts. Until
-// then there is never a sentence to add, and the file is neither read nor deleted.
-std::optional<std::string> apply_pin_reset_file(const DatabaseState&) {
-    return std::nullopt;
-}
 
 // Seam: the automatic backups arrive with backup and restore. Their thread, named "backup", is to
 // be started here, after both registrations, with the registry and the interval, and detached.

@@ -55,7 +55,10 @@ const cores: Core[] = [
     ready: realCoreReady,
     admin: ADMIN,
     staff: STAFF,
-    prepare: async () => undefined,
+    // The real core keeps one session for the whole process: each page starts signed out.
+    prepare: async () => {
+      await invoke(realBridge, "counter_lock");
+    },
   },
 ];
 

@@ -72,17 +72,15 @@ TEST_F(CounterBootstrap, OnlyDeactivatedAccountsNeedNoSetup) {
     EXPECT_TRUE(answer->accounts.empty());
 }
 
-TEST_F(CounterBootstrap, ShowsTheSignedInAccountAsStoredNow) {
+TEST_F(CounterBootstrap, ASwitchedOffAccountIsNoLongerSignedIn) {
     add_account("a1", "Meera", "admin", 1);
     add_account("s1", "Ravi", "staff", 1);
     session_.set({"s1", "staff"});
     run("UPDATE counter_accounts SET active=0 WHERE id='s1'");
     auto answer = counter_bootstrap(state_, session_);
     ASSERT_TRUE(answer);
-    EXPECT_TRUE(answer->authenticated);
-    ASSERT_TRUE(answer->account);
-    EXPECT_EQ(answer->account->id, "s1");
-    EXPECT_FALSE(answer->account->active);
+    EXPECT_FALSE(answer->authenticated);
+    EXPECT_FALSE(answer->account);
     ASSERT_EQ(answer->accounts.size(), 1u);
     EXPECT_EQ(answer->accounts[0].id, "a1");
 }

@@ -9,7 +9,7 @@ import type { CatalogueSnapshot, CounterAccount, PrinterInfo, PrinterProfiles } 
 import { NOT_AVAILABLE_TEXT } from "../PendingSection";
 import { EmptyState } from "../widgets/EmptyState";
 import { PrintersTab } from "./PrintersTab";
-import { StaffTab } from "./StaffTab";
+import { EMPTY_STAFF_FORM, StaffTab } from "./StaffTab";
 
 type AdminTab = "rates" | "discounts" | "staff" | "printers" | "backups";
 
@@ -35,6 +35,7 @@ export function AdminScreen(props: AdminScreenProps) {
   const { onError } = props;
   const [tab, setTab] = useState<AdminTab>("rates");
   const [staff, setStaff] = useState<CounterAccount[]>([]);
+  const [staffForm, setStaffForm] = useState(EMPTY_STAFF_FORM);
   const [printers, setPrinters] = useState<PrinterInfo[]>(props.printers);
   const [profiles, setProfiles] = useState<PrinterProfiles>({
     billPrinterId: "",
@@ -90,6 +91,8 @@ export function AdminScreen(props: AdminScreenProps) {
         <StaffTab
           staff={staff}
           reload={reloadStaff}
+          form={staffForm}
+          onForm={setStaffForm}
           onError={props.onError}
           onNotice={props.onNotice}
         />

@@ -1,34 +1,36 @@
-import { useState, type FormEvent } from "react";
+import type { Dispatch, FormEvent, SetStateAction } from "react";
+import { StaffRow } from "../../accounts/StaffRow";
 import { PinInput } from "../../primitives/pin-input";
 import { Button } from "../../primitives/button";
 import { counterCreateStaff } from "../counter-commands";
 import type { CounterAccount } from "../records";
 
-// The list rows, with their switches and new PINs, arrive with the staff accounts' own screens.
-function StaffRow(props: { account: CounterAccount }) {
-  return (
-    <div className="counter-staff-row">
-      <strong>{props.account.fullName}</strong>
-      <span>{props.account.active ? "Active" : "Inactive"}</span>
-    </div>
-  );
+// The creation form's texts, kept by the administrator screen so that they survive a visit to
+// another tab.
+export interface StaffForm {
+  fullName: string;
+  pin: string;
 }
+
+export const EMPTY_STAFF_FORM: StaffForm = { fullName: "", pin: "" };
 
 export function StaffTab(props: {
   staff: CounterAccount[];
   reload: () => Promise<unknown>;
+  form: StaffForm;
+  onForm: Dispatch<SetStateAction<StaffForm>>;
   onError: (failure: unknown) => void;
   onNotice: (text: string) => void;
 }) {
-  const [fullName, setFullName] = useState("");
-  const [pin, setPin] = useState("");
+  const { fullName, pin } = props.form;
+  const setFullName = (text: string) => props.onForm((form) => ({ ...form, fullName: text }));
+  const setPin = (text: string) => props.onForm((form) => ({ ...form, pin: text }));
 
   const create = async (event: FormEvent) => {
     event.preventDefault();
     try {
       await counterCreateStaff({ fullName, pin });
-      setFullName("");
-      setPin("");
+      props.onForm(EMPTY_STAFF_FORM);
       await props.reload();
       props.onNotice("Staff account created.");
     } catch (failure) {
@@ -53,7 +55,13 @@ export function StaffTab(props: {
         {props.staff
           .filter((account) => account.role === "staff")
           .map((account) => (
-            <StaffRow key={account.id} account={account} />
+            <StaffRow
+              key={account.id}
+              account={account}
+              onChanged={() => void props.reload().catch(() => undefined)}
+              onError={props.onError}
+              onNotice={props.onNotice}
+            />
           ))}
       </div>
     </>

@@ -1,0 +1,59 @@
+import { useState } from "react";
+import { PinInput } from "../primitives/pin-input";
+import { Button } from "../primitives/button";
+import { counterResetStaffPin, counterSetStaffActive } from "../shell/counter-commands";
+import type { CounterAccount } from "../shell/records";
+
+// One staff account in the Staff tab. A change reloads the list without waiting for it: the row
+// shows its new state when the reload arrives, and a failed reload is not reported here.
+export function StaffRow(props: {
+  account: CounterAccount;
+  onChanged: () => void;
+  onError: (failure: unknown) => void;
+  onNotice: (text: string) => void;
+}) {
+  const { account } = props;
+  const [pin, setPin] = useState("");
+
+  const toggleActive = async () => {
+    try {
+      await counterSetStaffActive(account.id, !account.active);
+      props.onChanged();
+      props.onNotice(
+        `${account.fullName}${account.active ? " can no longer sign in." : " can sign in again."}`,
+      );
+    } catch (failure) {
+      props.onError(failure);
+    }
+  };
+
+  const resetPin = async () => {
+    try {
+      await counterResetStaffPin(account.id, pin);
+      setPin("");
+      props.onChanged();
+      props.onNotice(`New PIN saved for ${account.fullName}.`);
+    } catch (failure) {
+      props.onError(failure);
+    }
+  };
+
+  return (
+    <div className="counter-staff-row">
+      <strong>{account.fullName}</strong>
+      <span>{account.active ? "Active" : "Inactive"}</span>
+      <Button variant="outline" size="sm" onClick={() => void toggleActive()}>
+        {account.active ? "Deactivate" : "Activate"}
+      </Button>
+      <PinInput
+        placeholder="Reset PIN"
+        aria-label={`New PIN for ${account.fullName}`}
+        value={pin}
+        onChange={(e) => setPin(e.target.value)}
+      />
+      <Button variant="outline" size="sm" disabled={!pin} onClick={() => void resetPin()}>
+        Reset PIN
+      </Button>
+    </div>
+  );
+}
