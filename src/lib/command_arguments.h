@@ -58,7 +58,8 @@ Result<T> take_command_argument(const CommandCall& call, const Required<T>& argu
 }
 
 template <class T>
-Result<std::optional<T>> take_command_argument(const CommandCall& call, const Optional<T>& argument) {
+Result<std::optional<T>> take_command_argument(const CommandCall& call,
+                                               const Optional<T>& argument) {
     if (!call.args) {
         return fail(invalid_args_text(argument.key, call.name,
                                       detail::bytes_payload_reason(call.name, argument.key)));

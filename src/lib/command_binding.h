@@ -60,8 +60,8 @@ CommandRunner bind_runner(Handler handler, Arguments... arguments) {
         auto context = look_up_shared_values(call, registry, NeedsState);
         if (!context) return std::move(context).failure();
         std::tuple<std::optional<typename Arguments::value_type>...> values;
-        if (auto failure = take_all(call, values, arguments,
-                                    std::index_sequence_for<Arguments...>{})) {
+        if (auto failure =
+                take_all(call, values, arguments, std::index_sequence_for<Arguments...>{})) {
             return *failure;
         }
         return std::apply(

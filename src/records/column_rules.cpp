@@ -2,13 +2,14 @@
 
 #include <limits>
 
+#include "storage/database_error.h"
 #include "support/money.h"
 #include "support/utf8.h"
 
 namespace tavoline::records {
 
 Failure database_error(std::string_view description) {
-    return fail("Local counter database error: " + std::string(description));
+    return fail(db_error_text(description));
 }
 
 std::string text_or_empty(std::optional<std::string> value) {
