@@ -24,7 +24,7 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
 
 bench: build
-	@cmake --build $(BUILD_DIR) --target benchmarks
+	@$(BUILD_DIR)/command_bench
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
