@@ -132,9 +132,10 @@ TEST(SchemaContract, DataStepsShareTheReferenceOfTheVersionBefore) {
 // Whether this process still has a descriptor open on the file.
 bool open_in_this_process(const std::filesystem::path& path) {
     std::error_code error;
+    auto file = std::filesystem::canonical(path, error);
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
         auto target = std::filesystem::read_symlink(entry.path(), error);
-        if (!error && target == path) return true;
+        if (!error && target == file) return true;
     }
     return false;
 }
