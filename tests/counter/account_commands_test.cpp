@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/database_state.h"
 #include "lib/startup.h"
 #include "support/dispatch_harness.h"
 #include "support/temp_folder.h"
@@ -73,6 +74,8 @@ TEST_F(AccountCommands, FromFirstRunToStaffManagement) {
     EXPECT_EQ(value("counter_bootstrap")["account"]["id"], staff_id);
     EXPECT_EQ(answer("counter_lock"), "ok null");
     EXPECT_EQ(value("counter_bootstrap")["authenticated"], false);
+    // No command asked the writer pool for a connection while its own write held it.
+    EXPECT_EQ(require_database(*registry_.state())->writer->self_waits_refused(), 0u);
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ TEST(SchemaContract, ReportsTheFirstFindingWordForWord) {
         {"missing object reported before an unsupported one", 11, 11,
          "DROP INDEX idx_customers_name; CREATE INDEX idx_extra ON customers(phone, name);",
          "The local database is missing schema object index:idx_customers_name."},
+        {"missing object reported before an unsupported one that sorts first", 11, 11,
+         "DROP INDEX idx_customers_name; CREATE INDEX idx_audit_extra ON audit_log(action);",
+         "The local database is missing schema object index:idx_customers_name."},
         {"an index made by hand", 11, 11, "CREATE INDEX idx_extra ON customers(phone, name);",
          "The local database contains unsupported schema object index:idx_extra."},
         {"a view made by hand", 11, 11, "CREATE VIEW names AS SELECT name FROM customers;",
@@ -126,11 +129,23 @@ TEST(SchemaContract, DataStepsShareTheReferenceOfTheVersionBefore) {
     EXPECT_FALSE(validate_database_file(path));
 }
 
+// Whether this process still has a descriptor open on the file.
+bool open_in_this_process(const std::filesystem::path& path) {
+    std::error_code error;
+    auto file = std::filesystem::canonical(path, error);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target == file) return true;
+    }
+    return false;
+}
+
 TEST(SchemaContract, ValidationLeavesNoHandleOnTheFile) {
     TempFolder folder;
     auto path = folder / "moved.db";
     build_database(path, 11);
     ASSERT_TRUE(validate_database_file(path));
+    EXPECT_FALSE(open_in_this_process(path));
     EXPECT_EQ(std::rename(path.c_str(), (folder / "elsewhere.db").c_str()), 0);
     auto missing = validate_database_file(path);
     EXPECT_EQ(missing.message(),

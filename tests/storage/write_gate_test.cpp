@@ -111,6 +111,25 @@ TEST_F(WriteGate, WritesRunOneAfterTheOther) {
     EXPECT_EQ(seen_by_second, 1);
 }
 
+TEST_F(WriteGate, AWriteThatWaitedWhileARestoreWasStagedIsRefused) {
+    std::string second_answer;
+    std::thread second;
+    {
+        auto first = begin_counter_write(state_);
+        ASSERT_TRUE(first);
+        second = std::thread([&] {
+            auto write = begin_counter_write(state_);
+            second_answer = write ? std::string("began") : write.message();
+        });
+        wait_for_waiter();
+        // The restore is staged while the second write waits for the connection.
+        state_.restore_staged->store(true);
+        ASSERT_TRUE(first->commit());
+    }
+    second.join();
+    EXPECT_EQ(second_answer, "A restore is staged. Close and reopen the app before writing.");
+}
+
 TEST_F(WriteGate, SettingsReadTellsEmptyFromMissing) {
     {
         auto write = begin_counter_write(state_);
