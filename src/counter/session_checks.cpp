@@ -1,6 +1,6 @@
 #include "counter/session_checks.h"
 
-#include "counter/writer_reads.h"
+#include "storage/writer_reads.h"
 #include "storage/database_error.h"
 
 namespace tavoline {

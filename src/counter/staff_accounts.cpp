@@ -3,7 +3,7 @@
 #include "counter/account_pins.h"
 #include "counter/counter_audit.h"
 #include "counter/session_checks.h"
-#include "counter/writer_reads.h"
+#include "storage/writer_reads.h"
 #include "storage/database_error.h"
 #include "storage/write_gate.h"
 #include "support/clock.h"

@@ -2,27 +2,28 @@
 
 #include "storage/database_error.h"
 #include "storage/write_gate.h"
+#include "storage/writer_reads.h"
 
 namespace tavoline {
 namespace {
 
 // Each query borrows the writer connection for itself alone, with no transaction around it.
-Result<std::vector<storage::Row>> query_writer(const DatabasePools& pools, std::string_view sql,
+Result<std::vector<storage::Row>> query_writer(const DatabaseState& state, std::string_view sql,
                                                storage::SqlParams params = {}) {
-    auto lease = pools.writer->acquire();
-    if (!lease) return fail(db_error_text(lease.message()));
+    auto lease = borrow_writer(state);
+    if (!lease) return std::move(lease).failure();
     auto rows = lease->get().query(sql, params);
     if (!rows) return fail(db_error_text(rows.message()));
     return rows;
 }
 
-Result<std::optional<records::CounterAccount>> signed_in_account(const DatabasePools& pools,
+Result<std::optional<records::CounterAccount>> signed_in_account(const DatabaseState& state,
                                                                  const CounterSession& session) {
     // A broken session counts as nobody signed in; the session itself is never changed here.
     std::optional<SessionAccount> copy = session.broken() ? std::nullopt : session.account();
     if (!copy) return std::optional<records::CounterAccount>();
     auto rows = query_writer(
-        pools, "SELECT id,full_name,role,active FROM counter_accounts WHERE id=? AND active=1",
+        state, "SELECT id,full_name,role,active FROM counter_accounts WHERE id=? AND active=1",
         {copy->account_id});
     if (!rows) return std::move(rows).failure();
     if (rows->empty()) return std::optional<records::CounterAccount>();
@@ -45,18 +46,18 @@ Result<records::BootstrapState> counter_bootstrap(const DatabaseState& state,
     if (!pools) return std::move(pools).failure();
 
     records::BootstrapState bootstrap;
-    auto count = query_writer(*pools, "SELECT COUNT(*) AS accounts FROM counter_accounts");
+    auto count = query_writer(state, "SELECT COUNT(*) AS accounts FROM counter_accounts");
     if (!count) return std::move(count).failure();
     if (count->empty()) return fail(db_error_text("the account count returned no row"));
     auto accounts = count->front().integer("accounts");
     if (!accounts) return fail(db_error_text(accounts.message()));
     bootstrap.setup_required = *accounts == 0;
 
-    auto account = signed_in_account(*pools, session);
+    auto account = signed_in_account(state, session);
     if (!account) return std::move(account).failure();
     bootstrap.account = std::move(*account);
 
-    auto rows = query_writer(*pools,
+    auto rows = query_writer(state,
                              "SELECT id,full_name,role,active FROM counter_accounts WHERE active=1 "
                              "ORDER BY role,full_name");
     if (!rows) return std::move(rows).failure();

@@ -1,4 +1,4 @@
-#include "counter/writer_reads.h"
+#include "storage/writer_reads.h"
 
 #include "storage/database_error.h"
 
