@@ -221,7 +221,8 @@ TEST_F(PinResetFile, ResetsTheOldestAdministratorAtStartUp) {
     add_account("admin-old", "Asha", "admin", "1111", 0, "2023-01-01T00:00:00+00:00");
     add_account("admin-new", "Zed", "admin", "1111", 1, "2023-06-01T00:00:00+00:00");
     exec("UPDATE counter_accounts SET failed_attempts=5,locked_until='2999-01-01T00:00:00+00:00'");
-    // Start the program on this folder, with a notice already waiting from preparation.
+    // Start the program on this folder; its fixture state is closed first so the start-up hook
+    // can take the instance lock.
     state_ = DatabaseState{};
     write(
         "\xFF\xFE"
