@@ -239,6 +239,7 @@ export function CounterApp() {
     reprint,
     setReprint,
     goTo,
+    choose,
     loadPrintJobs,
     detailBack,
   });

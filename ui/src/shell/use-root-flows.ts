@@ -15,7 +15,7 @@ import {
   counterSaveOrder,
   counterTrashOrder,
 } from "./counter-commands";
-import type { PageId, SectionId } from "./navigation";
+import type { NavChoice, PageId, SectionId } from "./navigation";
 import type { OrderDetail, PrintJobRecord, PrintJobState, PrintLayout } from "./records";
 import { newRequestKey } from "./request-key";
 import { SingleFlightGuard } from "./single-flight-guard";
@@ -62,6 +62,8 @@ export interface RootFlowContext {
   reprint: ReprintState;
   setReprint: Dispatch<SetStateAction<ReprintState>>;
   goTo: (page: PageId) => void;
+  // A navigation choice: also closes the open order for New order and reloads the print queue.
+  choose: (choice: NavChoice) => void;
   loadPrintJobs: (orderId?: string) => Promise<unknown>;
   detailBack: { page: SectionId; label: string };
 }
@@ -215,7 +217,7 @@ export function useRootFlows(ctx: RootFlowContext) {
         if (reason === undefined) {
           await counterTrashOrder(orderId);
           setNotice(`Order ${orderNumber} moved to the trash.`);
-          if (ctx.latest.current.page === "detail") ctx.goTo(ctx.detailBack.page);
+          if (ctx.latest.current.page === "detail") ctx.choose(ctx.detailBack.page);
         } else {
           await counterRequestOrderTrash(orderId, reason);
           setNotice(
