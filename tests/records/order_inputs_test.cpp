@@ -217,9 +217,13 @@ TEST(OrderSubmission, GoldenTextAndFingerprint) {
     without.payment.reset();
     without.order.customer.address = "Pune";
     std::string other = order_submission_text(without);
-    EXPECT_EQ(other.find("manualDiscountMinor\":0,\"idempotencyKey"), std::string::npos);
-    EXPECT_NE(other.find(R"("customerId":null,"address":"Pune"})"), std::string::npos);
-    EXPECT_NE(other.find(R"("payment":null,"reviewedQuote")"), std::string::npos);
+    EXPECT_EQ(
+        other,
+        R"({"customer":{"name":"Asha \"A\"\t","phone":"9800000000","customerId":null,)"
+        R"("address":"Pune"},"items":[{"garmentId":"g-shirt","serviceId":"s-iron","quantity":2},)"
+        R"({"garmentId":"g-saree","serviceId":"s-dry","quantity":1,"unitPriceOverrideMinor":0}],)"
+        R"("idempotencyKey":"req-42","payment":null,"reviewedQuote":)" +
+            std::string(kQuote) + "}");
     EXPECT_NE(sha256_hex(other), sha256_hex(text));
 }
 
