@@ -146,7 +146,14 @@ CommandReply invoke(CommandDispatcher& dispatcher, QueuedDialogs& dialogs,
     std::promise<CommandReply> promise;
     auto reply = promise.get_future();
     call.reply = [&promise](CommandReply answer) { promise.set_value(std::move(answer)); };
-    if (!dispatcher.dispatch_counter_command(std::move(call))) {
+    bool handled = false;
+    {
+        // The dispatcher takes calls one at a time, as the desktop host's main thread gives them.
+        static std::mutex dispatch_order;
+        std::lock_guard lock(dispatch_order);
+        handled = dispatcher.dispatch_counter_command(std::move(call));
+    }
+    if (!handled) {
         return CommandReply{false, records::json_string(command_not_found_text(name))};
     }
     return reply.get();
