@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <future>
 
-#include "counter/account_pins.h"
-#include "lib/command_arguments.h"
-#include "lib/dispatcher.h"
-#include "lib/startup.h"
+#include "accounts/account_pins.h"
+#include "app/command_table.h"
+#include "app/startup.h"
+#include "dispatch/command_arguments.h"
+#include "dispatch/dispatcher.h"
 #include "platform/embedded_assets.h"
 
 namespace {
@@ -23,7 +24,7 @@ using namespace tavoline;
 void BM_DispatchLockInline(benchmark::State& state) {
     AppRegistry registry;
     TaskRuntime runtime;
-    CommandDispatcher dispatcher(registry, runtime);
+    CommandDispatcher dispatcher(command_table(), registry, runtime);
     setup_application(registry, fail("no folder"), kBackupInterval);
     for (auto _ : state) {
         CommandCall call{"counter_lock", records::Json::object(), [](CommandReply) {}};
@@ -54,7 +55,7 @@ void BM_BootstrapRoundTrip(benchmark::State& state) {
     {
         AppRegistry registry;
         TaskRuntime runtime;
-        CommandDispatcher dispatcher(registry, runtime);
+        CommandDispatcher dispatcher(command_table(), registry, runtime);
         setup_application(registry, folder, kBackupInterval);
         for (auto _ : state) {
             std::promise<CommandReply> reply;

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "lib/database_state.h"
+#include "storage/database_state.h"
 
 namespace tavoline::storage {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/database_state.h"
+#include "storage/database_state.h"
 #include "storage/transaction.h"
 
 namespace tavoline {

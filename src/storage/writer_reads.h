@@ -2,8 +2,8 @@
 // Reads that a command makes before its write run on the writer connection, borrowed for the
 // read alone: the database is used through that one connection.
 
-#include "lib/database_state.h"
 #include "storage/connection_pool.h"
+#include "storage/database_state.h"
 
 namespace tavoline {
 

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/startup.h"
+#include "app/command_table.h"
+#include "app/startup.h"
 #include "platform/data_directory.h"
 #include "platform/desktop/application_context.h"
 #include "platform/desktop/command_bridge.h"
@@ -250,7 +251,7 @@ int run_checks(int argc, char** argv) {
     static auto context = desktop::build_application_context();
     static AppRegistry registry;
     static TaskRuntime runtime;
-    static CommandDispatcher dispatcher(registry, runtime);
+    static CommandDispatcher dispatcher(command_table(), registry, runtime);
     static desktop::NativeDialogs dialogs;
     static desktop::CommandBridge bridge(dispatcher, runtime, dialogs);
     setup_application(registry, platform::local_data_directory(), kBackupInterval);

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "lib/command_arguments.h"
-#include "records/json_helpers.h"
+#include "dispatch/command_arguments.h"
 #include "records/office_inputs.h"
 #include "records/record_reader.h"
 #include "records/value_readers.h"
+#include "testing/json_helpers.h"
 
 namespace tavoline::records {
 namespace {

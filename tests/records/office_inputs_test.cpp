@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "records/account_input.h"
-#include "records/json_helpers.h"
 #include "records/office_inputs.h"
+#include "testing/json_helpers.h"
 
 namespace tavoline::records {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "records/json_helpers.h"
 #include "records/order_inputs.h"
 #include "support/digest.h"
+#include "testing/json_helpers.h"
 
 namespace tavoline::records {
 namespace {

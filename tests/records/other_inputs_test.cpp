@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "records/json_helpers.h"
 #include "records/payment_inputs.h"
 #include "records/printer_records.h"
 #include "records/rate_card_changes.h"
 #include "records/sales_filter.h"
+#include "testing/json_helpers.h"
 
 namespace tavoline::records {
 namespace {

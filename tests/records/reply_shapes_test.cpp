@@ -7,7 +7,6 @@
 
 #include "records/catalogue_records.h"
 #include "records/column_rules.h"
-#include "records/json_helpers.h"
 #include "records/layout_records.h"
 #include "records/office_records.h"
 #include "records/order_detail.h"
@@ -15,6 +14,7 @@
 #include "records/print_documents.h"
 #include "records/printer_records.h"
 #include "records/quote_records.h"
+#include "testing/json_helpers.h"
 
 namespace tavoline::records {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "records/json_helpers.h"
 #include "records/report_records.h"
+#include "testing/json_helpers.h"
 
 namespace tavoline::records {
 namespace {

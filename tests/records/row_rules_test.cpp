@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "records/column_rules.h"
-#include "records/json_helpers.h"
 #include "records/order_detail.h"
 #include "records/order_lists.h"
 #include "records/row_lists.h"
 #include "records/sales_rows.h"
+#include "testing/json_helpers.h"
 
 namespace tavoline::records {
 namespace {

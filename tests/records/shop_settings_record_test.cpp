@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "records/json_helpers.h"
 #include "records/shop_settings_record.h"
+#include "testing/json_helpers.h"
 
 namespace tavoline::records {
 namespace {

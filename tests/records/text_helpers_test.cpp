@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "records/json_helpers.h"
 #include "records/line_summaries.h"
 #include "records/print_documents.h"
 #include "records/text_pieces.h"
+#include "testing/json_helpers.h"
 
 namespace tavoline::records {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "storage/connection_pool.h"
 #include "storage/transaction.h"
-#include "support/temp_folder.h"
-#include "support/test_databases.h"
+#include "testing/temp_folder.h"
+#include "testing/test_databases.h"
 
 namespace tavoline::storage {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "storage/migration.h"
-#include "support/temp_folder.h"
-#include "support/test_databases.h"
+#include "testing/temp_folder.h"
+#include "testing/test_databases.h"
 
 namespace tavoline::storage {
 namespace {

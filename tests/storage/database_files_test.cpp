@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "storage/database_files.h"
-#include "support/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace tavoline::storage {
 namespace {

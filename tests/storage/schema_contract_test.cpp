@@ -3,8 +3,8 @@
 #include "storage/database_integrity.h"
 #include "storage/schema_contract.h"
 #include "storage/schema_versions.h"
-#include "support/temp_folder.h"
-#include "support/test_databases.h"
+#include "testing/temp_folder.h"
+#include "testing/test_databases.h"
 
 namespace tavoline::storage {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "storage/preparation.h"
 #include "storage/write_gate.h"
-#include "support/temp_folder.h"
-#include "support/test_databases.h"
+#include "testing/temp_folder.h"
+#include "testing/test_databases.h"
 
 namespace tavoline {
 namespace {

@@ -16,10 +16,11 @@
 #include <mutex>
 #include <string>
 
+#include "app/command_table.h"
+#include "app/startup.h"
+#include "dispatch/dialogs.h"
+#include "dispatch/host_call.h"
 #include "http_server.h"
-#include "lib/dispatcher.h"
-#include "lib/startup.h"
-#include "platform/dialogs.h"
 #include "platform/embedded_assets.h"
 #include "records/json_writer.h"
 
@@ -52,15 +53,15 @@ constexpr const char* kBridgeScript = R"JS(
 )JS";
 
 // Dialog answers queued by the test; an empty queue answers as a cancelled dialog.
-class QueuedDialogs : public platform::DialogHost {
+class QueuedDialogs : public DialogHost {
   public:
     void push(records::Json answer) {
         std::lock_guard lock(mutex_);
         answers_.push_back(std::move(answer));
     }
-    std::optional<std::string> open(const platform::OpenDialogOptions&) override { return path(); }
-    std::optional<std::string> save(const platform::SaveDialogOptions&) override { return path(); }
-    bool message(const platform::MessageDialogOptions&) override {
+    std::optional<std::string> open(const OpenDialogOptions&) override { return path(); }
+    std::optional<std::string> save(const SaveDialogOptions&) override { return path(); }
+    bool message(const MessageDialogOptions&) override {
         auto answer = pop();
         return answer.is_boolean() && answer.get<bool>();
     }
@@ -127,7 +128,7 @@ HttpResponse serve_interface(const std::string& path) {
     return response;
 }
 
-CommandReply invoke(CommandDispatcher& dispatcher, QueuedDialogs& dialogs,
+CommandReply invoke(CommandDispatcher& dispatcher, TaskRuntime& runtime, QueuedDialogs& dialogs,
                     const HttpRequest& request, const std::string& name) {
     CommandCall call;
     call.name = name;
@@ -141,20 +142,14 @@ CommandReply invoke(CommandDispatcher& dispatcher, QueuedDialogs& dialogs,
             call.args = records::parse_json(request.body);  // not JSON: delivered as bytes
         }
     }
-    if (platform::is_dialog_call(name)) return platform::answer_dialog_call(call, dialogs);
-
     std::promise<CommandReply> promise;
     auto reply = promise.get_future();
     call.reply = [&promise](CommandReply answer) { promise.set_value(std::move(answer)); };
-    bool handled = false;
     {
-        // The dispatcher takes calls one at a time, as the desktop host's main thread gives them.
+        // Calls are handed over one at a time, as the desktop host's main thread gives them.
         static std::mutex dispatch_order;
         std::lock_guard lock(dispatch_order);
-        handled = dispatcher.dispatch_counter_command(std::move(call));
-    }
-    if (!handled) {
-        return CommandReply{false, records::json_string(command_not_found_text(name))};
+        handle_host_call(dispatcher, runtime, dialogs, std::move(call));
     }
     return reply.get();
 }
@@ -185,7 +180,7 @@ int main(int argc, char** argv) {
 
     static AppRegistry registry;
     static TaskRuntime runtime;
-    static CommandDispatcher dispatcher(registry, runtime);
+    static CommandDispatcher dispatcher(command_table(), registry, runtime);
     static QueuedDialogs dialogs;
 
     std::error_code error;
@@ -204,7 +199,7 @@ int main(int argc, char** argv) {
         if (request.method != "POST") return text_response(405, "Method Not Allowed");
         if (path.rfind("/invoke/", 0) == 0) {
             std::string name = platform::percent_decode(path.substr(8));
-            return json_response(invoke(dispatcher, dialogs, request, name));
+            return json_response(invoke(dispatcher, runtime, dialogs, request, name));
         }
         if (path == "/test/dialog") {
             auto answer = records::parse_json(request.body);

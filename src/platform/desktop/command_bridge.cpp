@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+#include "dispatch/host_call.h"
 #include "platform/desktop/main_thread.h"
 #include "records/json_writer.h"
 
@@ -142,18 +143,7 @@ void CommandBridge::attach(WebKitUserContentManager* manager) {
 }
 
 void CommandBridge::handle(CommandCall call) {
-    if (platform::is_dialog_call(call.name)) {
-        // The dialog itself runs on the main thread; the wait for the user's answer must not.
-        runtime_.spawn([call = std::move(call), &dialogs = dialogs_] {
-            call.reply(platform::answer_dialog_call(call, dialogs));
-        });
-        return;
-    }
-    ReplySink reply = call.reply;
-    std::string name = call.name;
-    if (!dispatcher_.dispatch_counter_command(std::move(call))) {
-        reply(CommandReply{false, records::json_string(command_not_found_text(name))});
-    }
+    handle_host_call(dispatcher_, runtime_, dialogs_, std::move(call));
 }
 
 }  // namespace tavoline::desktop

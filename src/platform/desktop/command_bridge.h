@@ -6,16 +6,15 @@
 
 #include <webkit2/webkit2.h>
 
-#include "lib/dispatcher.h"
-#include "lib/task_runtime.h"
-#include "platform/dialogs.h"
+#include "dispatch/dialogs.h"
+#include "dispatch/dispatcher.h"
+#include "dispatch/task_runtime.h"
 
 namespace tavoline::desktop {
 
 class CommandBridge {
   public:
-    CommandBridge(CommandDispatcher& dispatcher, TaskRuntime& runtime,
-                  platform::DialogHost& dialogs)
+    CommandBridge(CommandDispatcher& dispatcher, TaskRuntime& runtime, DialogHost& dialogs)
         : dispatcher_(dispatcher), runtime_(runtime), dialogs_(dialogs) {}
 
     // Adds the page script and the message handler to a view's content manager.
@@ -27,7 +26,7 @@ class CommandBridge {
   private:
     CommandDispatcher& dispatcher_;
     TaskRuntime& runtime_;
-    platform::DialogHost& dialogs_;
+    DialogHost& dialogs_;
 };
 
 }  // namespace tavoline::desktop

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "lib/startup.h"
 #include "platform/data_directory.h"
 #include "platform/desktop/application_context.h"
 #include "platform/desktop/command_bridge.h"
@@ -78,12 +77,16 @@ ApplicationContext build_context_on_large_stack() {
 
 // Everything the window needs lives as long as the process.
 struct DesktopHost {
-    explicit DesktopHost(ApplicationContext built) : context(std::move(built)) {}
+    DesktopHost(ApplicationContext built, const CommandTable& commands, StartupHook hook)
+        : context(std::move(built)),
+          startup(std::move(hook)),
+          dispatcher(commands, registry, runtime) {}
 
     ApplicationContext context;
+    StartupHook startup;
     AppRegistry registry;
     TaskRuntime runtime;
-    CommandDispatcher dispatcher{registry, runtime};
+    CommandDispatcher dispatcher;
     NativeDialogs dialogs;
     CommandBridge bridge{dispatcher, runtime, dialogs};
 };
@@ -115,7 +118,7 @@ void on_activate(GtkApplication* application, gpointer data) {
         gtk_widget_show_all(window);
         load_interface(view, host->context);
 
-        setup_application(host->registry, platform::local_data_directory(), kBackupInterval);
+        host->startup(host->registry, platform::local_data_directory());
     } catch (const std::exception& failure) {
         fail_start(std::string("Failed to setup app: ") + failure.what());
     }
@@ -123,7 +126,7 @@ void on_activate(GtkApplication* application, gpointer data) {
 
 }  // namespace
 
-void run_application(int argc, char** argv) {
+void run_application(int argc, char** argv, const CommandTable& commands, StartupHook startup) {
     ApplicationContext context = build_context_on_large_stack();
 
     if (!gtk_init_check(&argc, &argv)) {
@@ -131,7 +134,7 @@ void run_application(int argc, char** argv) {
                    ": the display could not be opened");
     }
 
-    auto* host = new DesktopHost(std::move(context));
+    auto* host = new DesktopHost(std::move(context), commands, std::move(startup));
     GtkApplication* application =
         gtk_application_new(host->context.identifier.c_str(), G_APPLICATION_NON_UNIQUE);
     g_signal_connect(application, "activate", G_CALLBACK(on_activate), host);

@@ -43,7 +43,7 @@ const char* title_or_null(const std::string& title) {
     return title.empty() ? nullptr : title.c_str();
 }
 
-void add_filters(GtkFileChooser* chooser, const std::vector<platform::FileFilter>& filters) {
+void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
     for (const auto& filter : filters) {
         GtkFileFilter* gtk_filter = gtk_file_filter_new();
         std::string label = filter.name;
@@ -91,7 +91,7 @@ GtkMessageType message_type(const std::string& kind) {
 
 }  // namespace
 
-std::optional<std::string> NativeDialogs::open(const platform::OpenDialogOptions& options) {
+std::optional<std::string> NativeDialogs::open(const OpenDialogOptions& options) {
     return ask_on_main_thread<std::optional<std::string>>(
         [this, options](AnswerSink<std::optional<std::string>> done) {
             GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
@@ -114,7 +114,7 @@ std::optional<std::string> NativeDialogs::open(const platform::OpenDialogOptions
         std::nullopt);
 }
 
-std::optional<std::string> NativeDialogs::save(const platform::SaveDialogOptions& options) {
+std::optional<std::string> NativeDialogs::save(const SaveDialogOptions& options) {
     return ask_on_main_thread<std::optional<std::string>>(
         [this, options](AnswerSink<std::optional<std::string>> done) {
             GtkFileChooserNative* chooser =
@@ -139,7 +139,7 @@ std::optional<std::string> NativeDialogs::save(const platform::SaveDialogOptions
         std::nullopt);
 }
 
-bool NativeDialogs::message(const platform::MessageDialogOptions& options) {
+bool NativeDialogs::message(const MessageDialogOptions& options) {
     return ask_on_main_thread<bool>(
         [this, options](AnswerSink<bool> done) {
             // A title heads the message, so it shows even where the window has no title bar.

@@ -4,18 +4,18 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/dialogs.h"
+#include "dispatch/dialogs.h"
 
 namespace tavoline::desktop {
 
-class NativeDialogs final : public platform::DialogHost {
+class NativeDialogs final : public DialogHost {
   public:
     // Main thread only; the dialogs are kept above this window.
     void set_parent(GtkWindow* window) { parent_ = window; }
 
-    std::optional<std::string> open(const platform::OpenDialogOptions& options) override;
-    std::optional<std::string> save(const platform::SaveDialogOptions& options) override;
-    bool message(const platform::MessageDialogOptions& options) override;
+    std::optional<std::string> open(const OpenDialogOptions& options) override;
+    std::optional<std::string> save(const SaveDialogOptions& options) override;
+    bool message(const MessageDialogOptions& options) override;
 
   private:
     GtkWindow* parent_ = nullptr;

@@ -1,0 +1,25 @@
+#include "dispatch/app_registry.h"
+
+namespace tavoline {
+
+void AppRegistry::manage(std::shared_ptr<DatabaseState> state) {
+    std::lock_guard lock(mutex_);
+    state_ = std::move(state);
+}
+
+void AppRegistry::manage(std::shared_ptr<CounterSession> session) {
+    std::lock_guard lock(mutex_);
+    session_ = std::move(session);
+}
+
+std::shared_ptr<DatabaseState> AppRegistry::state() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+std::shared_ptr<CounterSession> AppRegistry::session() const {
+    std::lock_guard lock(mutex_);
+    return session_;
+}
+
+}  // namespace tavoline

@@ -1,0 +1,53 @@
+#include "dispatch/dispatcher.h"
+
+#include "records/json_writer.h"
+#include "session/counter_session.h"
+
+namespace tavoline {
+namespace {
+
+CommandReply refusal(const std::string& message) {
+    return CommandReply{false, records::json_string(message)};
+}
+
+}  // namespace
+
+std::string command_not_found_text(std::string_view name) {
+    return "Command " + std::string(name) + " not found";
+}
+
+bool CommandDispatcher::dispatch_counter_command(CommandCall call) {
+    const CommandEntry* entry = commands_.find(call.name);
+    if (!entry) return false;
+
+    if (entry->name == kLockCommand) {
+        auto session = registry_.session();
+        if (!session) {
+            call.reply(refusal("The shared value `session` is not registered for command `" +
+                               call.name + "`."));
+            return true;
+        }
+        clear_counter_session(*session);
+        call.reply(CommandReply{true, "null"});
+        return true;
+    }
+
+    runtime_.spawn([entry, call = std::move(call), &registry = registry_]() mutable {
+        Result<records::JsonText> result = [&]() -> Result<records::JsonText> {
+            try {
+                return entry->run(call, registry);
+            } catch (const std::exception& error) {
+                // Handlers answer with values; this only guards the process against a fault.
+                return fail(std::string("Unexpected failure: ") + error.what());
+            }
+        }();
+        if (result) {
+            call.reply(CommandReply{true, std::move(result->text)});
+        } else {
+            call.reply(refusal(result.message()));
+        }
+    });
+    return true;
+}
+
+}  // namespace tavoline

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/bootstrap.h"
+#include "app/startup.h"
+#include "printing/print_job_recovery.h"
+#include "session/counter_session.h"
+#include "storage/database_state.h"
+#include "storage/preparation.h"
+#include "support/clock.h"
+#include "testing/temp_folder.h"
+#include "testing/test_databases.h"
+
+namespace tavoline {
+namespace {
+
+using namespace std::chrono;
+using testing::build_database;
+using testing::exec;
+using testing::TempFolder;
+using testing::with_connection;
+
+TEST(MergeStartupNotice, ReplacesBlankNoticesAndJoinsOthers) {
+    struct Case {
+        std::optional<std::string> notice;
+        std::string merged;
+    };
+    const Case cases[] = {
+        {std::nullopt, "The administrator PIN was reset from reset-admin-pin.txt."},
+        {"", "The administrator PIN was reset from reset-admin-pin.txt."},
+        {" \t\u00a0\u3000\n", "The administrator PIN was reset from reset-admin-pin.txt."},
+        {"Restore rejected.",
+         "Restore rejected. The administrator PIN was reset from reset-admin-pin.txt."},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::string> notice = c.notice;
+        merge_startup_notice(notice, "The administrator PIN was reset from reset-admin-pin.txt.");
+        EXPECT_EQ(notice, c.merged);
+    }
+}
+
+TEST(SetupApplication, RegistersTheUnavailableFormWhenTheFolderIsUnknown) {
+    AppRegistry registry;
+    setup_application(registry, fail("the home folder of this user is not known"), kBackupInterval);
+    ASSERT_TRUE(registry.state());
+    EXPECT_EQ(require_database(*registry.state()).message(),
+              "Could not find the local database directory: the home folder of this user is not "
+              "known");
+    EXPECT_EQ(registry.state()->database_path, std::filesystem::path("unavailable"));
+    ASSERT_TRUE(registry.session());
+    EXPECT_FALSE(registry.session()->account());
+}
+
+constexpr const char* kInterruptedJobs =
+    "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+    "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,received_at,"
+    "created_by,created_at,updated_at,origin_device_id) VALUES "
+    "('o1','2024121200001','Ravi','9876543210','piece','t','u1','t','t','c');"
+    "INSERT INTO print_jobs (id,order_id,kind,state,payload_json,created_at,updated_at) VALUES "
+    "('j1','o1','bill','submitting','{}','t','t'),('j2','o1','tags','pending','{}','t','t');"
+    "INSERT INTO print_job_attempts (id,print_job_id,attempted_at,state) VALUES "
+    "('t1','j1','t','submitting');";
+
+// A latest database in which a crash left one bill and its attempt mid-submission.
+std::filesystem::path database_with_interrupted_jobs(const TempFolder& folder) {
+    auto path = folder / "laundry.db";
+    build_database(path, 11);
+    with_connection(path,
+                    [](storage::Connection& connection) { exec(connection, kInterruptedJobs); });
+    return path;
+}
+
+std::string job_row(const std::filesystem::path& path, const std::string& sql) {
+    std::string text;
+    with_connection(path, [&](storage::Connection& connection) {
+        auto row = connection.query_first(sql);
+        text = *(*row)->text("r");
+    });
+    return text;
+}
+
+TEST(SetupApplication, MarksJobsACrashLeftMidSubmissionUncertain) {
+    TempFolder folder;
+    auto path = database_with_interrupted_jobs(folder);
+
+    FixedClock clock(sys_days(2024y / December / 12) + hours(18) + minutes(30));
+    AppRegistry registry;
+    setup_application(registry, folder.path(), kBackupInterval);
+    ASSERT_FALSE(registry.state()->open_error());
+
+    EXPECT_EQ(job_row(path,
+                      "SELECT state||'|'||last_error||'|'||updated_at AS r FROM print_jobs "
+                      "WHERE id='j1'"),
+              "uncertain|Application ended during submission; inspect output before "
+              "retrying.|2024-12-12T18:30:00+00:00");
+    EXPECT_EQ(job_row(path,
+                      "SELECT state||'|'||error||'|'||finished_at AS r FROM "
+                      "print_job_attempts WHERE id='t1'"),
+              "uncertain|Application ended during submission; inspect output before "
+              "retrying.|2024-12-12T18:30:00+00:00");
+    EXPECT_EQ(job_row(path, "SELECT state AS r FROM print_jobs WHERE id='j2'"), "pending");
+}
+
+TEST(SetupApplication, RecoveryIsRefusedWithoutATraceWhileARestoreIsStaged) {
+    TempFolder folder;
+    auto path = database_with_interrupted_jobs(folder);
+    std::ofstream(folder / "laundry.restore.pending.db") << "staged";
+
+    AppRegistry registry;
+    setup_application(registry, folder.path(), kBackupInterval);
+    EXPECT_FALSE(registry.state()->open_error());
+    EXPECT_EQ(job_row(path, "SELECT state AS r FROM print_jobs WHERE id='j1'"), "submitting");
+}
+
+TEST(SetupApplication, ASecondCopyOpensWithTheInstanceMessage) {
+    TempFolder folder;
+    AppRegistry first;
+    setup_application(first, folder.path(), kBackupInterval);
+    AppRegistry second;
+    setup_application(second, folder.path(), kBackupInterval);
+    EXPECT_EQ(require_database(*second.state()).message(),
+              "Another Tavoline POS instance is using this database.");
+    EXPECT_TRUE(second.session());
+    EXPECT_TRUE(require_database(*first.state()));
+}
+
+TEST(SetupApplication, NoStartUpOrCommandPathWaitsForItsOwnWriterConnection) {
+    TempFolder folder;
+    auto path = database_with_interrupted_jobs(folder);
+    AppRegistry registry;
+    setup_application(registry, folder.path(), kBackupInterval);
+    const DatabaseState& state = *registry.state();
+    ASSERT_TRUE(recover_interrupted_print_jobs(state));
+    ASSERT_TRUE(counter_bootstrap(state, *registry.session()));
+    // The pool counts every acquire that would have waited for a connection its own caller held.
+    EXPECT_EQ(require_database(state)->writer->self_waits_refused(), 0u);
+}
+
+}  // namespace
+}  // namespace tavoline
