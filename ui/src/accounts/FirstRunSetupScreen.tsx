@@ -2,12 +2,12 @@ import { WashingMachine } from "lucide-react";
 import { useState, type FormEvent } from "react";
 import { PinInput } from "../primitives/pin-input";
 import { Button } from "../primitives/button";
-import type { AccountInput } from "../shell/records";
+import { useNotices } from "../shell/notices";
+import { useSession } from "../shell/session";
 
-export function FirstRunSetupScreen(props: {
-  error: string;
-  onDone: (input: AccountInput) => void;
-}) {
+export function FirstRunSetupScreen() {
+  const { setUp } = useSession();
+  const { error } = useNotices();
   const [fullName, setFullName] = useState("");
   const [pin, setPin] = useState("");
   const [confirmation, setConfirmation] = useState("");
@@ -20,10 +20,10 @@ export function FirstRunSetupScreen(props: {
       return;
     }
     setMessage("");
-    props.onDone({ fullName, pin });
+    void setUp({ fullName, pin });
   };
 
-  const shown = props.error || message;
+  const shown = error || message;
   return (
     <form className="counter-auth-card" onSubmit={submit}>
       <WashingMachine className="counter-auth-icon" aria-hidden="true" />

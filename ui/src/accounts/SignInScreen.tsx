@@ -2,20 +2,21 @@ import { Lock, WashingMachine } from "lucide-react";
 import { useState, type FormEvent } from "react";
 import { PinInput } from "../primitives/pin-input";
 import { Button } from "../primitives/button";
-import type { CounterAccount } from "../shell/records";
+import { useActivity } from "../shell/activity";
+import { useNotices } from "../shell/notices";
+import { useSession } from "../shell/session";
 
-export function SignInScreen(props: {
-  accounts: CounterAccount[];
-  busy: boolean;
-  error: string;
-  onLogin: (userId: string, pin: string) => void;
-  onRefresh: () => void;
-}) {
+export function SignInScreen() {
+  const { bootstrap, signIn, loadBootstrap } = useSession();
+  const { busy } = useActivity();
+  const { error } = useNotices();
   const [userId, setUserId] = useState("");
   const [pin, setPin] = useState("");
   const [admin, setAdmin] = useState(false);
   const role = admin ? "admin" : "staff";
-  const choices = props.accounts.filter((account) => account.role === role && account.active);
+  const choices = (bootstrap?.accounts ?? []).filter(
+    (account) => account.role === role && account.active,
+  );
 
   const chooseRole = (toAdmin: boolean) => {
     setAdmin(toAdmin);
@@ -24,7 +25,7 @@ export function SignInScreen(props: {
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    if (userId) props.onLogin(userId, pin);
+    if (userId) void signIn(userId, pin);
   };
 
   return (
@@ -60,12 +61,12 @@ export function SignInScreen(props: {
           onChange={(e) => setPin(e.target.value)}
         />
       </label>
-      {props.error ? <p role="alert">{props.error}</p> : null}
-      <Button type="submit" size="lg" disabled={props.busy || !userId}>
+      {error ? <p role="alert">{error}</p> : null}
+      <Button type="submit" size="lg" disabled={busy || !userId}>
         <Lock size={16} aria-hidden="true" />
-        {props.busy ? "Signing in…" : "Sign in"}
+        {busy ? "Signing in…" : "Sign in"}
       </Button>
-      <button type="button" className="counter-link" onClick={props.onRefresh}>
+      <button type="button" className="counter-link" onClick={() => void loadBootstrap()}>
         Refresh account list
       </button>
     </form>

@@ -1,29 +1,26 @@
 import { useState } from "react";
 import { PinInput } from "../primitives/pin-input";
 import { Button } from "../primitives/button";
-import { counterResetStaffPin, counterSetStaffActive } from "../shell/counter-commands";
-import type { CounterAccount } from "../shell/records";
+import { useNotices } from "../shell/notices";
+import { counterResetStaffPin, counterSetStaffActive } from "./commands";
+import type { CounterAccount } from "./records";
 
 // One staff account in the Staff tab. A change reloads the list without waiting for it: the row
 // shows its new state when the reload arrives, and a failed reload is not reported here.
-export function StaffRow(props: {
-  account: CounterAccount;
-  onChanged: () => void;
-  onError: (failure: unknown) => void;
-  onNotice: (text: string) => void;
-}) {
+export function StaffRow(props: { account: CounterAccount; onChanged: () => void }) {
   const { account } = props;
+  const { showError, setNotice } = useNotices();
   const [pin, setPin] = useState("");
 
   const toggleActive = async () => {
     try {
       await counterSetStaffActive(account.id, !account.active);
       props.onChanged();
-      props.onNotice(
+      setNotice(
         `${account.fullName}${account.active ? " can no longer sign in." : " can sign in again."}`,
       );
     } catch (failure) {
-      props.onError(failure);
+      showError(failure);
     }
   };
 
@@ -32,9 +29,9 @@ export function StaffRow(props: {
       await counterResetStaffPin(account.id, pin);
       setPin("");
       props.onChanged();
-      props.onNotice(`New PIN saved for ${account.fullName}.`);
+      setNotice(`New PIN saved for ${account.fullName}.`);
     } catch (failure) {
-      props.onError(failure);
+      showError(failure);
     }
   };
 

@@ -1,33 +1,35 @@
-import { RestoreStagedBanner } from "../backups/RestoreStagedBanner";
+import { RestoreStagedBanner } from "../backup/RestoreStagedBanner";
+import { useRestoreStaged } from "../backup/restore-staged";
+import { useDraft } from "../intake/draft";
+import { useNotices } from "./notices";
+import { useSession } from "./session";
 
-export function MessageLines(props: {
-  notice: string;
-  error: string;
-  quoteFailure: string;
-  restoreBanner: boolean;
-  warning: string;
-}) {
+export function MessageLines() {
+  const { notice, error } = useNotices();
+  const { warning } = useSession();
+  const { quoteFailure } = useDraft().draft;
+  const { bannerDue } = useRestoreStaged();
   return (
     <>
-      {props.notice ? (
+      {notice ? (
         <p className="counter-notice" role="status" aria-live="polite">
-          {props.notice}
+          {notice}
         </p>
       ) : null}
-      {props.error ? (
+      {error ? (
         <p className="counter-error" role="alert">
-          {props.error}
+          {error}
         </p>
       ) : null}
-      {props.quoteFailure ? (
+      {quoteFailure ? (
         <p className="counter-error" role="alert">
-          {props.quoteFailure}
+          {quoteFailure}
         </p>
       ) : null}
-      {props.restoreBanner ? <RestoreStagedBanner /> : null}
-      {props.warning ? (
+      {bannerDue ? <RestoreStagedBanner /> : null}
+      {warning ? (
         <p className="counter-error" aria-live="polite">
-          {props.warning}
+          {warning}
         </p>
       ) : null}
     </>

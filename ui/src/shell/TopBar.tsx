@@ -1,19 +1,22 @@
 import { ArrowLeft, LogOut, WashingMachine } from "lucide-react";
 import { Badge } from "../primitives/badge";
 import { Button } from "../primitives/button";
-import type { CounterAccount } from "./records";
+import { useOpenOrder } from "../tracking/open-order";
+import { backTarget, rootBackTest } from "./navigation";
+import { useNavigation } from "./navigation-context";
+import { useAccount, useSession } from "./session";
 
-export function TopBar(props: {
-  account: CounterAccount;
-  canGoBack: boolean;
-  onBack: () => void;
-  onLock: () => void;
-}) {
+export function TopBar() {
+  const account = useAccount();
+  const { lock } = useSession();
+  const { pages, page, stack, goBack } = useNavigation();
+  const { openOrder } = useOpenOrder();
+  const back = backTarget(stack, rootBackTest(pages, page, openOrder !== null));
   return (
     <header className="counter-topbar">
       <div className="counter-brand">
-        {props.canGoBack ? (
-          <Button variant="outline" className="counter-back" onClick={props.onBack}>
+        {back ? (
+          <Button variant="outline" className="counter-back" onClick={() => goBack(back)}>
             <ArrowLeft size={18} aria-hidden="true" />
             Back
           </Button>
@@ -27,9 +30,9 @@ export function TopBar(props: {
         </div>
       </div>
       <div className="counter-session">
-        <Badge variant="outline">{props.account.role === "admin" ? "Admin" : "Staff"}</Badge>
-        <span>· {props.account.fullName}</span>
-        <Button variant="outline" size="sm" onClick={props.onLock}>
+        <Badge variant="outline">{account.role === "admin" ? "Admin" : "Staff"}</Badge>
+        <span>· {account.fullName}</span>
+        <Button variant="outline" size="sm" onClick={() => void lock()}>
           <LogOut size={16} aria-hidden="true" />
           Lock
         </Button>

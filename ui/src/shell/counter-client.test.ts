@@ -1,13 +1,11 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { callCounter, errorText, OUTSIDE_HOST_TEXT } from "./counter-client";
-import {
-  counterBootstrap,
-  counterGetOrder,
-  counterListPrintJobs,
-  counterLock,
-  counterSearchOrders,
-  counterSetBackupMirror,
-} from "./counter-commands";
+import { counterLock } from "../accounts/commands";
+import { counterSetBackupMirror } from "../backup/commands";
+import { counterGetOrder } from "../intake/commands";
+import { counterListPrintJobs } from "../printing/commands";
+import { counterSearchOrders } from "../tracking/commands";
+import { counterBootstrap } from "./commands";
 import { SingleFlightGuard } from "./single-flight-guard";
 
 function installBridge(reply: (command: string, args: unknown) => Promise<unknown>) {

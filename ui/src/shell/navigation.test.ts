@@ -1,14 +1,10 @@
 import { describe, expect, it } from "vitest";
-import {
-  backLabelFor,
-  backTarget,
-  currentSection,
-  groupsForRole,
-  mayOpen,
-  type PageId,
-  pushPage,
-  rootBackTest,
-} from "./navigation";
+import { backTarget, pushPage, rootBackTest as backTestOf } from "./navigation";
+import type { PageId } from "./page-table";
+import { PAGES } from "./pages";
+
+const { backLabelFor, currentSection, groupsForRole, mayOpen } = PAGES;
+const rootBackTest = (current: PageId, orderOpen: boolean) => backTestOf(PAGES, current, orderOpen);
 
 describe("sections by role", () => {
   it("gives a staff account eight sections in three groups", () => {

@@ -1,65 +1,26 @@
-import { useEffect, useState } from "react";
+import { useState, type ComponentType } from "react";
+import { StaffTab } from "../../accounts/StaffTab";
+import { BackupsTab } from "../../backup/BackupsTab";
+import { DiscountsTab } from "../../catalogue/DiscountsTab";
+import { RateCardTab } from "../../catalogue/RateCardTab";
 import { cn } from "../../primitives/cn";
-import {
-  counterEnumeratePrinters,
-  counterGetPrinterProfiles,
-  counterListStaff,
-} from "../counter-commands";
-import type { CatalogueSnapshot, CounterAccount, PrinterInfo, PrinterProfiles } from "../records";
-import { NOT_AVAILABLE_TEXT } from "../PendingSection";
-import { EmptyState } from "../widgets/EmptyState";
-import { PrintersTab } from "./PrintersTab";
-import { EMPTY_STAFF_FORM, StaffTab } from "./StaffTab";
+import { PrintersTab } from "../../printing/PrintersTab";
+import { AdminStateProvider } from "./admin-state";
 
-type AdminTab = "rates" | "discounts" | "staff" | "printers" | "backups";
-
-const TABS: { id: AdminTab; label: string }[] = [
-  { id: "rates", label: "Rate card" },
-  { id: "discounts", label: "Discounts" },
-  { id: "staff", label: "Staff" },
-  { id: "printers", label: "Printers" },
-  { id: "backups", label: "Backups" },
+// The tabs in their order; each tab's panel belongs to its area and loads what it shows each time
+// it is chosen.
+const TABS: { id: string; label: string; Panel: ComponentType }[] = [
+  { id: "rates", label: "Rate card", Panel: RateCardTab },
+  { id: "discounts", label: "Discounts", Panel: DiscountsTab },
+  { id: "staff", label: "Staff", Panel: StaffTab },
+  { id: "printers", label: "Printers", Panel: PrintersTab },
+  { id: "backups", label: "Backups", Panel: BackupsTab },
 ];
 
-export interface AdminScreenProps {
-  catalogue: CatalogueSnapshot | null;
-  onCatalogue: (catalogue: CatalogueSnapshot) => void;
-  printers: PrinterInfo[];
-  onReloadPrinters: () => void;
-  onError: (failure: unknown) => void;
-  onNotice: (text: string) => void;
-  onRestoreStaged: () => void;
-}
-
-export function AdminScreen(props: AdminScreenProps) {
-  const { onError } = props;
-  const [tab, setTab] = useState<AdminTab>("rates");
-  const [staff, setStaff] = useState<CounterAccount[]>([]);
-  const [staffForm, setStaffForm] = useState(EMPTY_STAFF_FORM);
-  const [printers, setPrinters] = useState<PrinterInfo[]>(props.printers);
-  const [profiles, setProfiles] = useState<PrinterProfiles>({
-    billPrinterId: "",
-    tagPrinterId: "",
-  });
-
-  useEffect(() => setPrinters(props.printers), [props.printers]);
-
-  const reloadStaff = () => counterListStaff().then(setStaff);
-
-  useEffect(() => {
-    if (tab === "staff") {
-      reloadStaff().catch(onError);
-    } else if (tab === "printers") {
-      Promise.all([counterEnumeratePrinters(), counterGetPrinterProfiles()]).then(
-        ([list, saved]) => {
-          setPrinters(list);
-          if (saved) setProfiles(saved);
-        },
-        onError,
-      );
-    }
-  }, [tab, onError]);
-
+// Opens on the rate card each time the page is shown anew.
+export function AdminScreen() {
+  const [tab, setTab] = useState(TABS[0].id);
+  const Panel = TABS.find(({ id }) => id === tab)!.Panel;
   return (
     <section className="counter-panel counter-admin">
       <div className="counter-admin-heading">
@@ -82,31 +43,9 @@ export function AdminScreen(props: AdminScreenProps) {
           </button>
         ))}
       </div>
-      {/* The rate card, discounts and backups arrive with their own screens. */}
-      {tab === "rates" && props.catalogue ? <EmptyState message={NOT_AVAILABLE_TEXT} /> : null}
-      {tab === "discounts" || tab === "backups" ? (
-        <EmptyState message={NOT_AVAILABLE_TEXT} />
-      ) : null}
-      {tab === "staff" ? (
-        <StaffTab
-          staff={staff}
-          reload={reloadStaff}
-          form={staffForm}
-          onForm={setStaffForm}
-          onError={props.onError}
-          onNotice={props.onNotice}
-        />
-      ) : null}
-      {tab === "printers" ? (
-        <PrintersTab
-          printers={printers}
-          profiles={profiles}
-          onProfiles={setProfiles}
-          onReloadPrinters={props.onReloadPrinters}
-          onError={props.onError}
-          onNotice={props.onNotice}
-        />
-      ) : null}
+      <AdminStateProvider>
+        <Panel />
+      </AdminStateProvider>
     </section>
   );
 }

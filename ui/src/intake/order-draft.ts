@@ -1,7 +1,7 @@
 // The order being entered at the counter. It outlives sign-in and lock on purpose: whoever signs
 // in next finds the same customer, lines and request key.
 import { newRequestKey } from "../shell/request-key";
-import type { OrderInput, Quote } from "../shell/records";
+import type { OrderInput, Quote } from "./records";
 
 export interface DraftCustomer {
   name: string;

@@ -1,0 +1,72 @@
+import { useCallback, useEffect, type FormEvent } from "react";
+import { Button } from "../primitives/button";
+import { PinInput } from "../primitives/pin-input";
+import { useAdminState } from "../shell/admin/admin-state";
+import { useNotices } from "../shell/notices";
+import { counterCreateStaff, counterListStaff } from "./commands";
+import type { CounterAccount } from "./records";
+import { StaffRow } from "./StaffRow";
+
+// The creation form's texts, kept while the Admin page is shown so that they survive a visit to
+// another tab.
+interface StaffForm {
+  fullName: string;
+  pin: string;
+}
+
+const EMPTY_STAFF_FORM: StaffForm = { fullName: "", pin: "" };
+const NO_STAFF: CounterAccount[] = [];
+
+export function StaffTab() {
+  const { showError, setNotice } = useNotices();
+  const [staff, setStaff] = useAdminState("accounts.staff", NO_STAFF);
+  const [form, setForm] = useAdminState("accounts.staffForm", EMPTY_STAFF_FORM);
+  const { fullName, pin } = form;
+  const setFullName = (text: string) => setForm((current) => ({ ...current, fullName: text }));
+  const setPin = (text: string) => setForm((current) => ({ ...current, pin: text }));
+
+  const reload = useCallback(() => counterListStaff().then(setStaff), [setStaff]);
+
+  useEffect(() => {
+    reload().catch(showError);
+  }, [reload, showError]);
+
+  const create = async (event: FormEvent) => {
+    event.preventDefault();
+    try {
+      await counterCreateStaff({ fullName, pin });
+      setForm(EMPTY_STAFF_FORM);
+      await reload();
+      setNotice("Staff account created.");
+    } catch (failure) {
+      showError(failure);
+    }
+  };
+
+  return (
+    <>
+      <form className="counter-add-staff" onSubmit={(event) => void create(event)}>
+        <label>
+          Name
+          <input required value={fullName} onChange={(e) => setFullName(e.target.value)} />
+        </label>
+        <label>
+          Initial PIN
+          <PinInput required value={pin} onChange={(e) => setPin(e.target.value)} />
+        </label>
+        <Button type="submit">Create staff</Button>
+      </form>
+      <div className="counter-staff-list">
+        {staff
+          .filter((account) => account.role === "staff")
+          .map((account) => (
+            <StaffRow
+              key={account.id}
+              account={account}
+              onChanged={() => void reload().catch(() => undefined)}
+            />
+          ))}
+      </div>
+    </>
+  );
+}

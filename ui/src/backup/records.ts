@@ -1,0 +1,2 @@
+export type BackupStatus = Record<string, unknown>;
+export type ClearAllOrdersResult = Record<string, unknown>;

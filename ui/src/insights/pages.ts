@@ -1,0 +1,22 @@
+import { ChartColumn, FileSpreadsheet, LayoutDashboard } from "lucide-react";
+import { ADMIN, BOTH, type PageEntry } from "../shell/page-table";
+
+export const insightsPages: PageEntry[] = [
+  {
+    id: "dashboard",
+    label: "Dashboard",
+    group: "Insights",
+    position: 40,
+    roles: ADMIN,
+    icon: LayoutDashboard,
+  },
+  { id: "sales", label: "Sales", group: "Insights", position: 50, roles: ADMIN, icon: ChartColumn },
+  {
+    id: "report",
+    label: "Daily report",
+    group: "Insights",
+    position: 60,
+    roles: BOTH,
+    icon: FileSpreadsheet,
+  },
+];

@@ -1,0 +1,2 @@
+export type RecordPaymentInput = Record<string, unknown>;
+export type RecordSplitPaymentInput = Record<string, unknown>;

@@ -1,0 +1,1 @@
+export type PrintLayout = Record<string, unknown>;

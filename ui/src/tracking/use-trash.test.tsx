@@ -1,0 +1,87 @@
+// @vitest-environment jsdom
+import { act } from "react";
+import { createRoot } from "react-dom/client";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { counterListPrintJobs } from "../printing/commands";
+import { CounterProviders } from "../shell/CounterApp";
+import { useNavigation } from "../shell/navigation-context";
+import { counterTrashOrder } from "./commands";
+import { useOpenOrder } from "./open-order";
+import { useTrash } from "./use-trash";
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+const ADMIN = { id: "a-1", fullName: "Asha", role: "admin", active: true };
+const ORDER = { orderId: "o-1", orderNumber: "B-1", promisedAt: null, pieces: [], printJobs: [] };
+
+vi.mock("../shell/commands", () => ({
+  counterBootstrap: vi.fn(async () => ({
+    setupRequired: false,
+    authenticated: true,
+    account: ADMIN,
+    accounts: [ADMIN],
+    warning: null,
+    restorePending: false,
+  })),
+}));
+vi.mock("../catalogue/commands", () => ({ counterGetCatalogue: vi.fn(async () => ({})) }));
+vi.mock("../intake/commands", () => ({ counterGetOrder: vi.fn(async () => ORDER) }));
+vi.mock("../printing/commands", () => ({ counterListPrintJobs: vi.fn(async () => []) }));
+vi.mock("./commands", () => ({ counterTrashOrder: vi.fn(async () => null) }));
+
+type Probe = {
+  nav: ReturnType<typeof useNavigation>;
+  order: ReturnType<typeof useOpenOrder>;
+  trash: ReturnType<typeof useTrash>;
+};
+
+// The real providers around a probe that hands out what the screens would use.
+async function signedInCounter(): Promise<() => Probe> {
+  let probe!: Probe;
+  function Probe() {
+    probe = { nav: useNavigation(), order: useOpenOrder(), trash: useTrash() };
+    return null;
+  }
+  const root = createRoot(document.createElement("div"));
+  await act(async () =>
+    root.render(
+      <CounterProviders>
+        <Probe />
+      </CounterProviders>,
+    ),
+  );
+  return () => probe;
+}
+
+beforeEach(() => vi.clearAllMocks());
+
+describe("trashing the open order from its detail page", () => {
+  // Leaving for the print queue must reload its jobs, and leaving for New order must close the
+  // trashed order: both are what a navigation choice does and a bare page change does not.
+  it.each(["queue", "order", "dashboard"])("returns to %s as a navigation choice", async (page) => {
+    const probe = await signedInCounter();
+    await act(async () => probe().nav.choose(page));
+    await act(() => probe().order.openOrderById("o-1"));
+    expect(probe().nav.page).toBe("detail");
+    expect(probe().order.detailBack.page).toBe(page);
+    const jobLoads = vi.mocked(counterListPrintJobs).mock.calls.length;
+
+    await act(() => probe().trash("o-1", "B-1"));
+    expect(counterTrashOrder).toHaveBeenCalledWith("o-1");
+    expect(probe().nav.page).toBe(page);
+    expect(vi.mocked(counterListPrintJobs).mock.calls.length - jobLoads).toBe(
+      page === "queue" ? 1 : 0,
+    );
+    expect(probe().order.openOrder === null).toBe(page === "order");
+  });
+
+  it("stays put when the order was trashed from another page", async () => {
+    const probe = await signedInCounter();
+    await act(() => probe().order.openOrderById("o-1"));
+    await act(async () => probe().nav.choose("orders"));
+    await act(() => probe().trash("o-1", "B-1"));
+    expect(counterTrashOrder).toHaveBeenCalledWith("o-1");
+    expect(probe().nav.page).toBe("orders");
+    expect(probe().nav.stack).toEqual(["order", "detail"]);
+  });
+});
