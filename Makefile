@@ -3,15 +3,16 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps ui build run test bench format clean
+.PHONY: all deps ui build run test bench format format-check-ui clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+# Skips the build when nothing in ui/ changed since the last one (scripts/build-ui keeps a stamp).
 ui: deps
-	@cd ui && npm run --silent build
+	@scripts/build-ui
 
 build: ui
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
@@ -28,6 +29,10 @@ bench: build
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The interface's formatter over what `npm run format` rewrites, changing nothing.
+format-check-ui: deps
+	@cd ui && npm run --silent format:check
 
 clean:
 	@rm -rf $(BUILD_DIR) dist-desktop

@@ -8,6 +8,7 @@ const playwrightCore = fileURLToPath(new URL("./node_modules/playwright-core", i
 // comes from this project's node_modules.
 export default defineConfig({
   resolve: { alias: { "playwright-core": playwrightCore } },
+  server: { fs: { allow: [testsDir, "."] } },
   test: {
     dir: testsDir,
     include: ["**/*.test.ts"],

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { countLabel, dayHeading, groupByShopDay, methodLabel } from "./labels";
 import { formatInr } from "./money";
+import { platformDates } from "./test-dates";
 
 describe("formatInr", () => {
   it.each([
@@ -47,7 +48,7 @@ describe("dayHeading", () => {
     ["2025-02-27", "27 Feb 2025"],
     ["2025-03-02", "02 Mar 2025"],
   ])("of %s on 1 March is %s", (date, heading) => {
-    expect(dayHeading(date, "2025-03-01")).toBe(heading);
+    expect(dayHeading(date, "2025-03-01")).toBe(platformDates(heading));
   });
 });
 
@@ -64,7 +65,7 @@ describe("groupByShopDay", () => {
     expect(groups.map((g) => [g.date, g.heading, g.orders.map((o) => o.id).join("")])).toEqual([
       ["2025-01-06", "Today", "a"],
       ["2025-01-05", "Yesterday", "bc"],
-      ["2025-01-04", "04 Jan 2025", "d"],
+      ["2025-01-04", platformDates("04 Jan 2025"), "d"],
       ["2025-01-05", "Yesterday", "e"],
     ]);
   });

@@ -7,6 +7,7 @@ import {
   parseWallClock,
   toShopDate,
 } from "./shop-time";
+import { platformDates } from "./test-dates";
 
 describe("toShopDate", () => {
   it.each([
@@ -68,16 +69,16 @@ describe("formatDateTime", () => {
     ["2025-01-05T15:07:00+05:30", "05 Jan 2025, 3:07 pm"],
     ["2025-01-05T18:30:00Z", "06 Jan 2025, 12:00 am"],
   ])("of %o is %s", (stored, text) => {
-    expect(formatDateTime(stored)).toBe(text);
+    expect(formatDateTime(stored)).toBe(platformDates(text));
   });
 });
 
 describe("formatShopDate and formatWallClock", () => {
   it("show the shop's own date and wall-clock time", () => {
-    expect(formatShopDate("2025-01-05")).toBe("05 Jan 2025");
+    expect(formatShopDate("2025-01-05")).toBe(platformDates("05 Jan 2025"));
     expect(formatShopDate("2025-02-29")).toBe("—");
-    expect(formatWallClock("2025-01-05T00:00")).toBe("05 Jan 2025, 12:00 am");
-    expect(formatWallClock("2025-01-05T15:07")).toBe("05 Jan 2025, 3:07 pm");
+    expect(formatWallClock("2025-01-05T00:00")).toBe(platformDates("05 Jan 2025, 12:00 am"));
+    expect(formatWallClock("2025-01-05T15:07")).toBe(platformDates("05 Jan 2025, 3:07 pm"));
     expect(formatWallClock("2025-01-05T15:07:00")).toBe("—");
   });
 });
