@@ -6,14 +6,12 @@
 
 #include "records/account_input.h"
 #include "support/result.h"
+#include "support/unicode_text.h"
 
 namespace tavoline {
 
 inline constexpr std::string_view kNameRuleText = "Enter a staff name under 100 characters.";
 inline constexpr std::string_view kPinRuleText = "PIN must contain 4 to 8 digits.";
-
-// The text without the characters of the Unicode White_Space property at either end.
-std::string trim_white_space(std::string_view text);
 
 // Whether the PIN is made only of ASCII digits and has at most 8 of them; sign-in answers a PIN
 // of any other shape without looking at the account.

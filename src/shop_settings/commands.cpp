@@ -1,16 +1,16 @@
 #include "shop_settings/commands.h"
 
-#include "dispatch/not_available.h"
 #include "records/shop_settings_record.h"
+#include "shop_settings/shop_settings_commands.h"
 
 namespace tavoline {
 
 std::vector<CommandEntry> shop_settings_commands() {
-    // Not built yet: each entry already takes its arguments as the finished command will.
     return {
-        not_available("counter_get_shop_settings"),
-        not_available("counter_save_shop_settings",
-                      record("settings", records::read_shop_settings_argument)),
+        {"counter_get_shop_settings", bind_command(counter_get_shop_settings)},
+        {"counter_save_shop_settings",
+         bind_command(counter_save_shop_settings,
+                      record("settings", records::read_shop_settings_argument))},
     };
 }
 

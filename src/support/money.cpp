@@ -33,4 +33,13 @@ std::optional<std::int64_t> checked_mul(std::int64_t a, std::int64_t b) {
     return product;
 }
 
+std::string format_rupees(std::int64_t paise) {
+    // Through the unsigned magnitude, so the most negative amount has one too.
+    std::uint64_t magnitude =
+        paise < 0 ? 0 - static_cast<std::uint64_t>(paise) : static_cast<std::uint64_t>(paise);
+    std::uint64_t fraction = magnitude % 100;
+    return std::string(paise < 0 ? "-" : "") + "₹" + std::to_string(magnitude / 100) + "." +
+           (fraction < 10 ? "0" : "") + std::to_string(fraction);
+}
+
 }  // namespace tavoline

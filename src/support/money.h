@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace tavoline {
 
@@ -15,5 +16,9 @@ std::int64_t paise_from_rupees(double rupees);
 std::optional<std::int64_t> checked_add(std::int64_t a, std::int64_t b);
 std::optional<std::int64_t> checked_sub(std::int64_t a, std::int64_t b);
 std::optional<std::int64_t> checked_mul(std::int64_t a, std::int64_t b);
+
+// The money text of the shop: "-" when negative, "₹", whole rupees without grouping, ".", two
+// digits of paise (12345 is ₹123.45, -250 is -₹2.50).
+std::string format_rupees(std::int64_t paise);
 
 }  // namespace tavoline

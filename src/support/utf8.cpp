@@ -54,4 +54,22 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
+std::size_t utf8_char_count(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        std::size_t n = utf8_sequence_length(text, i);
+        i += n == 0 ? 1 : n;
+    }
+    return count;
+}
+
+std::string_view utf8_prefix(std::string_view text, std::size_t count) {
+    std::size_t i = 0;
+    for (std::size_t taken = 0; taken < count && i < text.size(); ++taken) {
+        std::size_t n = utf8_sequence_length(text, i);
+        i += n == 0 ? 1 : n;
+    }
+    return text.substr(0, i);
+}
+
 }  // namespace tavoline

@@ -16,4 +16,10 @@ std::string to_valid_utf8(std::string_view text);
 
 bool is_valid_utf8(std::string_view text);
 
+// Characters (Unicode scalar values); a byte that starts no valid sequence counts as one.
+std::size_t utf8_char_count(std::string_view text);
+
+// The first `count` characters of the text, or all of it when it is shorter.
+std::string_view utf8_prefix(std::string_view text, std::size_t count);
+
 }  // namespace tavoline
