@@ -1,5 +1,6 @@
 import { Settings } from "lucide-react";
 import { ADMIN, type PageEntry } from "../shell/page-table";
+import { ShopSettingsScreen } from "./ShopSettingsScreen";
 
 export const shopSettingsPages: PageEntry[] = [
   {
@@ -9,5 +10,6 @@ export const shopSettingsPages: PageEntry[] = [
     position: 120,
     roles: ADMIN,
     icon: Settings,
+    Screen: ShopSettingsScreen,
   },
 ];
