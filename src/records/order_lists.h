@@ -10,6 +10,7 @@
 
 #include "records/json_writer.h"
 #include "records/order_detail.h"
+#include "storage/sqlite_connection.h"
 #include "support/result.h"
 
 namespace tavoline::records {
@@ -56,6 +57,10 @@ struct CustomerOrderRow {
 // Fails with the database error text when handed_over lies outside the unsigned 32-bit range
 // (unlike pieces, which then counts as 0) or the amounts cannot be subtracted.
 Result<OrderSummary> order_summary_from_customer_order(CustomerOrderRow row);
+
+// One row of the customer detail's recent-orders statement, read by column name; a column that
+// cannot be read fails with the database error text.
+Result<OrderSummary> decode_customer_order_row(const storage::Row& row);
 
 struct OrderQueueCounts {
     std::int64_t ready = 0;

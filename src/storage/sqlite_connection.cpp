@@ -125,6 +125,28 @@ Result<std::int64_t> Row::integer(std::string_view column) const {
     return *number;
 }
 
+Result<double> Row::real(std::string_view column) const {
+    const SqlValue* value = find(column);
+    if (!value) return fail("no column named \"" + std::string(column) + "\" in the result");
+    if (std::holds_alternative<std::monostate>(*value)) return 0.0;
+    const auto* number = std::get_if<double>(value);
+    if (!number) return mismatch(column, *value, "REAL");
+    return *number;
+}
+
+Result<std::optional<std::int64_t>> Row::optional_integer(std::string_view column) const {
+    const SqlValue* value = find(column);
+    if (!value) return fail("no column named \"" + std::string(column) + "\" in the result");
+    if (std::holds_alternative<std::monostate>(*value)) return std::optional<std::int64_t>();
+    auto read = integer(column);
+    if (!read) return std::move(read).failure();
+    return std::optional<std::int64_t>(*read);
+}
+
+std::int64_t Connection::changes() const {
+    return sqlite3_changes64(db_);
+}
+
 Result<std::unique_ptr<Connection>> Connection::open(const ConnectionSettings& settings) {
     int flags = SQLITE_OPEN_NOMUTEX;
     if (settings.read_only) {

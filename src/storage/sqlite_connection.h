@@ -64,6 +64,10 @@ class Row {
     Result<std::string> text(std::string_view column) const;
     Result<std::optional<std::string>> optional_text(std::string_view column) const;
     Result<std::int64_t> integer(std::string_view column) const;
+    // Integer as above, but NULL reads as absent.
+    Result<std::optional<std::int64_t>> optional_integer(std::string_view column) const;
+    // REAL unchanged and NULL as 0; an INTEGER or TEXT value is a failure.
+    Result<double> real(std::string_view column) const;
 
     // Null when the row has no column of that name.
     const SqlValue* find(std::string_view column) const;
@@ -104,6 +108,9 @@ class Connection {
 
     // Whether a transaction is open on this connection.
     bool in_transaction() const;
+
+    // Rows changed by the last INSERT, UPDATE or DELETE on this connection.
+    std::int64_t changes() const;
     // A cheap round trip that proves the connection still answers.
     bool ping();
 

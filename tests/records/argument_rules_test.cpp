@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "dispatch/command_arguments.h"
-#include "records/office_inputs.h"
+#include "office/office_inputs.h"
 #include "records/record_reader.h"
 #include "records/value_readers.h"
 #include "testing/json_helpers.h"

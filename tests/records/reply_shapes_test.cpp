@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "office/office_records.h"
 #include "records/catalogue_records.h"
 #include "records/column_rules.h"
 #include "records/layout_records.h"
-#include "records/office_records.h"
 #include "records/order_detail.h"
 #include "records/order_lists.h"
 #include "records/print_documents.h"

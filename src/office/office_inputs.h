@@ -9,7 +9,7 @@
 #include "records/json_value.h"
 #include "support/result.h"
 
-namespace tavoline::records {
+namespace tavoline {
 
 struct CustomerFields {
     std::string name;
@@ -62,11 +62,11 @@ struct MachineInput {
     std::optional<std::string> notes;
 };
 
-Result<CustomerFields> read_customer_fields_argument(const Json& value);
-Result<ExpenseFilter> read_expense_filter_argument(const Json& value);
-Result<ExpenseInput> read_expense_input_argument(const Json& value);
-Result<InventoryItemInput> read_inventory_item_input_argument(const Json& value);
-Result<StockAdjustment> read_stock_adjustment_argument(const Json& value);
-Result<MachineInput> read_machine_input_argument(const Json& value);
+Result<CustomerFields> read_customer_fields_argument(const records::Json& value);
+Result<ExpenseFilter> read_expense_filter_argument(const records::Json& value);
+Result<ExpenseInput> read_expense_input_argument(const records::Json& value);
+Result<InventoryItemInput> read_inventory_item_input_argument(const records::Json& value);
+Result<StockAdjustment> read_stock_adjustment_argument(const records::Json& value);
+Result<MachineInput> read_machine_input_argument(const records::Json& value);
 
-}  // namespace tavoline::records
+}  // namespace tavoline

@@ -12,7 +12,7 @@
 #include "records/json_writer.h"
 #include "records/order_lists.h"
 
-namespace tavoline::records {
+namespace tavoline {
 
 struct CustomerRecord {
     std::string id;
@@ -32,7 +32,7 @@ struct CustomerRecord {
 
 struct CustomerDetail {
     CustomerRecord customer;
-    std::vector<OrderSummary> recent_orders;
+    std::vector<records::OrderSummary> recent_orders;
 };
 
 struct ExpenseRecord {
@@ -89,19 +89,19 @@ struct InventoryTransaction {
     std::string created_at;
 };
 
-void write_json(JsonWriter& out, const CustomerRecord& customer);
-void write_json(JsonWriter& out, const CustomerDetail& detail);
-void write_json(JsonWriter& out, const ExpenseRecord& expense);
-void write_json(JsonWriter& out, const ExpenseList& list);
-void write_json(JsonWriter& out, const InventoryItemRecord& item);
-void write_json(JsonWriter& out, const MachineRecord& machine);
+void write_json(records::JsonWriter& out, const CustomerRecord& customer);
+void write_json(records::JsonWriter& out, const CustomerDetail& detail);
+void write_json(records::JsonWriter& out, const ExpenseRecord& expense);
+void write_json(records::JsonWriter& out, const ExpenseList& list);
+void write_json(records::JsonWriter& out, const InventoryItemRecord& item);
+void write_json(records::JsonWriter& out, const MachineRecord& machine);
 
-Json customer_record_to_json_value(const CustomerRecord& customer);
-Json expense_record_to_json_value(const ExpenseRecord& expense);
-Json inventory_item_record_to_json_value(const InventoryItemRecord& item);
-Json machine_record_to_json_value(const MachineRecord& machine);
+records::Json customer_record_to_json_value(const CustomerRecord& customer);
+records::Json expense_record_to_json_value(const ExpenseRecord& expense);
+records::Json inventory_item_record_to_json_value(const InventoryItemRecord& item);
+records::Json machine_record_to_json_value(const MachineRecord& machine);
 // The stock movement kept only as a generic object (changeQuantity, createdAt, createdBy, id,
 // reason, transactionType).
-Json inventory_transaction_to_json_value(const InventoryTransaction& transaction);
+records::Json inventory_transaction_to_json_value(const InventoryTransaction& transaction);
 
-}  // namespace tavoline::records
+}  // namespace tavoline

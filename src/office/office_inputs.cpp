@@ -1,8 +1,10 @@
-#include "records/office_inputs.h"
+#include "office/office_inputs.h"
 
 #include "records/record_reader.h"
 
-namespace tavoline::records {
+namespace tavoline {
+
+using namespace records;
 
 Result<CustomerFields> read_customer_fields_argument(const Json& value) {
     using R = CustomerFields;
@@ -90,4 +92,4 @@ Result<MachineInput> read_machine_input_argument(const Json& value) {
     return read_record(description, value);
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline

@@ -1,17 +1,21 @@
-#include "records/office_records.h"
+#include "office/office_records.h"
 
 #include <cmath>
 
 #include "records/reply_encoder.h"
 
-namespace tavoline::records {
+namespace tavoline {
+
+using records::Json;
+using records::JsonWriter;
+
 namespace {
 
 // The value form has exactly the members and values of the text form; reading the text back
 // gives them, a non-finite quantity already written as null.
 template <class Record>
 Json value_form(const Record& record) {
-    return parse_json(encode_reply(record).text).value_or(Json::object());
+    return records::parse_json(records::encode_reply(record).text).value_or(Json::object());
 }
 
 }  // namespace
@@ -124,4 +128,4 @@ Json inventory_transaction_to_json_value(const InventoryTransaction& t) {
     return value;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "office/office_inputs.h"
 #include "records/account_input.h"
-#include "records/office_inputs.h"
 #include "testing/json_helpers.h"
 
 namespace tavoline::records {

@@ -1,0 +1,31 @@
+#pragma once
+// The customer directory: a paged search over every customer with their order figures, and one
+// customer with their ten most recent orders. Either role reads; nothing is written.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "office/office_records.h"
+#include "session/counter_session.h"
+#include "storage/database_state.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+// The trimmed search text is phone-like (only digits and the characters people type between
+// them) with at least three digits: its ten-digit number, or else its digits, anywhere in a
+// phone. Otherwise the phones are searched with the name pattern.
+std::string customer_phone_pattern(const std::string& trimmed_search);
+
+Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& state,
+                                                           CounterSession& session,
+                                                           std::string search, std::uint32_t offset,
+                                                           std::uint32_t limit);
+
+Result<std::optional<CustomerDetail>> counter_get_customer(const DatabaseState& state,
+                                                           CounterSession& session,
+                                                           std::string customer_id);
+
+}  // namespace tavoline
