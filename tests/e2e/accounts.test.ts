@@ -6,6 +6,7 @@ import { invoke } from "./support/counter-bridge";
 import { useBrowserAndBridge } from "./support/fixture";
 import { screenshot } from "./support/pages";
 import { choose, signIn } from "./support/shell-steps";
+import { standInForMissingCommands } from "./support/stand-in-core";
 
 const run = useBrowserAndBridge();
 
@@ -17,23 +18,9 @@ function countCalls(page: Page, command: string) {
   return () => calls;
 }
 
-// Setup loads the catalogue before it leaves the setup card; until the core offers the catalogue,
-// its refusal is answered with an empty one so that these steps can go on.
-async function standInForMissingCatalogue(page: Page) {
-  await page.route("**/invoke/counter_get_catalogue", async (route) => {
-    const response = await route.fetch();
-    const body = (await response.json()) as { err?: string };
-    if (body.err?.endsWith("is not available in this version.")) {
-      await route.fulfill({ json: { ok: { garments: [], services: [], rates: [] } } });
-    } else {
-      await route.fulfill({ response });
-    }
-  });
-}
-
 async function openPage(): Promise<Page> {
   const page = await run.browser.newPage();
-  await standInForMissingCatalogue(page);
+  await standInForMissingCommands(page);
   await page.goto(run.bridge.url);
   return page;
 }
