@@ -2,6 +2,9 @@ import type { Config } from "tailwindcss";
 
 // The basic controls take their colours from these theme variables (set in src/shell/theme.css).
 const themed = (name: string) => `hsl(var(--${name}))`;
+// The counter's own palette, also set there: classes such as border-counter-field-line.
+const counter = (names: string[]) =>
+  Object.fromEntries(names.map((name) => [name, `var(--counter-${name})`]));
 
 export default {
   content: ["./index.html", "./src/**/*.{ts,tsx}"],
@@ -22,6 +25,23 @@ export default {
           foreground: themed("destructive-foreground"),
         },
         success: { DEFAULT: themed("success"), foreground: themed("success-foreground") },
+        counter: counter([
+          "surface",
+          "ink",
+          "heading",
+          "quiet-ink",
+          "label-ink",
+          "nav-ink",
+          "line",
+          "card-line",
+          "field-line",
+          "chosen",
+          "chosen-line",
+          "chosen-ink",
+        ]),
+      },
+      boxShadow: {
+        card: "0 4px 18px var(--counter-card-shadow)",
       },
       borderRadius: {
         lg: "var(--radius)",

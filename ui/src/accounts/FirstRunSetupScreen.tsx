@@ -1,5 +1,6 @@
 import { WashingMachine } from "lucide-react";
 import { useState, type FormEvent } from "react";
+import { Input } from "../primitives/input";
 import { PinInput } from "../primitives/pin-input";
 import { Button } from "../primitives/button";
 import { useNotices } from "../shell/notices";
@@ -31,7 +32,7 @@ export function FirstRunSetupScreen() {
       <p>Create the first named administrator account.</p>
       <label>
         Admin name
-        <input required value={fullName} onChange={(e) => setFullName(e.target.value)} />
+        <Input required value={fullName} onChange={(e) => setFullName(e.target.value)} />
       </label>
       <label>
         PIN

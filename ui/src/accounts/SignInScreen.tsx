@@ -1,6 +1,9 @@
 import { Lock, WashingMachine } from "lucide-react";
 import { useState, type FormEvent } from "react";
+import { cn } from "../primitives/cn";
 import { PinInput } from "../primitives/pin-input";
+import { Select } from "../primitives/select";
+import { choiceVariants } from "../primitives/tabs";
 import { Button } from "../primitives/button";
 import { useActivity } from "../shell/activity";
 import { useNotices } from "../shell/notices";
@@ -34,23 +37,31 @@ export function SignInScreen() {
       <h1>Tavoline</h1>
       <p>Choose your name and enter your PIN.</p>
       <div className="counter-role-toggle">
-        <button type="button" className={admin ? "" : "selected"} onClick={() => chooseRole(false)}>
+        <button
+          type="button"
+          className={cn(choiceVariants({ chosen: !admin }))}
+          onClick={() => chooseRole(false)}
+        >
           Staff login
         </button>
-        <button type="button" className={admin ? "selected" : ""} onClick={() => chooseRole(true)}>
+        <button
+          type="button"
+          className={cn(choiceVariants({ chosen: admin }))}
+          onClick={() => chooseRole(true)}
+        >
           Admin
         </button>
       </div>
       <label>
         Name
-        <select required value={userId} onChange={(e) => setUserId(e.target.value)}>
+        <Select required value={userId} onChange={(e) => setUserId(e.target.value)}>
           <option value="">Choose {admin ? "administrator" : "staff member"}</option>
           {choices.map((account) => (
             <option key={account.id} value={account.id}>
               {account.fullName}
             </option>
           ))}
-        </select>
+        </Select>
       </label>
       <label>
         PIN

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, type FormEvent } from "react";
 import { Button } from "../primitives/button";
+import { Input } from "../primitives/input";
 import { PinInput } from "../primitives/pin-input";
 import { useAdminState } from "../shell/admin/admin-state";
 import { useNotices } from "../shell/notices";
@@ -48,7 +49,7 @@ export function StaffTab() {
       <form className="counter-add-staff" onSubmit={(event) => void create(event)}>
         <label>
           Name
-          <input required value={fullName} onChange={(e) => setFullName(e.target.value)} />
+          <Input required value={fullName} onChange={(e) => setFullName(e.target.value)} />
         </label>
         <label>
           Initial PIN

@@ -1,3 +1,4 @@
+import { Card } from "../primitives/card";
 import { useActivity } from "../shell/activity";
 import { NOT_AVAILABLE_TEXT } from "../shell/PendingSection";
 import { EmptyState } from "../shell/widgets/EmptyState";
@@ -12,14 +13,14 @@ export function OrderPage() {
       <div className="counter-layout">
         <div className="counter-main">
           <PageHeader title="New order" />
-          <div className="counter-panel">
+          <Card>
             <EmptyState message={NOT_AVAILABLE_TEXT} />
-          </div>
+          </Card>
         </div>
         <aside className="counter-aside">
-          <div className="counter-panel">
+          <Card>
             <EmptyState message={NOT_AVAILABLE_TEXT} />
-          </div>
+          </Card>
         </aside>
       </div>
     </fieldset>

@@ -1,6 +1,8 @@
-import type { InputHTMLAttributes } from "react";
+import { forwardRef } from "react";
+import { Input, type InputProps } from "./input";
 
 // A PIN is typed masked, with the numeric on-screen keyboard.
-export function PinInput(props: Omit<InputHTMLAttributes<HTMLInputElement>, "type" | "inputMode">) {
-  return <input type="password" inputMode="numeric" {...props} />;
-}
+export const PinInput = forwardRef<HTMLInputElement, Omit<InputProps, "type" | "inputMode">>(
+  (props, ref) => <Input ref={ref} type="password" inputMode="numeric" {...props} />,
+);
+PinInput.displayName = "PinInput";

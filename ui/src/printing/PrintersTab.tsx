@@ -1,5 +1,6 @@
 import { useEffect } from "react";
 import { Button } from "../primitives/button";
+import { Select } from "../primitives/select";
 import { useAdminState } from "../shell/admin/admin-state";
 import { useNotices } from "../shell/notices";
 import {
@@ -21,14 +22,14 @@ function PrinterChoice(props: {
   return (
     <label>
       {props.label}
-      <select value={props.value} onChange={(e) => props.onChange(e.target.value)}>
+      <Select value={props.value} onChange={(e) => props.onChange(e.target.value)}>
         <option value="">Select a printer</option>
         {props.printers.map((printer) => (
           <option key={printer.id} value={printer.id}>
             {printer.name}
           </option>
         ))}
-      </select>
+      </Select>
     </label>
   );
 }

@@ -1,4 +1,5 @@
 import { cn } from "../primitives/cn";
+import { choiceVariants } from "../primitives/tabs";
 import { useNavigation } from "./navigation-context";
 import { useAccount } from "./session";
 
@@ -19,7 +20,11 @@ export function NavBar() {
               <button
                 key={id}
                 type="button"
-                className={cn("counter-nav-button", active && "active")}
+                className={cn(
+                  "counter-nav-button",
+                  choiceVariants({ chosen: active }),
+                  active && "active",
+                )}
                 aria-current={active ? "page" : undefined}
                 onClick={() => choose(id)}
               >

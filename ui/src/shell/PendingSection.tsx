@@ -1,3 +1,4 @@
+import { Card } from "../primitives/card";
 import { EmptyState } from "./widgets/EmptyState";
 import { PageHeader } from "./widgets/PageHeader";
 
@@ -8,9 +9,9 @@ export function PendingSection(props: { title: string }) {
   return (
     <section className="counter-page">
       <PageHeader title={props.title} />
-      <div className="counter-panel">
+      <Card>
         <EmptyState message={NOT_AVAILABLE_TEXT} />
-      </div>
+      </Card>
     </section>
   );
 }

@@ -3,7 +3,8 @@ import { StaffTab } from "../../accounts/StaffTab";
 import { BackupsTab } from "../../backup/BackupsTab";
 import { DiscountsTab } from "../../catalogue/DiscountsTab";
 import { RateCardTab } from "../../catalogue/RateCardTab";
-import { cn } from "../../primitives/cn";
+import { Card } from "../../primitives/card";
+import { Tabs, TabsContent, TabsList, TabsTrigger } from "../../primitives/tabs";
 import { PrintersTab } from "../../printing/PrintersTab";
 import { AdminStateProvider } from "./admin-state";
 
@@ -20,32 +21,32 @@ const TABS: { id: string; label: string; Panel: ComponentType }[] = [
 // Opens on the rate card each time the page is shown anew.
 export function AdminScreen() {
   const [tab, setTab] = useState(TABS[0].id);
-  const Panel = TABS.find(({ id }) => id === tab)!.Panel;
   return (
-    <section className="counter-panel counter-admin">
-      <div className="counter-admin-heading">
-        <div>
-          <span className="counter-section-label">Admin controls</span>
-          <h1>Rates, staff &amp; printers</h1>
+    <Card asChild className="counter-admin">
+      <section>
+        <div className="counter-admin-heading">
+          <div>
+            <span className="counter-section-label">Admin controls</span>
+            <h1>Rates, staff &amp; printers</h1>
+          </div>
         </div>
-      </div>
-      <div className="counter-admin-tabs" role="tablist">
-        {TABS.map(({ id, label }) => (
-          <button
-            key={id}
-            type="button"
-            role="tab"
-            aria-selected={tab === id}
-            className={cn("counter-tab", tab === id && "selected")}
-            onClick={() => setTab(id)}
-          >
-            {label}
-          </button>
-        ))}
-      </div>
-      <AdminStateProvider>
-        <Panel />
-      </AdminStateProvider>
-    </section>
+        <Tabs value={tab} onValueChange={setTab}>
+          <TabsList className="counter-admin-tabs my-5 border-b border-counter-card-line pb-5">
+            {TABS.map(({ id, label }) => (
+              <TabsTrigger key={id} value={id}>
+                {label}
+              </TabsTrigger>
+            ))}
+          </TabsList>
+          <AdminStateProvider>
+            {TABS.map(({ id, Panel }) => (
+              <TabsContent key={id} value={id}>
+                <Panel />
+              </TabsContent>
+            ))}
+          </AdminStateProvider>
+        </Tabs>
+      </section>
+    </Card>
   );
 }

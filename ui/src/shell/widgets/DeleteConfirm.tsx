@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { Button } from "../../primitives/button";
+import { Input } from "../../primitives/input";
 
 const REASON_MIN = 3;
 const REASON_MAX = 200;
@@ -55,7 +56,7 @@ export function DeleteConfirm(props: {
       <p>Delete {props.what}? This is recorded in the audit trail.</p>
       <label className="counter-field">
         <span>Reason</span>
-        <input
+        <Input
           value={reason}
           maxLength={REASON_MAX}
           onChange={(event) => setReason(event.target.value)}

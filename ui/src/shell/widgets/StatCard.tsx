@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import { Card } from "../../primitives/card";
 import { cn } from "../../primitives/cn";
 
 export type StatTone = "neutral" | "good" | "warn" | "bad";
@@ -11,6 +12,7 @@ export function StatCard(props: {
   onClick?: () => void;
 }) {
   const tone = props.tone ?? "neutral";
+  const classes = cn("counter-stat flex flex-col gap-1.5", tone);
   const content = (
     <>
       <span className="counter-section-label">{props.label}</span>
@@ -20,14 +22,23 @@ export function StatCard(props: {
   );
   if (props.onClick) {
     return (
-      <button
-        type="button"
-        className={cn("counter-stat", tone, "clickable")}
-        onClick={props.onClick}
-      >
-        {content}
-      </button>
+      <Card asChild size="figure">
+        <button
+          type="button"
+          className={cn(
+            classes,
+            "clickable h-full w-full text-left hover:border-counter-chosen-line focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring",
+          )}
+          onClick={props.onClick}
+        >
+          {content}
+        </button>
+      </Card>
     );
   }
-  return <div className={cn("counter-stat", tone)}>{content}</div>;
+  return (
+    <Card size="figure" className={classes}>
+      {content}
+    </Card>
+  );
 }
