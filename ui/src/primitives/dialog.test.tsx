@@ -1,13 +1,10 @@
 // @vitest-environment jsdom
 import { act, useState } from "react";
-import { createRoot, type Root } from "react-dom/client";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { useTestRoot } from "../test-support/dom";
 import { Dialog, DialogTitle } from "./dialog";
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let host: HTMLDivElement;
-let root: Root;
+const { host, render, button } = useTestRoot();
 
 // jsdom has the element but not its modal behaviour: the stand-ins only keep `open` true or false.
 beforeEach(() => {
@@ -17,14 +14,6 @@ beforeEach(() => {
   HTMLDialogElement.prototype.close = vi.fn(function (this: HTMLDialogElement) {
     this.open = false;
   });
-  host = document.createElement("div");
-  document.body.append(host);
-  root = createRoot(host);
-});
-
-afterEach(() => {
-  act(() => root.unmount());
-  host.remove();
 });
 
 function Owner(props: { onClose: () => void }) {
@@ -47,14 +36,13 @@ function Owner(props: { onClose: () => void }) {
 }
 
 function press(name: string) {
-  const button = [...host.querySelectorAll("button")].find((b) => b.textContent === name)!;
-  act(() => button.click());
+  act(() => button(name).click());
 }
 
 describe("Dialog", () => {
   it("opens as a modal and draws its content only while open", () => {
-    act(() => root.render(<Owner onClose={vi.fn()} />));
-    const dialog = host.querySelector("dialog")!;
+    render(<Owner onClose={vi.fn()} />);
+    const dialog = host().querySelector("dialog")!;
     expect(dialog.open).toBe(false);
     expect(dialog.textContent).toBe("");
     press("Open");
@@ -68,9 +56,9 @@ describe("Dialog", () => {
     ["a press on the backdrop", () => new MouseEvent("click", { bubbles: true })],
   ] as const)("asks its owner to close on %s", (_, make) => {
     const onClose = vi.fn();
-    act(() => root.render(<Owner onClose={onClose} />));
+    render(<Owner onClose={onClose} />);
     press("Open");
-    const dialog = host.querySelector("dialog")!;
+    const dialog = host().querySelector("dialog")!;
     const event = make();
     act(() => void dialog.dispatchEvent(event));
     expect(onClose).toHaveBeenCalledTimes(1);
@@ -81,10 +69,10 @@ describe("Dialog", () => {
 
   it("stays open when its content is pressed", () => {
     const onClose = vi.fn();
-    act(() => root.render(<Owner onClose={onClose} />));
+    render(<Owner onClose={onClose} />);
     press("Open");
     press("Inside");
     expect(onClose).not.toHaveBeenCalled();
-    expect(host.querySelector("dialog")!.open).toBe(true);
+    expect(host().querySelector("dialog")!.open).toBe(true);
   });
 });

@@ -1,31 +1,13 @@
 // @vitest-environment jsdom
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
+import { useTestRoot } from "../../test-support/dom";
 import { DeleteConfirm } from "./DeleteConfirm";
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let host: HTMLDivElement;
-let root: Root;
-
-beforeEach(() => {
-  host = document.createElement("div");
-  document.body.append(host);
-  root = createRoot(host);
-});
-
-afterEach(() => {
-  act(() => root.unmount());
-  host.remove();
-});
-
-function button(name: string) {
-  return [...host.querySelectorAll("button")].find((b) => b.textContent === name)!;
-}
+const { host, render, button } = useTestRoot();
 
 function typeReason(text: string) {
-  const input = host.querySelector("input")!;
+  const input = host().querySelector("input")!;
   const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
   act(() => {
     setValue.call(input, text);
@@ -36,11 +18,11 @@ function typeReason(text: string) {
 describe("DeleteConfirm", () => {
   it.each(["ab", "  ab  ", " ".repeat(10)])("refuses the reason %o", async (reason) => {
     const onConfirm = vi.fn(async () => undefined);
-    act(() => root.render(<DeleteConfirm what="Dryer 2" onConfirm={onConfirm} />));
+    render(<DeleteConfirm what="Dryer 2" onConfirm={onConfirm} />);
     act(() => button("Delete").click());
     typeReason(reason);
     await act(async () => button("Confirm delete").click());
-    expect(host.querySelector('[role="alert"]')!.textContent).toBe(
+    expect(host().querySelector('[role="alert"]')!.textContent).toBe(
       "Enter a reason of 3 to 200 characters.",
     );
     expect(onConfirm).not.toHaveBeenCalled();
@@ -48,10 +30,12 @@ describe("DeleteConfirm", () => {
 
   it("confirms with the trimmed reason and keeps at most 200 characters", async () => {
     const onConfirm = vi.fn(async () => undefined);
-    act(() => root.render(<DeleteConfirm what="Dryer 2" onConfirm={onConfirm} />));
+    render(<DeleteConfirm what="Dryer 2" onConfirm={onConfirm} />);
     act(() => button("Delete").click());
-    expect(host.querySelector('[role="group"]')!.getAttribute("aria-label")).toBe("Delete Dryer 2");
-    expect(host.querySelector("input")!.maxLength).toBe(200);
+    expect(host().querySelector('[role="group"]')!.getAttribute("aria-label")).toBe(
+      "Delete Dryer 2",
+    );
+    expect(host().querySelector("input")!.maxLength).toBe(200);
     typeReason("  sold off  ");
     await act(async () => button("Confirm delete").click());
     expect(onConfirm).toHaveBeenCalledWith("sold off");
@@ -60,7 +44,7 @@ describe("DeleteConfirm", () => {
   it("disables confirming while busy or while a confirmation runs, and Keep closes it", async () => {
     let finish!: () => void;
     const onConfirm = vi.fn(() => new Promise<void>((done) => (finish = done)));
-    act(() => root.render(<DeleteConfirm what="Dryer 2" onConfirm={onConfirm} />));
+    render(<DeleteConfirm what="Dryer 2" onConfirm={onConfirm} />);
     act(() => button("Delete").click());
     typeReason("broken drum");
     await act(async () => button("Confirm delete").click());
@@ -68,12 +52,12 @@ describe("DeleteConfirm", () => {
     await act(async () => finish());
     expect(button("Confirm delete").disabled).toBe(false);
 
-    act(() => root.render(<DeleteConfirm what="Dryer 2" busy onConfirm={onConfirm} />));
+    render(<DeleteConfirm what="Dryer 2" busy onConfirm={onConfirm} />);
     expect(button("Confirm delete").disabled).toBe(true);
     expect(button("Keep").disabled).toBe(true);
-    act(() => root.render(<DeleteConfirm what="Dryer 2" onConfirm={onConfirm} />));
+    render(<DeleteConfirm what="Dryer 2" onConfirm={onConfirm} />);
     act(() => button("Keep").click());
     expect(button("Delete")).toBeDefined();
-    expect(host.querySelector('[role="group"]')).toBeNull();
+    expect(host().querySelector('[role="group"]')).toBeNull();
   });
 });
