@@ -2,6 +2,7 @@
 // and the garment tag, with a live mock of a bill and of one tag built from the draft.
 import { useEffect, useState, type FormEvent, type ReactNode } from "react";
 import { Button } from "../primitives/button";
+import { Input } from "../primitives/input";
 import { useNotices } from "../shell/notices";
 import { FormField } from "../shell/widgets/FormField";
 import { PageHeader } from "../shell/widgets/PageHeader";
@@ -80,19 +81,19 @@ export function ShopSettingsScreen() {
       <div className="grid items-start gap-6 lg:grid-cols-[minmax(0,1fr)_minmax(0,24rem)]">
         <form noValidate className="grid gap-4" onSubmit={(event) => void save(event)}>
           <FormField label="Shop name">
-            <input {...text("shopName")} />
+            <Input {...text("shopName")} />
           </FormField>
           <FormField label="Address" hint="Optional. Printed under the shop name.">
-            <input {...text("shopAddress")} />
+            <Input {...text("shopAddress")} />
           </FormField>
           <FormField label="Phone" hint="Optional. Any format, up to 20 characters.">
-            <input {...text("shopPhone")} />
+            <Input {...text("shopPhone")} />
           </FormField>
           <FormField
             label="Message line"
             hint="Optional. Centered below the laundry name and contact details."
           >
-            <input {...text("receiptMessage")} />
+            <Input {...text("receiptMessage")} />
           </FormField>
           <FormField
             label="Bill footer / terms"
@@ -148,13 +149,13 @@ export function ShopSettingsScreen() {
               onChange={(on) => change("printShopNameOnTags", on)}
             />
             <FormField label="Optional tag line" hint="Up to 40 characters. Printed on every tag.">
-              <input {...text("tagLine")} />
+              <Input {...text("tagLine")} />
             </FormField>
             <FormField
               label="Tag cut length (mm)"
               hint="Pitch between tags on the 50 mm continuous strip. The batch adds one 10 mm trailing feed after Piece 1, which exits last."
             >
-              <input
+              <Input
                 type="number"
                 min={LIMITS.minTagLengthMm}
                 max={LIMITS.maxTagLengthMm}
