@@ -4,7 +4,7 @@ import { cn } from "./cn";
 
 // The look of every one-line field: text inputs, PINs and lists.
 export const fieldVariants = cva(
-  "h-[42px] rounded-[9px] border border-counter-field-line bg-counter-surface px-[11px] font-medium text-counter-ink focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring disabled:opacity-60",
+  "h-[42px] rounded-[9px] border border-counter-field-line bg-counter-surface px-[11px] font-medium text-counter-ink",
 );
 
 export type InputProps = InputHTMLAttributes<HTMLInputElement>;
