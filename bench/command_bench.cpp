@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <filesystem>
 #include <future>
+#include <thread>
+#include <vector>
 
 #include "accounts/account_pins.h"
 #include "app/command_table.h"
@@ -76,6 +78,23 @@ void BM_HashPin(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HashPin)->Unit(benchmark::kMillisecond);
+
+// Several counters signing in at once: the wall time of N hashes started together, one a thread.
+// On a machine with N cores or more it should stay close to the time of one.
+void BM_HashPinInParallel(benchmark::State& state) {
+    const auto hashes = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        threads.reserve(hashes);
+        for (std::size_t i = 0; i < hashes; ++i) {
+            threads.emplace_back([] {
+                benchmark::DoNotOptimize(hash_pin("1234", "00000000-0000-4000-8000-000000000000"));
+            });
+        }
+        for (auto& thread : threads) thread.join();
+    }
+}
+BENCHMARK(BM_HashPinInParallel)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The entry document is decompressed on every request.
 void BM_ServeEntryDocument(benchmark::State& state) {

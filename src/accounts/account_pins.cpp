@@ -52,7 +52,8 @@ std::string hash_pin(std::string_view pin, std::string_view salt) {
     std::string first;
     first.reserve(salt.size() + 1 + pin.size());
     first.append(salt).append(":").append(pin);
-    Sha256Digest digest = sha256(first);
+    Sha256Hasher hasher;
+    Sha256Digest digest = hasher.digest(first);
 
     // Each round hashes the previous digest, the salt and the round number (4 bytes, little end
     // first); the buffer is laid out once and only its changing parts are rewritten.
@@ -64,7 +65,7 @@ std::string hash_pin(std::string_view pin, std::string_view salt) {
         for (std::size_t k = 0; k < 4; ++k) {
             round[counter_at + k] = static_cast<char>((i >> (8 * k)) & 0xFF);
         }
-        digest = sha256(round);
+        digest = hasher.digest(round);
     }
     return hex_lower(digest_bytes(digest));
 }

@@ -14,6 +14,7 @@
 #include "storage/database_files.h"
 #include "storage/write_gate.h"
 #include "support/clock.h"
+#include "support/unique_fd.h"
 #include "support/utf8.h"
 #include "support/uuid.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 constexpr const char* kCutOffText = "the text file is cut off";
 constexpr const char* kNotTextText = "the text file is not valid text";
+constexpr const char* kTooLargeText = "the text file is far too large to hold only a PIN";
 
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -41,39 +43,41 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-// The whole file, or the reason it could not be read. Anything but a regular file (a link, a
-// folder, a pipe) is refused: the file decides an administrator's PIN.
-Result<std::string> read_reset_file(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+// No PIN file comes near this size: a PIN, its white space and a byte-order mark. A larger file
+// is refused without reading it whole, so a huge one cannot exhaust memory at every start.
+constexpr std::size_t kMaxResetFileBytes = 4096;
+
+struct ResetFileBytes {
+    std::string bytes;
+    bool too_large = false;
+};
+
+// The whole file (or, when it is too large, its first bytes), or the reason it could not be read.
+// Anything but a regular file (a link, a folder, a pipe) is refused: the file decides an
+// administrator's PIN.
+Result<ResetFileBytes> read_reset_file(const std::filesystem::path& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) {
         if (errno == ELOOP) return fail("it is not a regular file");
         return fail(storage::system_error_text(errno));
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        int error = errno;
-        ::close(fd);
-        return fail(storage::system_error_text(error));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return fail("it is not a regular file");
-    }
-    std::string bytes;
+    if (::fstat(fd.get(), &info) != 0) return fail(storage::system_error_text(errno));
+    if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
+    ResetFileBytes file;
     char buffer[4096];
-    while (true) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
+    // The size is not trusted: the file may grow while it is read.
+    while (file.bytes.size() <= kMaxResetFileBytes) {
+        ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            return fail(storage::system_error_text(error));
+            return fail(storage::system_error_text(errno));
         }
         if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        file.bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
-    return bytes;
+    file.too_large = file.bytes.size() > kMaxResetFileBytes;
+    return file;
 }
 
 std::string not_reset(std::string_view why) {
@@ -190,7 +194,8 @@ std::optional<std::string> apply_pin_reset_file(const DatabaseState& state) {
     }
     (void)storage::sync_directory(*folder);
 
-    auto text = decode_reset_file_text(*bytes);
+    auto text = bytes->too_large ? Result<std::string>(fail(kTooLargeText))
+                                 : decode_reset_file_text(bytes->bytes);
     if (!text) {
         return "The administrator PIN was not reset: " + text.message() +
                ". The file was deleted. Save it as plain text containing only the PIN.";

@@ -31,6 +31,32 @@ bool is_blank(const std::string& text) {
     return true;
 }
 
+// The hook never ends the program: a failure that comes as an exception (memory exhausted, a
+// thread refused) is reported like any other, as the open error or a notice.
+std::shared_ptr<DatabaseState> prepared_state(const Result<std::filesystem::path>& data_directory) {
+    if (!data_directory) {
+        return std::make_shared<DatabaseState>(
+            DatabaseState::unavailable(data_directory.message()));
+    }
+    auto path = *data_directory / storage::kDatabaseFileName;
+    try {
+        return std::make_shared<DatabaseState>(storage::prepare_database(path));
+    } catch (const std::exception& error) {
+        auto state = std::make_shared<DatabaseState>();
+        state->database_path = storage::absolute_database_path(path);
+        state->open_result = std::string("Could not prepare the local database: ") + error.what();
+        return state;
+    }
+}
+
+std::optional<std::string> pin_reset_notice(const DatabaseState& state) {
+    try {
+        return apply_pin_reset_file(state);
+    } catch (const std::exception& error) {
+        return std::string("The administrator PIN was not reset: ") + error.what() + ".";
+    }
+}
+
 }  // namespace
 
 void merge_startup_notice(std::optional<std::string>& notice, std::string sentence) {
@@ -43,16 +69,18 @@ void merge_startup_notice(std::optional<std::string>& notice, std::string senten
 
 void setup_application(AppRegistry& registry, const Result<std::filesystem::path>& data_directory,
                        std::chrono::seconds backup_interval) {
-    auto state = std::make_shared<DatabaseState>(
-        data_directory ? storage::prepare_database(*data_directory / storage::kDatabaseFileName)
-                       : DatabaseState::unavailable(data_directory.message()));
+    auto state = prepared_state(data_directory);
 
     // Jobs a crash left mid-submission; refused without a trace while the database is unavailable
     // or a restore is staged, and retried at the next start.
-    (void)recover_interrupted_print_jobs(*state);
+    try {
+        (void)recover_interrupted_print_jobs(*state);
+    } catch (const std::exception&) {
+        // Retried at the next start, like a refusal.
+    }
 
     if (!snapshot_database_status(*state).open_error) {
-        if (auto sentence = apply_pin_reset_file(*state)) {
+        if (auto sentence = pin_reset_notice(*state)) {
             merge_startup_notice(state->startup_notice, std::move(*sentence));
         }
     }

@@ -32,7 +32,8 @@ bool CommandDispatcher::dispatch_counter_command(CommandCall call) {
         return true;
     }
 
-    runtime_.spawn([entry, call = std::move(call), &registry = registry_]() mutable {
+    ReplySink reply = call.reply;
+    bool started = runtime_.spawn([entry, call = std::move(call), &registry = registry_]() mutable {
         Result<records::JsonText> result = [&]() -> Result<records::JsonText> {
             try {
                 return entry->run(call, registry);
@@ -47,6 +48,8 @@ bool CommandDispatcher::dispatch_counter_command(CommandCall call) {
             call.reply(refusal(result.message()));
         }
     });
+    // The task, never run, has not answered.
+    if (!started) reply(refusal(std::string(kNoWorkerText)));
     return true;
 }
 

@@ -1,20 +1,80 @@
 #include "dispatch/host_call.h"
 
 #include "records/json_writer.h"
+#include "records/value_readers.h"
 
 namespace tavoline {
+namespace {
+
+CommandReply refusal(const std::string& message) {
+    return CommandReply{false, records::json_string(message)};
+}
+
+// The bracket that opens the first array or object nested deeper than `limit`, or none; counted
+// without building anything. Brackets inside strings do not count; a text that is not JSON is
+// left to the parser.
+std::optional<char> too_deep_opening(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (in_string) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return c;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<std::optional<records::Json>> read_call_arguments(std::string_view text) {
+    if (auto opening = too_deep_opening(text, kMaxArgumentNesting)) {
+        // Worded as the argument readers word a value of the wrong kind.
+        return records::invalid_type(
+            *opening == '[' ? records::Json::array() : records::Json::object(),
+            "arguments nested at most " + std::to_string(kMaxArgumentNesting) + " levels deep");
+    }
+    return records::parse_json(text);
+}
 
 void handle_host_call(CommandDispatcher& dispatcher, TaskRuntime& runtime, DialogHost& dialogs,
-                      CommandCall call) {
+                      std::string name, std::optional<std::string_view> arguments,
+                      ReplySink reply) {
+    CommandCall call;
+    call.name = std::move(name);
+    call.reply = std::move(reply);
+    if (arguments) {
+        auto args = read_call_arguments(*arguments);
+        if (!args) {
+            call.reply(refusal(args.message()));
+            return;
+        }
+        call.args = std::move(*args);
+    }
+
     if (is_dialog_call(call.name)) {
-        runtime.spawn(
+        ReplySink answer = call.reply;
+        bool started = runtime.spawn(
             [call = std::move(call), &dialogs] { call.reply(answer_dialog_call(call, dialogs)); });
+        if (!started) answer(refusal(std::string(kNoWorkerText)));
         return;
     }
-    ReplySink reply = call.reply;
-    std::string name = call.name;
+    ReplySink answer = call.reply;
+    std::string called = call.name;
     if (!dispatcher.dispatch_counter_command(std::move(call))) {
-        reply(CommandReply{false, records::json_string(command_not_found_text(name))});
+        answer(refusal(command_not_found_text(called)));
     }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // The one way a host hands the interface's calls to the core, so that every host answers every
-// call alike: dialog names go to the host's dialogs, every other name to the dispatcher, and a
-// name that is neither is refused here.
+// call alike: the arguments are read here, dialog names go to the host's dialogs, every other name
+// to the dispatcher, and a name that is neither is refused here.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "dispatch/app_registry.h"
 #include "dispatch/command_call.h"
@@ -19,10 +23,20 @@ namespace tavoline {
 using StartupHook =
     std::function<void(AppRegistry& registry, const Result<std::filesystem::path>& data_directory)>;
 
+// Arguments are never more than a few levels deep; a deeper text is refused before any of it is
+// built, since building a value nested a million levels deep takes gigabytes.
+inline constexpr std::size_t kMaxArgumentNesting = 64;
+
+// The call's argument value from the text the host received: none when the text is not JSON (it is
+// then delivered as a byte payload, as the host got it); a refusal for nesting deeper than
+// `kMaxArgumentNesting`.
+Result<std::optional<records::Json>> read_call_arguments(std::string_view text);
+
 // Called on the host's main thread, or by a host without one under a lock that hands over one
-// call at a time, as the dispatcher requires. The call is answered exactly once, maybe later and
-// from another thread. A dialog waits for its user on a task of its own, never on the caller.
+// call at a time, as the dispatcher requires. `arguments` is the JSON text of the call's argument,
+// or none for a raw byte payload. The call is answered exactly once through `reply`, maybe later
+// and from another thread. A dialog waits for its user on a task of its own, never on the caller.
 void handle_host_call(CommandDispatcher& dispatcher, TaskRuntime& runtime, DialogHost& dialogs,
-                      CommandCall call);
+                      std::string name, std::optional<std::string_view> arguments, ReplySink reply);
 
 }  // namespace tavoline

@@ -1,5 +1,6 @@
 #include "dispatch/task_runtime.h"
 
+#include <system_error>
 #include <thread>
 
 namespace tavoline {
@@ -14,15 +15,26 @@ TaskRuntime::~TaskRuntime() {
     all_exited_.wait(lock, [&] { return workers_ == 0; });
 }
 
-void TaskRuntime::spawn(std::function<void()> task) {
+bool TaskRuntime::spawn(std::function<void()> task) {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(task));
     if (idle_ >= queue_.size()) {
         wake_.notify_one();
-        return;
+        return true;
     }
     ++workers_;
-    std::thread([this] { worker_loop(); }).detach();
+    try {
+        std::thread([this] { worker_loop(); }).detach();
+    } catch (const std::system_error&) {
+        --workers_;
+        // Every worker takes from the queue before it may leave, so a worker that exists will
+        // reach the task; with none, nothing ever would.
+        if (workers_ == 0) {
+            queue_.pop_back();
+            return false;
+        }
+    }
+    return true;
 }
 
 std::size_t TaskRuntime::worker_count() const {

@@ -2,6 +2,8 @@
 // Worker threads for command tasks. A command may wait minutes for a printer, so the pool grows
 // whenever a task arrives and no worker is idle: a waiting command never holds up the others.
 // Workers above the resident count leave after a spell of idleness.
+// When the system refuses a new thread (a process limit reached), the task waits in the queue for
+// a worker that exists; only when there is none at all is it refused.
 
 #include <chrono>
 #include <condition_variable>
@@ -9,8 +11,14 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string_view>
 
 namespace tavoline {
+
+// What a caller answers for a task that `spawn` refused.
+inline constexpr std::string_view kNoWorkerText =
+    "The program could not start work on this request: the system allows no more threads for "
+    "it. Close other programs and try again.";
 
 class TaskRuntime {
   public:
@@ -20,8 +28,9 @@ class TaskRuntime {
     TaskRuntime(const TaskRuntime&) = delete;
     TaskRuntime& operator=(const TaskRuntime&) = delete;
 
-    // Starts the task; nothing waits for it and nothing can cancel it.
-    void spawn(std::function<void()> task);
+    // Starts the task; nothing waits for it and nothing can cancel it. False, with the task
+    // dropped unrun, only when no worker exists and none could be started.
+    [[nodiscard]] bool spawn(std::function<void()> task);
 
     std::size_t worker_count() const;
 

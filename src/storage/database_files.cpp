@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "support/unique_fd.h"
+
 namespace tavoline::storage {
 
 InstanceLock::~InstanceLock() {
@@ -58,6 +60,35 @@ Status create_private_directories(const std::filesystem::path& folder) {
     struct stat info;
     if (::stat(folder.c_str(), &info) != 0) return fail(system_error_text(errno));
     if (!S_ISDIR(info.st_mode)) return fail(system_error_text(ENOTDIR));
+    return done();
+}
+
+Status make_database_file_private(const std::filesystem::path& database_path) {
+    UniqueFd created(
+        ::open(database_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (created) {
+        if (auto folder = database_folder(database_path)) (void)sync_directory(*folder);
+        return done();
+    }
+    if (errno != EEXIST) {
+        return fail("Could not create the local database file: " + system_error_text(errno));
+    }
+    // O_EXCL refuses any existing name, a dangling link included; only now is the link followed.
+    UniqueFd existing(::open(database_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info {};
+    if (!existing) {
+        if (errno == ENOENT && ::lstat(database_path.c_str(), &info) == 0 &&
+            S_ISLNK(info.st_mode)) {
+            return fail("The local database file " + database_path.string() +
+                        " is a symbolic link to a file that does not exist. Remove the link or "
+                        "put back the file it points to, then open the program again.");
+        }
+        return done();  // the pool reports why the file cannot be opened
+    }
+    if (::fstat(existing.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_uid == ::geteuid() && (info.st_mode & 077) != 0) {
+        (void)::fchmod(existing.get(), info.st_mode & 0700);
+    }
     return done();
 }
 

@@ -12,6 +12,23 @@ using Sha256Digest = std::array<std::uint8_t, 32>;
 
 Sha256Digest sha256(std::string_view bytes);
 
+// Many digests in a row on one thread, as a PIN hash takes them. The algorithm is looked up once
+// per process and the context is reused: a lookup per digest contends inside the library when
+// several threads hash at once, and a PIN hash takes 150001 of them.
+class Sha256Hasher {
+  public:
+    Sha256Hasher();
+    ~Sha256Hasher();
+    Sha256Hasher(const Sha256Hasher&) = delete;
+    Sha256Hasher& operator=(const Sha256Hasher&) = delete;
+
+    Sha256Digest digest(std::string_view bytes);
+
+  private:
+    struct Context;
+    Context* context_;
+};
+
 // 64 lower-case hexadecimal characters.
 std::string sha256_hex(std::string_view bytes);
 

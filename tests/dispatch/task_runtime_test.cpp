@@ -16,15 +16,15 @@ TEST(TaskRuntime, WaitingTasksDoNotStarveNewOnes) {
     std::shared_future<void> released = release.get_future().share();
     std::vector<std::promise<void>> started(3);
     for (auto& s : started) {
-        runtime.spawn([&s, released] {
+        ASSERT_TRUE(runtime.spawn([&s, released] {
             s.set_value();
             released.wait();
-        });
+        }));
     }
     for (auto& s : started) s.get_future().wait();
 
     std::promise<int> quick;
-    runtime.spawn([&quick] { quick.set_value(42); });
+    ASSERT_TRUE(runtime.spawn([&quick] { quick.set_value(42); }));
     auto answer = quick.get_future();
     ASSERT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_EQ(answer.get(), 42);
@@ -38,10 +38,10 @@ TEST(TaskRuntime, ExtraWorkersLeaveWhenIdle) {
     std::shared_future<void> released = release.get_future().share();
     std::vector<std::promise<void>> started(3);
     for (auto& s : started) {
-        runtime.spawn([&s, released] {
+        ASSERT_TRUE(runtime.spawn([&s, released] {
             s.set_value();
             released.wait();
-        });
+        }));
     }
     for (auto& s : started) s.get_future().wait();
     release.set_value();

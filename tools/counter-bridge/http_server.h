@@ -1,13 +1,25 @@
 #pragma once
 // A small HTTP/1.1 server bound to 127.0.0.1 only: one thread per connection, one request per
 // connection. Enough for browser tests and scripted checks; never shipped.
+//
+// It serves what it understands and refuses the rest: a body is taken only with Content-Length
+// and run only when read whole; a request must arrive complete within a few seconds; at most
+// `kMaxConnections` are served at once. Running out of threads or descriptors costs the affected
+// connections, never the server.
 
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace counter_bridge {
+
+inline constexpr std::size_t kMaxConnections = 64;
+inline constexpr std::chrono::seconds kRequestDeadline{5};
 
 struct HttpRequest {
     std::string method;
@@ -34,8 +46,14 @@ class HttpServer {
     [[noreturn]] void serve(HttpHandler handler);
 
   private:
+    void connection_ended();
+
     int listen_fd_ = -1;
     std::uint16_t port_ = 0;
+    std::mutex mutex_;
+    // Signalled whenever a connection ends: a slot, and its descriptor, are free again.
+    std::condition_variable connection_ended_;
+    std::size_t connections_ = 0;  // guarded by mutex_
 };
 
 }  // namespace counter_bridge

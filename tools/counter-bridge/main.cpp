@@ -130,26 +130,19 @@ HttpResponse serve_interface(const std::string& path) {
 
 CommandReply invoke(CommandDispatcher& dispatcher, TaskRuntime& runtime, QueuedDialogs& dialogs,
                     const HttpRequest& request, const std::string& name) {
-    CommandCall call;
-    call.name = name;
     auto type = request.headers.find("content-type");
     bool bytes = type != request.headers.end() &&
                  type->second.find("application/octet-stream") != std::string::npos;
-    if (!bytes) {
-        if (request.body.empty()) {
-            call.args = records::Json::object();
-        } else {
-            call.args = records::parse_json(request.body);  // not JSON: delivered as bytes
-        }
-    }
+    std::optional<std::string_view> arguments;
+    if (!bytes) arguments = request.body.empty() ? std::string_view("{}") : request.body;
     std::promise<CommandReply> promise;
     auto reply = promise.get_future();
-    call.reply = [&promise](CommandReply answer) { promise.set_value(std::move(answer)); };
     {
         // Calls are handed over one at a time, as the desktop host's main thread gives them.
         static std::mutex dispatch_order;
         std::lock_guard lock(dispatch_order);
-        handle_host_call(dispatcher, runtime, dialogs, std::move(call));
+        handle_host_call(dispatcher, runtime, dialogs, name, arguments,
+                         [&promise](CommandReply answer) { promise.set_value(std::move(answer)); });
     }
     return reply.get();
 }

@@ -98,13 +98,13 @@ bool has_true_property(JSCValue* object, const char* name) {
     return flag;
 }
 
-// The call's argument as JSON; none for a byte payload, or for anything JSON cannot carry.
-std::optional<records::Json> arguments_of(JSCValue* message) {
+// The call's argument as JSON text; none for a byte payload, or for anything JSON cannot carry.
+std::optional<std::string> arguments_of(JSCValue* message) {
     if (!jsc_value_is_object(message) || has_true_property(message, "bytes")) return std::nullopt;
     JSCValue* args = jsc_value_object_get_property(message, "args");
-    std::optional<records::Json> json;
+    std::optional<std::string> json;
     if (char* text = jsc_value_to_json(args, 0)) {
-        json = records::parse_json(text);
+        json = text;
         g_free(text);
     } else {
         jsc_context_clear_exception(jsc_value_get_context(args));
@@ -120,11 +120,10 @@ gboolean on_page_message(WebKitUserContentManager*, JSCValue* message,
         webkit_script_message_reply_ref(reply),
         JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))),
     });
-    CommandCall call;
-    call.name = text_property(message, "name");
-    call.args = arguments_of(message);
-    call.reply = reply_sink(std::move(slot));
-    bridge->handle(std::move(call));
+    auto arguments = arguments_of(message);
+    bridge->handle(text_property(message, "name"),
+                   arguments ? std::optional<std::string_view>(*arguments) : std::nullopt,
+                   reply_sink(std::move(slot)));
     return TRUE;
 }
 
@@ -142,8 +141,9 @@ void CommandBridge::attach(WebKitUserContentManager* manager) {
                                                                            nullptr);
 }
 
-void CommandBridge::handle(CommandCall call) {
-    handle_host_call(dispatcher_, runtime_, dialogs_, std::move(call));
+void CommandBridge::handle(std::string name, std::optional<std::string_view> arguments,
+                           ReplySink reply) {
+    handle_host_call(dispatcher_, runtime_, dialogs_, std::move(name), arguments, std::move(reply));
 }
 
 }  // namespace tavoline::desktop

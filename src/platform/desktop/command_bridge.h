@@ -6,6 +6,10 @@
 
 #include <webkit2/webkit2.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "dispatch/dialogs.h"
 #include "dispatch/dispatcher.h"
 #include "dispatch/task_runtime.h"
@@ -20,8 +24,9 @@ class CommandBridge {
     // Adds the page script and the message handler to a view's content manager.
     void attach(WebKitUserContentManager* manager);
 
-    // Main thread only. The call's reply may come later from any thread.
-    void handle(CommandCall call);
+    // Main thread only. `arguments` is the call's JSON text, none for a byte payload. The reply
+    // may come later from any thread.
+    void handle(std::string name, std::optional<std::string_view> arguments, ReplySink reply);
 
   private:
     CommandDispatcher& dispatcher_;
