@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <fstream>
 
 #include "accounts/admin_pin_reset_file.h"
 #include "accounts/sign_in.h"
 #include "app/bootstrap.h"
 #include "app/startup.h"
+#include "testing/child_process.h"
 #include "testing/counter_database.h"
 
 namespace tavoline {
@@ -133,6 +136,45 @@ TEST_F(PinResetFile, RefusedContentIsDeletedAndNothingWritten) {
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM counter_audit"), 0);
     EXPECT_EQ(text("SELECT updated_at AS v FROM counter_accounts"), "2024-01-01T00:00:00+00:00");
+}
+
+// A gigabyte that is mostly a hole costs nothing to make; read whole it took four times its size
+// and ended every start. Under a memory limit it is refused at once and removed.
+TEST_F(PinResetFile, AHugeFileIsRefusedWithoutReadingIt) {
+    add_account("admin-1", "Asha", "admin");
+    {
+        std::ofstream out(file(), std::ios::binary);
+        out << "2468\n";
+    }
+    std::filesystem::resize_file(file(), std::uintmax_t{1} << 30);
+    std::string failure = testing::run_in_child([this]() -> std::string {
+        rlimit memory{};
+        ::getrlimit(RLIMIT_AS, &memory);
+        std::ifstream status("/proc/self/status");
+        std::size_t used_kib = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmSize:", 0) == 0) used_kib = std::stoul(line.substr(7));
+        }
+        // What the process holds now, and 256 MiB more: far less than the file.
+        memory.rlim_cur = (used_kib + 256 * 1024) * 1024;
+        if (::setrlimit(RLIMIT_AS, &memory) != 0) return "the memory limit could not be set";
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        rlimit cpu{static_cast<rlim_t>(before.ru_utime.tv_sec + before.ru_stime.tv_sec + 2),
+                   RLIM_INFINITY};
+        ::setrlimit(RLIMIT_CPU, &cpu);  // about a second of work at most, or the child dies
+        std::string notice = apply();
+        if (notice !=
+            "The administrator PIN was not reset: the text file is far too large to "
+            "hold only a PIN. The file was deleted. Save it as plain text containing "
+            "only the PIN.") {
+            return "notice: " + notice;
+        }
+        return "";
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM counter_audit"), 0);
 }
 
 TEST_F(PinResetFile, WithoutAdministratorTheFileIsOnlyDeleted) {

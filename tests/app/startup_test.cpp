@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "app/bootstrap.h"
@@ -9,6 +11,7 @@
 #include "storage/database_state.h"
 #include "storage/preparation.h"
 #include "support/clock.h"
+#include "testing/child_process.h"
 #include "testing/temp_folder.h"
 #include "testing/test_databases.h"
 
@@ -111,6 +114,42 @@ TEST(SetupApplication, RecoveryIsRefusedWithoutATraceWhileARestoreIsStaged) {
     setup_application(registry, folder.path(), kBackupInterval);
     EXPECT_FALSE(registry.state()->open_error());
     EXPECT_EQ(job_row(path, "SELECT state AS r FROM print_jobs WHERE id='j1'"), "submitting");
+}
+
+// Every file and folder the program makes in its data folder is the owner's alone, whatever the
+// umask: a first start, and an upgrade of an older file (whose copy goes to backups) that a looser
+// umask once left readable by others.
+TEST(SetupApplication, NothingInTheDataFolderIsOpenToOthersUnderAnyUmask) {
+    TempFolder folder;
+    ASSERT_EQ(::mkdir((folder / "older").c_str(), 0700), 0);
+    build_database(folder / "older" / "laundry.db", 4);
+    std::string failure = testing::run_in_child([&]() -> std::string {
+        ::umask(0);
+        std::string found;
+        for (const char* name : {"fresh", "older"}) {
+            AppRegistry registry;
+            setup_application(registry, folder / name, kBackupInterval);
+            auto pools = require_database(*registry.state());
+            if (!pools) return std::string(name) + ": " + pools.message();
+            {
+                auto lease = pools->writer->acquire();
+                if (!lease) return lease.message();
+                if (!lease->get().execute_script("CREATE TABLE scratch(x); DROP TABLE scratch;")) {
+                    return "no write";
+                }
+            }
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / name)) {
+                struct stat info;
+                ::lstat(entry.path().c_str(), &info);
+                if (info.st_mode & 077) {
+                    found += " " + entry.path().lexically_relative(folder.path()).string();
+                }
+            }
+            if (!std::filesystem::exists(folder / name / "laundry.db-wal")) return "no -wal file";
+        }
+        return found.empty() ? "" : "open to others:" + found;
+    });
+    EXPECT_EQ(failure, "");
 }
 
 TEST(SetupApplication, ASecondCopyOpensWithTheInstanceMessage) {

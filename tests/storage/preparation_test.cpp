@@ -166,6 +166,29 @@ TEST(PrepareDatabase, AStagedRestoreFileSetsTheFlagWhateverTheOutcome) {
     EXPECT_TRUE(refused.restore_staged->load());
 }
 
+// SQLite would create a dangling link's target itself, wherever it points, readable by others.
+TEST(PrepareDatabase, ADatabaseLinkToNothingIsRefusedAndALinkedFolderWorks) {
+    TempFolder folder;
+    TempFolder elsewhere;
+    std::filesystem::create_symlink(elsewhere / "gone.db", folder / "laundry.db");
+    DatabaseState dangling = prepare_database(folder / "laundry.db");
+    EXPECT_EQ(open_error(dangling),
+              "The local database file " + (folder / "laundry.db").string() +
+                  " is a symbolic link to a file that does not exist. Remove the link or put back "
+                  "the file it points to, then open the program again.");
+    EXPECT_TRUE(dangling.instance_lock);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "gone.db"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "laundry.db"));
+
+    std::filesystem::create_directory(elsewhere / "data");
+    std::filesystem::create_directory_symlink(elsewhere / "data", folder / "linked");
+    DatabaseState linked = prepare_database(folder / "linked" / "laundry.db");
+    EXPECT_EQ(open_error(linked), "<open>");
+    struct stat info;
+    ASSERT_EQ(::stat((elsewhere / "data" / "laundry.db").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 TEST(PrepareDatabase, ReportsPathsItCannotUse) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "laundry.db");
