@@ -63,17 +63,7 @@ Status create_private_directories(const std::filesystem::path& folder) {
     return done();
 }
 
-Status make_database_file_private(const std::filesystem::path& database_path) {
-    UniqueFd created(
-        ::open(database_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (created) {
-        if (auto folder = database_folder(database_path)) (void)sync_directory(*folder);
-        return done();
-    }
-    if (errno != EEXIST) {
-        return fail("Could not create the local database file: " + system_error_text(errno));
-    }
-    // O_EXCL refuses any existing name, a dangling link included; only now is the link followed.
+Status check_database_file(const std::filesystem::path& database_path) {
     UniqueFd existing(::open(database_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
     if (!existing) {
@@ -83,7 +73,7 @@ Status make_database_file_private(const std::filesystem::path& database_path) {
                         " is a symbolic link to a file that does not exist. Remove the link or "
                         "put back the file it points to, then open the program again.");
         }
-        return done();  // the pool reports why the file cannot be opened
+        return done();
     }
     if (::fstat(existing.get(), &info) == 0 && S_ISREG(info.st_mode) &&
         info.st_uid == ::geteuid() && (info.st_mode & 077) != 0) {

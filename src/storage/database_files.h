@@ -46,12 +46,11 @@ bool path_exists(const std::filesystem::path& path);
 // Creates the folder and every missing parent, each owner-only.
 Status create_private_directories(const std::filesystem::path& folder);
 
-// Makes the database file the owner's alone before SQLite opens it: a missing file is created
-// empty with mode 0600 whatever the umask (SQLite would make it 0644, and gives its "-wal",
-// "-shm" and journal the database's mode), and an existing one loses any access of others. A path
-// that is a symbolic link to nothing is refused: SQLite would create the link's target, wherever
-// it points. Anything that is not a regular file is left for the pool to refuse.
-Status make_database_file_private(const std::filesystem::path& database_path);
+// Checks the database path before SQLite opens it. A symbolic link to nothing is refused: SQLite
+// would create the link's target itself, wherever it points, readable by others. An existing file
+// loses any access of others, as the file the pool creates never has it (SQLite gives the "-wal",
+// "-shm" and journal files the database's mode). Anything else is left for the pool to report.
+Status check_database_file(const std::filesystem::path& database_path);
 
 Result<std::unique_ptr<InstanceLock>> lock_database_instance(
     const std::filesystem::path& database_path);

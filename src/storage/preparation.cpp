@@ -73,7 +73,7 @@ DatabaseState prepare_database(const std::filesystem::path& given_path) {
     notice = std::move(*restored);
 
     bool existed = path_exists(database_path);
-    if (auto made = make_database_file_private(database_path); !made) return finish(made.message());
+    if (auto made = check_database_file(database_path); !made) return finish(made.message());
     auto schema_pool = open_writable_pool(database_path.string(), 1, /*write_ahead_log=*/false);
     if (!schema_pool) return finish(schema_pool.message());
     Status schema_work = existed ? snapshot_before_upgrade(**schema_pool, database_path) : done();

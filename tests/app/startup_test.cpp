@@ -123,6 +123,7 @@ TEST(SetupApplication, NothingInTheDataFolderIsOpenToOthersUnderAnyUmask) {
     TempFolder folder;
     ASSERT_EQ(::mkdir((folder / "older").c_str(), 0700), 0);
     build_database(folder / "older" / "laundry.db", 4);
+    ::chmod((folder / "older" / "laundry.db").c_str(), 0644);  // as a copy made by hand may be
     std::string failure = testing::run_in_child([&]() -> std::string {
         ::umask(0);
         std::string found;
