@@ -1,9 +1,27 @@
 import { Package, Receipt, Users, Wrench } from "lucide-react";
 import { BOTH, type PageEntry } from "../shell/page-table";
+import { InventoryScreen } from "./InventoryScreen";
+import { MachinesScreen } from "./MachinesScreen";
 
 export const officePages: PageEntry[] = [
   { id: "customers", label: "Customers", group: "Shop", position: 70, roles: BOTH, icon: Users },
   { id: "expenses", label: "Expenses", group: "Shop", position: 80, roles: BOTH, icon: Receipt },
-  { id: "inventory", label: "Inventory", group: "Shop", position: 90, roles: BOTH, icon: Package },
-  { id: "machines", label: "Machines", group: "Shop", position: 100, roles: BOTH, icon: Wrench },
+  {
+    id: "inventory",
+    label: "Inventory",
+    group: "Shop",
+    position: 90,
+    roles: BOTH,
+    icon: Package,
+    Screen: InventoryScreen,
+  },
+  {
+    id: "machines",
+    label: "Machines",
+    group: "Shop",
+    position: 100,
+    roles: BOTH,
+    icon: Wrench,
+    Screen: MachinesScreen,
+  },
 ];
