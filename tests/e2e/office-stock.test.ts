@@ -2,70 +2,33 @@
 // each screen build on each other: one fresh data folder for the whole file.
 import type { Locator, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
-import { invoke } from "./support/counter-bridge";
 import { useBrowserAndBridge } from "./support/fixture";
+import {
+  addAdminAndStaff,
+  errorLine,
+  noticeLine,
+  openSection as openSectionOf,
+  row,
+  sentArgs,
+  statCard,
+} from "./support/office-steps";
 import { screenshot } from "./support/pages";
-import { choose, signIn } from "./support/shell-steps";
 
 const run = useBrowserAndBridge();
-const ADMIN = { fullName: "Asha Admin", pin: "2468" };
-const STAFF = { fullName: "Sunil Staff", pin: "1357" };
-const QUANTITY_TEXT =
-  "Enter a quantity above zero with at most three decimals, like 2 or 0.5.";
+const openSection = (role: "admin" | "staff", section: string) => openSectionOf(run, role, section);
 
-beforeAll(async () => {
-  for (const [command, args] of [
-    ["counter_setup_admin", { input: ADMIN }],
-    ["counter_create_staff", { input: STAFF }],
-    ["counter_lock", {}],
-  ] as const) {
-    expect((await invoke(run.bridge, command, args)).err).toBeUndefined();
-  }
-});
+beforeAll(() => addAdminAndStaff(run.bridge));
 
-// The argument objects the page sends for one command, as the core receives them.
-function sentArgs(page: Page, command: string): unknown[] {
-  const sent: unknown[] = [];
-  page.on("request", (request) => {
-    if (request.url().endsWith(`/invoke/${command}`))
-      sent.push(request.postDataJSON());
-  });
-  return sent;
-}
-
-async function openSection(
-  role: "admin" | "staff",
-  section: string,
-): Promise<Page> {
-  // The core keeps one session for the whole process: each page starts signed out.
-  await invoke(run.bridge, "counter_lock");
-  const page = await run.browser.newPage();
-  await page.goto(run.bridge.url);
-  const who = role === "admin" ? ADMIN : STAFF;
-  await signIn(page, role, who.fullName, who.pin);
-  await choose(page, section);
-  return page;
-}
-
-const errorLine = (page: Page) => page.locator(".counter-error");
-const noticeLine = (page: Page) => page.getByRole("status");
-const row = (page: Page, name: string) =>
-  page.getByRole("row").filter({ hasText: name });
+const QUANTITY_TEXT = "Enter a quantity above zero with at most three decimals, like 2 or 0.5.";
 
 async function stat(page: Page, label: string): Promise<[string, string]> {
-  const card = page.locator(".counter-stat").filter({ hasText: label });
-  return [
-    (await card.locator(".counter-stat-value").textContent()) ?? "",
-    await toneOf(card),
-  ];
+  const card = statCard(page, label);
+  return [(await card.locator(".counter-stat-value").textContent()) ?? "", await toneOf(card)];
 }
 
 async function toneOf(card: Locator): Promise<string> {
   const classes = ((await card.getAttribute("class")) ?? "").split(" ");
-  return (
-    classes.find((name) => ["neutral", "good", "warn", "bad"].includes(name)) ??
-    ""
-  );
+  return classes.find((name) => ["neutral", "good", "warn", "bad"].includes(name)) ?? "";
 }
 
 async function confirmDelete(page: Page, rowName: string, reason: string) {
@@ -78,9 +41,7 @@ async function confirmDelete(page: Page, rowName: string, reason: string) {
 describe("the machines screen", () => {
   it("adds a machine, refuses a bad one word for word, records a service and deletes", async () => {
     const page = await openSection("admin", "Machines");
-    await page
-      .getByText("No machines yet. Add your washers, dryers and irons.")
-      .waitFor();
+    await page.getByText("No machines yet. Add your washers, dryers and irons.").waitFor();
     expect(await stat(page, "Machines")).toEqual(["0", "neutral"]);
     expect(await stat(page, "Service due")).toEqual(["0", "good"]);
 
@@ -89,17 +50,13 @@ describe("the machines screen", () => {
     const form = page.getByRole("form", { name: "Add machine" });
     await form.getByLabel("Type").fill("Washer");
     await form.getByRole("button", { name: "Save machine" }).click();
-    await expect
-      .poll(() => errorLine(page).textContent())
-      .toBe("Machine name is required.");
+    await expect.poll(() => errorLine(page).textContent()).toBe("Machine name is required.");
     // The refusal leaves the form open with what was typed.
     await expect(form.getByLabel("Type").inputValue()).resolves.toBe("Washer");
 
     await form.getByLabel("Name").fill("  Washer 1 ");
     await form.getByRole("button", { name: "Save machine" }).click();
-    await expect
-      .poll(() => noticeLine(page).textContent())
-      .toBe("Machine added.");
+    await expect.poll(() => noticeLine(page).textContent()).toBe("Machine added.");
     await row(page, "Washer 1").waitFor();
     expect(await form.count()).toBe(0);
     expect(creates[1]).toEqual({
@@ -114,40 +71,24 @@ describe("the machines screen", () => {
     await form.getByLabel("Last serviced").fill("2024-01-10");
     await form.getByLabel("Next service due").fill("2024-04-10");
     await form.getByRole("button", { name: "Save machine" }).click();
-    await expect
-      .poll(() =>
-        row(page, "Dryer 1").getByText("Due", { exact: true }).count(),
-      )
-      .toBe(1);
+    await expect.poll(() => row(page, "Dryer 1").getByText("Due", { exact: true }).count()).toBe(1);
     expect(await stat(page, "Service due")).toEqual(["1", "warn"]);
     expect(await stat(page, "Machines")).toEqual(["2", "neutral"]);
     await screenshot(page, "office-machines");
 
     // A service without a next date clears it, and the badge with it.
     const updates = sentArgs(page, "counter_update_machine");
-    await row(page, "Dryer 1")
-      .getByRole("button", { name: "Record service" })
-      .click();
+    await row(page, "Dryer 1").getByRole("button", { name: "Record service" }).click();
     const service = page.getByRole("form", { name: "Record service" });
     await service.getByText("Record service: Dryer 1").waitFor();
     await service.getByLabel("Service notes").fill("Belt changed");
     await service.getByRole("button", { name: "Save service" }).click();
-    await expect
-      .poll(() => noticeLine(page).textContent())
-      .toBe("Service recorded.");
+    await expect.poll(() => noticeLine(page).textContent()).toBe("Service recorded.");
     await expect.poll(() => stat(page, "Service due")).toEqual(["0", "good"]);
-    expect(
-      await row(page, "Dryer 1").getByText("Due", { exact: true }).count(),
-    ).toBe(0);
+    expect(await row(page, "Dryer 1").getByText("Due", { exact: true }).count()).toBe(0);
     const sent = updates[0] as { input: Record<string, string> };
     expect(Object.keys(sent.input).sort()).toEqual(
-      [
-        "capacity",
-        "lastMaintenanceDate",
-        "machineType",
-        "name",
-        "notes",
-      ].sort(),
+      ["capacity", "lastMaintenanceDate", "machineType", "name", "notes"].sort(),
     );
     expect(sent.input.capacity).toBe("12 kg");
     await row(page, "Dryer 1").getByText("Belt changed").waitFor();
@@ -169,15 +110,9 @@ describe("the machines screen", () => {
       .poll(() => row(page, "Washer 1").getByRole("alert").textContent())
       .toBe("Enter a reason of 3 to 200 characters.");
     expect(deletes).toHaveLength(0);
-    await row(page, "Washer 1")
-      .getByLabel("Reason")
-      .fill("  Sold to a friend ");
-    await row(page, "Washer 1")
-      .getByRole("button", { name: "Confirm delete" })
-      .click();
-    await expect
-      .poll(() => noticeLine(page).textContent())
-      .toBe("Machine deleted.");
+    await row(page, "Washer 1").getByLabel("Reason").fill("  Sold to a friend ");
+    await row(page, "Washer 1").getByRole("button", { name: "Confirm delete" }).click();
+    await expect.poll(() => noticeLine(page).textContent()).toBe("Machine deleted.");
     await expect.poll(() => row(page, "Washer 1").count()).toBe(0);
     expect(deletes[0]).toMatchObject({ reason: "Sold to a friend" });
     await page.close();
@@ -196,9 +131,7 @@ describe("the machines screen", () => {
 describe("the inventory screen", () => {
   it("adds an item, moves its stock and deletes it", async () => {
     const page = await openSection("admin", "Inventory");
-    await page
-      .getByText("No items yet. Add the supplies you want to keep an eye on.")
-      .waitFor();
+    await page.getByText("No items yet. Add the supplies you want to keep an eye on.").waitFor();
     expect(await stat(page, "Items")).toEqual(["0", "neutral"]);
     expect(await stat(page, "Low stock")).toEqual(["0", "good"]);
 
@@ -211,11 +144,7 @@ describe("the inventory screen", () => {
     for (const [field, text, message] of [
       ["Warn me at or below", "1,000", QUANTITY_TEXT],
       ["Stock on hand now", "0.0005", QUANTITY_TEXT],
-      [
-        "Cost per unit (₹, optional)",
-        "120.505",
-        "Enter the cost as an amount like 120 or 120.50.",
-      ],
+      ["Cost per unit (₹, optional)", "120.505", "Enter the cost as an amount like 120 or 120.50."],
     ] as const) {
       await form.getByLabel(field).fill(text);
       await form.getByRole("button", { name: "Save item" }).click();
@@ -242,9 +171,7 @@ describe("the inventory screen", () => {
     ]);
     const detergent = row(page, "Detergent");
     await expect
-      .poll(async () =>
-        (await detergent.getByRole("cell").allTextContents()).slice(0, 4),
-      )
+      .poll(async () => (await detergent.getByRole("cell").allTextContents()).slice(0, 4))
       .toEqual(["Detergent", "5 kg", "2 kg", "₹120.50"]);
 
     // An item without a warning level or cost: an empty cost sends no key.
@@ -254,10 +181,7 @@ describe("the inventory screen", () => {
     await form.getByRole("button", { name: "Save item" }).click();
     await expect
       .poll(async () =>
-        (await row(page, "Hangers").getByRole("cell").allTextContents()).slice(
-          0,
-          4,
-        ),
+        (await row(page, "Hangers").getByRole("cell").allTextContents()).slice(0, 4),
       )
       .toEqual(["Hangers", "0 pcs", "—", "—"]);
     expect(creates[1]).toEqual({
@@ -269,12 +193,8 @@ describe("the inventory screen", () => {
     await detergent.getByRole("button", { name: "Adjust stock" }).click();
     const adjust = page.getByRole("form", { name: "Adjust stock" });
     await adjust.getByText("Adjust stock: Detergent").waitFor();
-    await adjust
-      .getByLabel("What happened")
-      .selectOption({ label: "Stock out (used)" });
-    await expect(adjust.getByLabel("Reason").inputValue()).resolves.toBe(
-      "Used in the shop",
-    );
+    await adjust.getByLabel("What happened").selectOption({ label: "Stock out (used)" });
+    await expect(adjust.getByLabel("Reason").inputValue()).resolves.toBe("Used in the shop");
     await adjust.getByLabel("Quantity").fill("2.");
     await adjust.getByRole("button", { name: "Save stock change" }).click();
     await expect.poll(() => errorLine(page).textContent()).toBe(QUANTITY_TEXT);
@@ -288,9 +208,7 @@ describe("the inventory screen", () => {
 
     await adjust.getByLabel("Quantity").fill("3.5");
     await adjust.getByRole("button", { name: "Save stock change" }).click();
-    await expect
-      .poll(() => noticeLine(page).textContent())
-      .toBe("Stock updated.");
+    await expect.poll(() => noticeLine(page).textContent()).toBe("Stock updated.");
     expect(moves[1]).toEqual({
       input: {
         itemId: expect.any(String),
@@ -307,9 +225,7 @@ describe("the inventory screen", () => {
     await screenshot(page, "office-inventory");
 
     await confirmDelete(page, "Hangers", "Counted wrong");
-    await expect
-      .poll(() => noticeLine(page).textContent())
-      .toBe("Item deleted.");
+    await expect.poll(() => noticeLine(page).textContent()).toBe("Item deleted.");
     await expect.poll(() => row(page, "Hangers").count()).toBe(0);
     await page.close();
   });
@@ -319,20 +235,14 @@ describe("the inventory screen", () => {
     const detergent = row(page, "Detergent");
     await detergent.getByRole("button", { name: "Adjust stock" }).click();
     const adjust = page.getByRole("form", { name: "Adjust stock" });
-    await adjust
-      .getByLabel("What happened")
-      .selectOption({ label: "Count correction: add" });
-    await expect(adjust.getByLabel("Reason").inputValue()).resolves.toBe(
-      "Count correction",
-    );
+    await adjust.getByLabel("What happened").selectOption({ label: "Count correction: add" });
+    await expect(adjust.getByLabel("Reason").inputValue()).resolves.toBe("Count correction");
     await adjust.getByLabel("Quantity").fill("0.5");
     await adjust.getByRole("button", { name: "Save stock change" }).click();
     await expect
       .poll(() => detergent.getByRole("cell").nth(1).textContent())
       .toBe("2 kg Low stock");
-    expect(
-      await detergent.getByRole("button", { name: "Delete" }).count(),
-    ).toBe(0);
+    expect(await detergent.getByRole("button", { name: "Delete" }).count()).toBe(0);
     await page.close();
   });
 });

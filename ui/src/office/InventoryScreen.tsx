@@ -2,6 +2,9 @@
 // recording stock moves, and (for the administrator) deleting an item with its history.
 import { useState } from "react";
 import { Button } from "../primitives/button";
+import { Card } from "../primitives/card";
+import { Input } from "../primitives/input";
+import { Select } from "../primitives/select";
 import { formatInr } from "../shell/format/money";
 import { useNotices } from "../shell/notices";
 import { useAccount } from "../shell/session";
@@ -28,6 +31,9 @@ import {
   OfficeTable,
   PanelForm,
   ToneBadge,
+  type FormPanelProps,
+  type TextKeys,
+  textField,
 } from "./OfficeTable";
 import type { InventoryItemRecord, StockTransactionType } from "./records";
 
@@ -193,7 +199,7 @@ export function InventoryScreen() {
       {addForm ? (
         <AddItemForm
           form={addForm}
-          busy={busy}
+          saving={busy}
           onChange={setAddForm}
           onSave={saveItem}
           onCancel={() => setAddForm(null)}
@@ -207,7 +213,7 @@ export function InventoryScreen() {
         >
           <FormRow>
             <FormField label="What happened">
-              <select
+              <Select
                 value={adjustForm.move}
                 onChange={(event) => {
                   const move = event.target.value as MoveKey;
@@ -219,17 +225,17 @@ export function InventoryScreen() {
                     {STOCK_MOVES[key].label}
                   </option>
                 ))}
-              </select>
+              </Select>
             </FormField>
             <FormField label="Quantity">
-              <input
+              <Input
                 inputMode="decimal"
                 value={adjustForm.quantity}
                 onChange={(event) => setAdjustForm({ ...adjustForm, quantity: event.target.value })}
               />
             </FormField>
             <FormField label="Reason">
-              <input
+              <Input
                 maxLength={200}
                 value={adjustForm.reason}
                 onChange={(event) => setAdjustForm({ ...adjustForm, reason: event.target.value })}
@@ -243,7 +249,7 @@ export function InventoryScreen() {
           />
         </PanelForm>
       ) : null}
-      <div className="counter-panel">
+      <Card>
         {items === null ? null : items.length === 0 ? (
           <EmptyState message="No items yet. Add the supplies you want to keep an eye on." />
         ) : (
@@ -296,49 +302,39 @@ export function InventoryScreen() {
             ))}
           </OfficeTable>
         )}
-      </div>
+      </Card>
     </section>
   );
 }
 
-function AddItemForm(props: {
-  form: AddForm;
-  busy: boolean;
-  onChange: (form: AddForm) => void;
-  onSave: (form: AddForm) => void;
-  onCancel: () => void;
-}) {
+function AddItemForm(props: FormPanelProps<AddForm>) {
   const { form } = props;
-  const field = (key: keyof AddForm) => ({
-    value: form[key],
-    onChange: (event: { target: { value: string } }) =>
-      props.onChange({ ...form, [key]: event.target.value }),
-  });
+  const field = (key: TextKeys<AddForm>) => textField(props, key);
   return (
     <PanelForm title="Add item" onSubmit={() => props.onSave(form)}>
       <FormRow>
         <FormField label="Item name">
-          <input maxLength={80} {...field("name")} />
+          <Input maxLength={80} {...field("name")} />
         </FormField>
         <FormField label="Unit">
-          <input maxLength={20} placeholder="kg, litre, pcs" {...field("unit")} />
+          <Input maxLength={20} placeholder="kg, litre, pcs" {...field("unit")} />
         </FormField>
       </FormRow>
       <FormRow>
         <FormField label="Warn me at or below">
-          <input inputMode="decimal" {...field("minimum")} />
+          <Input inputMode="decimal" {...field("minimum")} />
         </FormField>
         <FormField label="Stock on hand now">
-          <input inputMode="decimal" {...field("opening")} />
+          <Input inputMode="decimal" {...field("opening")} />
         </FormField>
         <FormField label="Cost per unit (₹, optional)">
-          <input inputMode="decimal" {...field("cost")} />
+          <Input inputMode="decimal" {...field("cost")} />
         </FormField>
       </FormRow>
       <FormField label="Notes (optional)">
         <textarea maxLength={500} {...field("notes")} />
       </FormField>
-      <FormButtons save="Save item" saving={props.busy} onCancel={props.onCancel} />
+      <FormButtons save="Save item" saving={props.saving} onCancel={props.onCancel} />
     </PanelForm>
   );
 }

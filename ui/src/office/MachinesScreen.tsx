@@ -2,6 +2,8 @@
 // a service, and (for the administrator) deleting one with a reason.
 import { useState } from "react";
 import { Button } from "../primitives/button";
+import { Card } from "../primitives/card";
+import { Input } from "../primitives/input";
 import { useNotices } from "../shell/notices";
 import { useAccount } from "../shell/session";
 import { DeleteConfirm } from "../shell/widgets/DeleteConfirm";
@@ -26,6 +28,9 @@ import {
   OfficeTable,
   PanelForm,
   ToneBadge,
+  type FormPanelProps,
+  type TextKeys,
+  textField,
 } from "./OfficeTable";
 import type { MachineInput, MachineRecord } from "./records";
 import { useLatestReply } from "./use-latest-reply";
@@ -203,7 +208,7 @@ export function MachinesScreen() {
         >
           <FormRow>
             <FormField label="Serviced on">
-              <input
+              <Input
                 type="date"
                 max={today}
                 value={serviceForm.servicedOn}
@@ -213,7 +218,7 @@ export function MachinesScreen() {
               />
             </FormField>
             <FormField label="Next service due">
-              <input
+              <Input
                 type="date"
                 value={serviceForm.nextDue}
                 onChange={(event) =>
@@ -232,7 +237,7 @@ export function MachinesScreen() {
           <FormButtons save="Save service" saving={saving} onCancel={() => setServiceForm(null)} />
         </PanelForm>
       ) : null}
-      <div className="counter-panel">
+      <Card>
         {machines === null ? null : machines.length === 0 ? (
           <EmptyState message="No machines yet. Add your washers, dryers and irons." />
         ) : (
@@ -291,47 +296,40 @@ export function MachinesScreen() {
             ))}
           </OfficeTable>
         )}
-      </div>
+      </Card>
     </section>
   );
 }
 
-function MachineFormPanel(props: {
-  form: MachineForm;
-  today: string;
-  saving: boolean;
-  onChange: (form: MachineForm) => void;
-  onSave: (form: MachineForm) => void;
-  onCancel: () => void;
-}) {
+function MachineFormPanel(
+  props: FormPanelProps<MachineForm> & {
+    today: string;
+  },
+) {
   const { form } = props;
-  const field = (key: Exclude<keyof MachineForm, "id">) => ({
-    value: form[key],
-    onChange: (event: { target: { value: string } }) =>
-      props.onChange({ ...form, [key]: event.target.value }),
-  });
+  const field = (key: TextKeys<MachineForm>) => textField(props, key);
   return (
     <PanelForm title={form.id ? "Edit machine" : "Add machine"} onSubmit={() => props.onSave(form)}>
       <FormRow>
         <FormField label="Name">
-          <input maxLength={80} {...field("name")} />
+          <Input maxLength={80} {...field("name")} />
         </FormField>
         <FormField label="Type">
-          <input maxLength={40} placeholder="Washer, Dryer, Iron" {...field("machineType")} />
+          <Input maxLength={40} placeholder="Washer, Dryer, Iron" {...field("machineType")} />
         </FormField>
         <FormField label="Capacity (optional)">
-          <input maxLength={40} placeholder="12 kg" {...field("capacity")} />
+          <Input maxLength={40} placeholder="12 kg" {...field("capacity")} />
         </FormField>
       </FormRow>
       <FormRow>
         <FormField label="Bought on">
-          <input type="date" max={props.today} {...field("purchaseDate")} />
+          <Input type="date" max={props.today} {...field("purchaseDate")} />
         </FormField>
         <FormField label="Last serviced">
-          <input type="date" max={props.today} {...field("lastMaintenanceDate")} />
+          <Input type="date" max={props.today} {...field("lastMaintenanceDate")} />
         </FormField>
         <FormField label="Next service due">
-          <input type="date" {...field("nextMaintenanceDate")} />
+          <Input type="date" {...field("nextMaintenanceDate")} />
         </FormField>
       </FormRow>
       <FormField label="Notes (optional)">

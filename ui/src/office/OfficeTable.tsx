@@ -2,6 +2,7 @@
 import type { ReactNode } from "react";
 import { Badge } from "../primitives/badge";
 import { Button } from "../primitives/button";
+import { Card } from "../primitives/card";
 import { cn } from "../primitives/cn";
 
 const TABLE_CELLS =
@@ -48,6 +49,26 @@ export function ToneBadge(props: { tone: BadgeTone; children: ReactNode }) {
   return <Badge className={cn(TONES[props.tone])}>{props.children}</Badge>;
 }
 
+// What a screen hands one of its panel forms.
+export interface FormPanelProps<Form> {
+  form: Form;
+  saving: boolean;
+  onChange: (form: Form) => void;
+  onSave: (form: Form) => void;
+  onCancel: () => void;
+}
+
+export type TextKeys<Form> = { [K in keyof Form]: Form[K] extends string ? K : never }[keyof Form];
+
+// The value and change handler of one text field of a panel form.
+export function textField<Form>(props: FormPanelProps<Form>, key: TextKeys<Form>) {
+  return {
+    value: props.form[key] as string,
+    onChange: (event: { target: { value: string } }) =>
+      props.onChange({ ...props.form, [key]: event.target.value }),
+  };
+}
+
 // A panel form of the back office: labelled and headed by its title.
 export function PanelForm(props: {
   title: string;
@@ -56,17 +77,19 @@ export function PanelForm(props: {
   children: ReactNode;
 }) {
   return (
-    <form
-      className="counter-panel grid gap-4"
-      aria-label={props.title}
-      onSubmit={(event) => {
-        event.preventDefault();
-        props.onSubmit();
-      }}
-    >
-      <h2>{props.heading ?? props.title}</h2>
-      {props.children}
-    </form>
+    <Card asChild>
+      <form
+        className="grid gap-4"
+        aria-label={props.title}
+        onSubmit={(event) => {
+          event.preventDefault();
+          props.onSubmit();
+        }}
+      >
+        <h2>{props.heading ?? props.title}</h2>
+        {props.children}
+      </form>
+    </Card>
   );
 }
 

@@ -1,11 +1,29 @@
 import { Package, Receipt, Users, Wrench } from "lucide-react";
 import { BOTH, type PageEntry } from "../shell/page-table";
+import { CustomersScreen } from "./CustomersScreen";
+import { ExpensesScreen } from "./ExpensesScreen";
 import { InventoryScreen } from "./InventoryScreen";
 import { MachinesScreen } from "./MachinesScreen";
 
 export const officePages: PageEntry[] = [
-  { id: "customers", label: "Customers", group: "Shop", position: 70, roles: BOTH, icon: Users },
-  { id: "expenses", label: "Expenses", group: "Shop", position: 80, roles: BOTH, icon: Receipt },
+  {
+    id: "customers",
+    label: "Customers",
+    group: "Shop",
+    position: 70,
+    roles: BOTH,
+    icon: Users,
+    Screen: CustomersScreen,
+  },
+  {
+    id: "expenses",
+    label: "Expenses",
+    group: "Shop",
+    position: 80,
+    roles: BOTH,
+    icon: Receipt,
+    Screen: ExpensesScreen,
+  },
   {
     id: "inventory",
     label: "Inventory",

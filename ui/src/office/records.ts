@@ -1,7 +1,5 @@
 // The back office's records as the core sends and takes them. Optional input fields left
 // undefined are left out of the sent JSON, which the core reads as "no value".
-import type { OrderSummary } from "../tracking/records";
-
 export type CustomerType = "regular" | "student" | "hostel" | "other";
 
 export interface CustomerRecord {
@@ -20,9 +18,19 @@ export interface CustomerRecord {
   hasDiscountRule: boolean;
 }
 
+// What the customer's detail shows of each recent order.
+export interface CustomerOrder {
+  id: string;
+  orderNumber: string;
+  status: string;
+  receivedAt: string;
+  totalMinor: number;
+  balanceMinor: number;
+}
+
 export interface CustomerDetail {
   customer: CustomerRecord;
-  recentOrders: OrderSummary[];
+  recentOrders: CustomerOrder[];
 }
 
 export interface CustomerFields {
