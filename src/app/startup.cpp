@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <cstdint>
+#include <iostream>
 #include <memory>
 
 #include "accounts/admin_pin_reset_file.h"
@@ -31,6 +32,12 @@ bool is_blank(const std::string& text) {
     return true;
 }
 
+// No command is answered while the database is prepared, so an upgrade's long wait is told on the
+// program's log.
+void log_upgrade_notice(const std::string& text) {
+    std::clog << text << std::endl;
+}
+
 // The hook never ends the program: a failure that comes as an exception (memory exhausted, a
 // thread refused) is reported like any other, as the open error or a notice.
 std::shared_ptr<DatabaseState> prepared_state(const Result<std::filesystem::path>& data_directory) {
@@ -40,7 +47,7 @@ std::shared_ptr<DatabaseState> prepared_state(const Result<std::filesystem::path
     }
     auto path = *data_directory / storage::kDatabaseFileName;
     try {
-        return std::make_shared<DatabaseState>(storage::prepare_database(path));
+        return std::make_shared<DatabaseState>(storage::prepare_database(path, log_upgrade_notice));
     } catch (const std::exception& error) {
         auto state = std::make_shared<DatabaseState>();
         state->database_path = storage::absolute_database_path(path);
@@ -83,6 +90,13 @@ void setup_application(AppRegistry& registry, const Result<std::filesystem::path
         if (auto sentence = pin_reset_notice(*state)) {
             merge_startup_notice(state->startup_notice, std::move(*sentence));
         }
+    }
+
+    // The first answer does not wait for the whole-file check of a file that needed no upgrade.
+    try {
+        start_background_file_check(*state);
+    } catch (const std::exception&) {
+        // No thread for it: the file goes unchecked this time and is checked at the next start.
     }
 
     registry.manage(std::move(state));

@@ -22,7 +22,7 @@ Status check_database_integrity(Connection& connection) {
     return done();
 }
 
-Status inspect_database_file(ConnectionPool& pool) {
+Status inspect_database_file(ConnectionPool& pool, WholeFileCheck whole_file) {
     auto lease = pool.acquire();
     if (!lease) return fail("Could not inspect the database file: " + lease.message());
     Connection& connection = lease->get();
@@ -43,14 +43,14 @@ Status inspect_database_file(ConnectionPool& pool) {
         if (!counter) return std::move(counter).failure();
         structure = *counter ? verify_schema_version(connection, 2) : check_v1_tables(connection);
     }
-    if (!structure) return structure;
+    if (!structure || whole_file == WholeFileCheck::left_out) return structure;
     return check_database_integrity(connection);
 }
 
-Status validate_database_file(const std::filesystem::path& path) {
+Status validate_database_file(const std::filesystem::path& path, WholeFileCheck whole_file) {
     auto pool = open_read_only_pool(path.string(), 1);
     if (!pool) return std::move(pool).failure();
-    Status inspected = inspect_database_file(**pool);
+    Status inspected = inspect_database_file(**pool, whole_file);
     (*pool)->close();
     return inspected;
 }

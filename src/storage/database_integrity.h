@@ -9,14 +9,22 @@
 
 namespace tavoline::storage {
 
-// SQLite's integrity check must answer exactly "ok", and the foreign-key check nothing.
+// SQLite's integrity check must answer exactly "ok", and the foreign-key check nothing. Both read
+// every page of the file: on a file of years of orders this takes minutes.
 Status check_database_integrity(Connection& connection);
 
+// Whether an inspection ends with the whole-file check above. Only start-up leaves it out, when
+// the same start has already checked the whole file or will do so in the background; snapshots
+// and restores always include it.
+enum class WholeFileCheck { included, left_out };
+
 // Checks the file behind any pool at the version it carries; never migrates.
-Status inspect_database_file(ConnectionPool& pool);
+Status inspect_database_file(ConnectionPool& pool,
+                             WholeFileCheck whole_file = WholeFileCheck::included);
 
 // Opens a private read-only pool on the file, inspects it, and closes the pool before answering,
 // so the caller may move or delete the file at once.
-Status validate_database_file(const std::filesystem::path& path);
+Status validate_database_file(const std::filesystem::path& path,
+                              WholeFileCheck whole_file = WholeFileCheck::included);
 
 }  // namespace tavoline::storage

@@ -20,6 +20,12 @@ Result<std::filesystem::path> local_database_directory(const DatabaseState& stat
     return *folder;
 }
 
+void start_background_file_check(DatabaseState& state) {
+    if (!state.whole_file_check_due || state.open_error() || state.background_check) return;
+    state.background_check =
+        std::make_shared<storage::BackgroundFileCheck>(state.database_path, state.write_refusal);
+}
+
 bool restore_is_staged(const DatabaseState& state) {
     if (state.restore_staged->load()) return true;
     return storage::path_exists(storage::staged_restore_path(state.database_path));

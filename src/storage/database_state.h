@@ -10,6 +10,7 @@
 #include <string>
 #include <variant>
 
+#include "storage/background_file_check.h"
 #include "storage/connection_pool.h"
 #include "storage/database_files.h"
 #include "support/result.h"
@@ -33,6 +34,14 @@ struct DatabaseState {
     std::optional<std::string> startup_notice;
     // One flag shared with every restore staging made from this state.
     std::shared_ptr<std::atomic<bool>> restore_staged = std::make_shared<std::atomic<bool>>(false);
+    // Set when preparation found the file current and left its whole-file check to the
+    // background, so that the first answer does not wait for it.
+    bool whole_file_check_due = false;
+    // Filled by that check when it finds damage: from then on every write is refused with it.
+    std::shared_ptr<storage::WriteRefusal> write_refusal =
+        std::make_shared<storage::WriteRefusal>();
+    // The running check; it is interrupted when the state goes away with the program.
+    std::shared_ptr<storage::BackgroundFileCheck> background_check;
 
     // The open error, or null when the database is open.
     const std::string* open_error() const { return std::get_if<std::string>(&open_result); }
@@ -69,5 +78,8 @@ RestoreStagingContext clone_database_state(const DatabaseState& state, std::stri
 
 // Whether a restore is staged: the flag, or else a staged file beside the database.
 bool restore_is_staged(const DatabaseState& state);
+
+// Starts the background whole-file check when preparation left it due and the database is open.
+void start_background_file_check(DatabaseState& state);
 
 }  // namespace tavoline

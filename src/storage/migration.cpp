@@ -7,12 +7,14 @@
 namespace tavoline::storage {
 namespace {
 
-Status check_before_migrating(Connection& connection, std::int64_t version) {
+Status check_before_migrating(Connection& connection, std::int64_t version,
+                              WholeFileCheck whole_file) {
     if (version == 1) {
         if (auto checked = check_v1_tables(connection); !checked) return checked;
     } else if (version >= 2) {
         if (auto checked = verify_schema_version(connection, version); !checked) return checked;
     }
+    if (whole_file == WholeFileCheck::left_out) return done();
     return check_database_integrity(connection);
 }
 
@@ -77,7 +79,7 @@ Status set_foreign_key_checking(Connection& connection, bool enabled) {
     return done();
 }
 
-Status migrate_database(ConnectionPool& pool, bool existing_file) {
+Status migrate_database(ConnectionPool& pool, bool existing_file, WholeFileCheck current_file) {
     auto lease = pool.acquire();
     if (!lease) return fail("Could not inspect the local database: " + lease.message());
     Connection& connection = lease->get();
@@ -95,7 +97,11 @@ Status migrate_database(ConnectionPool& pool, bool existing_file) {
         if (!effective) return std::move(effective).failure();
         from_version = *effective;
     }
-    if (auto checked = check_before_migrating(connection, from_version); !checked) return checked;
+    auto whole_file =
+        from_version == LATEST_SCHEMA_VERSION ? current_file : WholeFileCheck::included;
+    if (auto checked = check_before_migrating(connection, from_version, whole_file); !checked) {
+        return checked;
+    }
 
     if (from_version < LATEST_SCHEMA_VERSION) {
         // SQLite ignores this pragma inside a transaction, so it is switched before the steps

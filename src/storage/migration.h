@@ -4,11 +4,15 @@
 // the result, and makes sure of the device identifier.
 
 #include "storage/connection_pool.h"
+#include "storage/database_integrity.h"
 
 namespace tavoline::storage {
 
 // `existing_file` is false only when the file did not exist before its pool was opened.
-Status migrate_database(ConnectionPool& pool, bool existing_file);
+// `current_file` says whether a file already at the latest version, which no step changes, gets
+// the whole-file check here; a file that is upgraded always gets it before and after the steps.
+Status migrate_database(ConnectionPool& pool, bool existing_file,
+                        WholeFileCheck current_file = WholeFileCheck::included);
 
 Status set_foreign_key_checking(Connection& connection, bool enabled);
 

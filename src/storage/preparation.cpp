@@ -16,32 +16,45 @@ std::string snapshot_failure_text(const std::string& cause) {
            "program again.";
 }
 
+std::string upgrade_notice_text(std::int64_t from_version) {
+    return "Upgrading the local database from version " + std::to_string(from_version) +
+           " to version " + std::to_string(LATEST_SCHEMA_VERSION) +
+           ": the file is copied aside and checked in full before and after the upgrade, which "
+           "can take several minutes on a large database.";
+}
+
 // Before an older file is upgraded, a copy of it goes to the backups folder. Current, newer and
 // negative versions take none: the migration refuses the last two with their own message.
-Status snapshot_before_upgrade(ConnectionPool& pool, const std::filesystem::path& database_path) {
+// Answers the version the migration will act on: the effective version of an older file, the
+// number read for any other.
+Result<std::int64_t> snapshot_before_upgrade(ConnectionPool& pool,
+                                             const std::filesystem::path& database_path,
+                                             const PreparationNotice& upgrade_notice) {
     auto lease = pool.acquire();
     if (!lease) return fail("Could not inspect the local database: " + lease.message());
     auto user_version = lease->get().query_integer("PRAGMA user_version");
     if (!user_version) {
         return fail("Could not read the local schema version: " + user_version.message());
     }
-    if (*user_version < 0 || *user_version >= LATEST_SCHEMA_VERSION) return done();
+    if (*user_version < 0 || *user_version >= LATEST_SCHEMA_VERSION) return *user_version;
     auto version = effective_schema_version(lease->get(), *user_version);
     if (!version) return std::move(version).failure();
-    if (*version < 1 || *version >= LATEST_SCHEMA_VERSION) return done();
+    if (*version < 1 || *version >= LATEST_SCHEMA_VERSION) return *version;
 
+    if (upgrade_notice) upgrade_notice(upgrade_notice_text(*version));
     auto target = backup_file_path(database_path, "pre-upgrade-v" + std::to_string(*version));
     if (!target) return fail(snapshot_failure_text(target.message()));
     if (auto written = write_database_snapshot(lease->get(), *target); !written) {
         (void)remove_temporary_database(*target);
         return fail(snapshot_failure_text(written.message()));
     }
-    return done();
+    return *version;
 }
 
 }  // namespace
 
-DatabaseState prepare_database(const std::filesystem::path& given_path) {
+DatabaseState prepare_database(const std::filesystem::path& given_path,
+                               const PreparationNotice& upgrade_notice) {
     DatabaseState state;
     state.database_path = absolute_database_path(given_path);
     const auto& database_path = state.database_path;
@@ -76,12 +89,28 @@ DatabaseState prepare_database(const std::filesystem::path& given_path) {
     if (auto made = check_database_file(database_path); !made) return finish(made.message());
     auto schema_pool = open_writable_pool(database_path.string(), 1, /*write_ahead_log=*/false);
     if (!schema_pool) return finish(schema_pool.message());
-    Status schema_work = existed ? snapshot_before_upgrade(**schema_pool, database_path) : done();
-    if (schema_work) schema_work = migrate_database(**schema_pool, existed);
+    // A current file is checked in full once per start, in the background once the program
+    // answers; an upgraded one was checked in full by the migration before and after its steps.
+    // Either way the validation below repeats only the cheap checks.
+    bool current = false;
+    Status schema_work = done();
+    if (existed) {
+        auto found = snapshot_before_upgrade(**schema_pool, database_path, upgrade_notice);
+        if (found) {
+            current = *found == LATEST_SCHEMA_VERSION;
+        } else {
+            schema_work = std::move(found).failure();
+        }
+    }
+    if (schema_work) {
+        schema_work = migrate_database(**schema_pool, existed, WholeFileCheck::left_out);
+    }
     (*schema_pool)->close();
     if (!schema_work) return finish(schema_work.message());
 
-    if (auto valid = validate_database_file(database_path); !valid) return finish(valid.message());
+    if (auto valid = validate_database_file(database_path, WholeFileCheck::left_out); !valid) {
+        return finish(valid.message());
+    }
 
     auto writer = open_writable_pool(database_path.string(), 1, /*write_ahead_log=*/true);
     if (!writer) return finish(writer.message());
@@ -92,6 +121,7 @@ DatabaseState prepare_database(const std::filesystem::path& given_path) {
     if (!reader) return finish(reader.message());
 
     state.open_result = DatabasePools{std::move(*writer), std::move(*reader)};
+    state.whole_file_check_due = current;
     state.startup_notice = std::move(notice);
     state.restore_staged->store(path_exists(staged_restore_path(database_path)));
     return state;

@@ -18,6 +18,10 @@ Result<CounterWriteTransaction> begin_counter_write(const DatabaseState& state) 
         }
         return fail("A restore is staged. Close and reopen the app before writing.");
     }
+    if (auto refused = state.write_refusal->reason()) {
+        (void)transaction->rollback();
+        return fail(std::move(*refused));
+    }
     return transaction;
 }
 

@@ -16,7 +16,8 @@ using CounterWriteTransaction = storage::Transaction;
 
 // Refuses while the database is unavailable (its open error, word for word) and while a restore is
 // staged. The staged-restore test runs after BEGIN, so a write that waited for the connection
-// while a restore was being staged is refused too.
+// while a restore was being staged is refused too. Once the background whole-file check has found
+// the file damaged, every write is refused with its message.
 Result<CounterWriteTransaction> begin_counter_write(const DatabaseState& state);
 
 // One `app_settings` value on the writer pool, outside any transaction; nothing when the database

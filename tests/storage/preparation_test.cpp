@@ -60,7 +60,7 @@ TEST(PrepareDatabase, FirstStartCreatesTheFolderAndALatestDatabase) {
     EXPECT_EQ(pools.reader->settings().max_connections, 4u);
     EXPECT_TRUE(pools.reader->settings().connection.read_only);
     auto lease = pools.writer->acquire();
-    EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), 11);
+    EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), 12);
     EXPECT_EQ(integer(lease->get(), "SELECT length(value) FROM app_settings WHERE key='device_id'"),
               32);
     EXPECT_TRUE(backups_in(data).empty());
@@ -98,15 +98,15 @@ TEST(PrepareDatabase, UnversionedCounterTablesUpgradeFromVersionTwo) {
 }
 
 TEST(PrepareDatabase, VersionsItDoesNotKnowKeepTheLockAndTakeNoCopy) {
-    for (std::int64_t version : {12, -1}) {
+    for (std::int64_t version : {13, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "laundry.db";
-        build_database(path, 11, version);
+        build_database(path, 12, version);
         DatabaseState state = prepare_database(path);
         EXPECT_EQ(open_error(state), "The local database uses unsupported schema version " +
                                          std::to_string(version) +
-                                         ". This app supports versions up to 11; install the "
+                                         ". This app supports versions up to 12; install the "
                                          "latest version of the app.");
         EXPECT_TRUE(state.instance_lock);
         EXPECT_TRUE(backups_in(folder.path()).empty());
