@@ -30,10 +30,9 @@ Result<records::BootstrapState> counter_bootstrap(const DatabaseState& state,
         backup_sentence =
             "The last automatic backup failed: " + *last_error + ". Open Admin > Backups to check.";
     }
-    bootstrap.warning =
-        join_notices(join_notices(snapshot_database_status(state).notice,
-                                  state.write_refusal->reason()),
-                     std::move(backup_sentence));
+    bootstrap.warning = join_notices(
+        join_notices(snapshot_database_status(state).notice, state.write_refusal->reason()),
+        std::move(backup_sentence));
     bootstrap.restore_pending = snapshot_database_status(state).restore_pending;
     return bootstrap;
 }

@@ -131,6 +131,16 @@ TEST_F(CounterBootstrap, JoinsTheStartUpNoticeAndTheBackupFailure) {
     }
 }
 
+TEST_F(CounterBootstrap, ShowsTheWholeFileCheckFailureBetweenTheNoticeAndTheBackupFailure) {
+    run("INSERT INTO app_settings (key,value,updated_at) VALUES "
+        "('backup_last_error','disk full','t')");
+    state_.startup_notice = "Restore rejected.";
+    state_.write_refusal->refuse("The database failed SQLite integrity_check.");
+    EXPECT_EQ(counter_bootstrap(state_, session_)->warning,
+              "Restore rejected. The database failed SQLite integrity_check. The last automatic "
+              "backup failed: disk full. Open Admin > Backups to check.");
+}
+
 TEST_F(CounterBootstrap, ReportsAStagedRestore) {
     auto staged = folder_ / "laundry.restore.pending.db";
     std::ofstream(staged) << "left beside the database";

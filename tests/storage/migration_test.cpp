@@ -28,11 +28,11 @@ class StatementLog {
     explicit StatementLog(Connection& connection) {
         sqlite3_trace_v2(connection.handle(), SQLITE_TRACE_STMT, &StatementLog::record, this);
     }
-    bool contains(const std::string& sql) const {
-        for (const auto& statement : statements_) {
-            if (statement == sql) return true;
-        }
-        return false;
+    bool contains(const std::string& sql) const { return count(sql) > 0; }
+    std::size_t count(const std::string& sql) const {
+        std::size_t found = 0;
+        for (const auto& statement : statements_) found += statement == sql ? 1 : 0;
+        return found;
     }
 
   private:
@@ -50,14 +50,15 @@ struct LoggedMigration {
 };
 
 // Migrates the file through a pool whose only connection carries a statement log.
-LoggedMigration migrate_logged(const std::filesystem::path& path) {
+LoggedMigration migrate_logged(const std::filesystem::path& path,
+                               WholeFileCheck current_file = WholeFileCheck::included) {
     auto pool = writable_pool(path);
     std::unique_ptr<StatementLog> log;
     {
         auto lease = pool->acquire();
         log = std::make_unique<StatementLog>(lease->get());
     }
-    Status migrated = migrate_database(*pool, /*existing_file=*/true);
+    Status migrated = migrate_database(*pool, /*existing_file=*/true, current_file);
     pool->close();
     return {std::move(migrated), std::move(log)};
 }
@@ -135,6 +136,96 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
         EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 12);
         EXPECT_EQ(migration.log->contains("PRAGMA user_version = 12"), version < 12);
     }
+}
+
+TEST(Migration, OnlyACurrentFileMayLeaveTheWholeFileCheckToItsCaller) {
+    struct Case {
+        std::int64_t version;
+        WholeFileCheck current_file;
+        std::size_t integrity_checks;
+    };
+    const Case cases[] = {
+        {12, WholeFileCheck::included, 1},
+        {12, WholeFileCheck::left_out, 0},
+        // An upgrade checks the whole file before and after its steps, whatever was asked.
+        {11, WholeFileCheck::left_out, 2},
+        {4, WholeFileCheck::left_out, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        TempFolder folder;
+        auto path = folder / "checks.db";
+        build_database(path, c.version);
+        auto migration = migrate_logged(path, c.current_file);
+        ASSERT_TRUE(migration.result) << migration.result.message();
+        EXPECT_EQ(migration.log->count("PRAGMA integrity_check"), c.integrity_checks);
+        EXPECT_EQ(migration.log->count("PRAGMA foreign_key_check"), c.integrity_checks);
+    }
+}
+
+TEST(Migration, AVersionElevenFileWithOrdersKeepsEveryRowAndGainsTheIndexes) {
+    TempFolder folder;
+    auto path = folder / "v11.db";
+    build_database(path, 11);
+    const char* tables[] = {"orders",
+                            "order_items",
+                            "order_pieces",
+                            "piece_matches",
+                            "payments",
+                            "print_jobs",
+                            "print_job_attempts",
+                            "counter_audit",
+                            "counter_payment_requests",
+                            "order_status_history"};
+    with_connection(path, [](Connection& connection) {
+        exec(connection,
+             "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+             "INSERT INTO counter_accounts (id,full_name,pin_hash,pin_salt,role,active,created_at,"
+             "updated_at) VALUES ('u1','Asha','h','s','admin',1,'t','t');"
+             "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
+             "received_at,created_by,created_at,updated_at,origin_device_id) VALUES "
+             "('o1','202401010001','Ravi','9876543210','piece','t','u1','t','t','counter'),"
+             "('o2','202401010002','Meera','9876543211','piece','t','u1','t','t','counter');"
+             "INSERT INTO order_items (id,order_id,item_name,service_name,service_type,"
+             "created_at) VALUES ('i1','o1','Shirt','Wash','piece','t'),"
+             "('i2','o1','Saree','Dry Clean','piece','t'),('i3','o2','Shirt','Iron','piece','t');"
+             "INSERT INTO order_pieces (id,short_id,order_id,order_item_id,garment_snapshot,"
+             "service_snapshot,position,total,created_at) VALUES "
+             "('p1','2401010001-1','o1','i1','Shirt','Wash',1,2,'t'),"
+             "('p2','2401010001-2','o1','i2','Saree','Dry Clean',2,2,'t');"
+             "INSERT INTO piece_matches VALUES ('m1','o1','p1','packing','u1','t');"
+             "INSERT INTO payments (id,order_id,amount,method,recorded_at,recorded_by,created_at,"
+             "updated_at,origin_device_id) VALUES ('pay1','o1',100,'cash','t','u1','t','t','c');"
+             "INSERT INTO print_jobs (id,order_id,kind,state,payload_json,created_at,updated_at) "
+             "VALUES ('j1','o1','bill','submitted','{}','t','t');"
+             "INSERT INTO print_job_attempts (id,print_job_id,attempted_at,state) VALUES "
+             "('a1','j1','t','submitted');"
+             "INSERT INTO counter_audit VALUES ('c1','u1','order_saved','order','o1','{}','t');"
+             "INSERT INTO counter_payment_requests VALUES ('r1','o1','pay1','h','t');"
+             "INSERT INTO order_status_history VALUES ('h1','o1',NULL,'received','t','u1',NULL);");
+    });
+    std::vector<std::int64_t> before;
+    with_connection(path, [&](Connection& connection) {
+        for (const char* table : tables) {
+            before.push_back(integer(connection, std::string("SELECT COUNT(*) FROM ") + table));
+        }
+    });
+    auto pool = writable_pool(path);
+    auto migrated = migrate_database(*pool, true);
+    ASSERT_TRUE(migrated) << migrated.message();
+    auto lease = pool->acquire();
+    auto& connection = lease->get();
+    for (std::size_t i = 0; i < std::size(tables); ++i) {
+        EXPECT_EQ(integer(connection, std::string("SELECT COUNT(*) FROM ") + tables[i]), before[i])
+            << tables[i];
+    }
+    EXPECT_TRUE(verify_schema_version(connection, 12));
+    EXPECT_TRUE(check_database_integrity(connection));
+    EXPECT_EQ(
+        integer(connection,
+                "SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name IN "
+                "('idx_order_items_order','idx_counter_audit_entity','idx_print_jobs_order')"),
+        3);
 }
 
 TEST(Migration, PastOrderLinesKeepTheirServiceThroughTheTableRebuilds) {

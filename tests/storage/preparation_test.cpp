@@ -86,6 +86,63 @@ TEST(PrepareDatabase, AnOlderFileIsCopiedAsideOnceBeforeItIsUpgraded) {
     EXPECT_EQ(backups_in(folder.path()).size(), 1u);
 }
 
+TEST(PrepareDatabase, AVersionElevenFileIsCopiedAsideAndToldBeforeItsUpgrade) {
+    TempFolder folder;
+    auto path = folder / "laundry.db";
+    build_database(path, 11);
+    std::vector<std::string> notices;
+    DatabaseState state =
+        prepare_database(path, [&](const std::string& text) { notices.push_back(text); });
+    ASSERT_EQ(open_error(state), "<open>");
+    EXPECT_FALSE(state.whole_file_check_due);
+    EXPECT_EQ(notices, std::vector<std::string>{
+                           "Upgrading the local database from version 11 to version 12: the file "
+                           "is copied aside and checked in full before and after the upgrade, "
+                           "which can take several minutes on a large database."});
+    auto snapshots = backups_in(folder.path());
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots[0].rfind("pre-upgrade-v11-", 0), 0u);
+}
+
+TEST(PrepareDatabase, ACurrentFileOpensWithItsWholeFileCheckLeftDue) {
+    TempFolder folder;
+    auto path = folder / "laundry.db";
+    build_database(path, 12);
+    // Damage that only the whole-file check sees: had preparation run it, the file would stay
+    // closed.
+    testing::damage_name_index(path);
+    std::vector<std::string> notices;
+    DatabaseState state =
+        prepare_database(path, [&](const std::string& text) { notices.push_back(text); });
+    ASSERT_EQ(open_error(state), "<open>");
+    EXPECT_TRUE(state.whole_file_check_due);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(backups_in(folder.path()).empty());
+}
+
+TEST(PrepareDatabase, ADamagedFileIsStillRefusedAtAnUpgrade) {
+    TempFolder folder;
+    auto path = folder / "laundry.db";
+    build_database(path, 11);
+    testing::damage_name_index(path);
+    DatabaseState state = prepare_database(path);
+    // The copy taken before the upgrade carries the damage and is the first to be refused.
+    EXPECT_EQ(open_error(state),
+              "The database could not be safely copied before upgrading, so it was left "
+              "unchanged: The database failed SQLite integrity_check. Free some disk space or "
+              "check that the backups folder is writable, then open the program again.");
+    EXPECT_FALSE(state.whole_file_check_due);
+    EXPECT_EQ(user_version_of(path), 11);
+    EXPECT_TRUE(backups_in(folder.path()).empty());
+}
+
+TEST(PrepareDatabase, ANewFileIsCheckedInFullAndLeavesNothingDue) {
+    TempFolder folder;
+    DatabaseState state = prepare_database(folder / "laundry.db");
+    ASSERT_EQ(open_error(state), "<open>");
+    EXPECT_FALSE(state.whole_file_check_due);
+}
+
 TEST(PrepareDatabase, UnversionedCounterTablesUpgradeFromVersionTwo) {
     TempFolder folder;
     auto path = folder / "laundry.db";

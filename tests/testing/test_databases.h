@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -65,6 +67,35 @@ void with_connection(const std::filesystem::path& path, Work work) {
         work(lease->get());
     }
     pool->close();
+}
+
+// Two customers, then one of them spoilt inside the name index's page while the table keeps it:
+// the file opens, reads and passes the structure checks, and only the whole-file check finds the
+// damage. The file must have no write-ahead log open.
+inline void damage_name_index(const std::filesystem::path& path) {
+    std::int64_t root_page = 0;
+    std::int64_t page_size = 0;
+    with_connection(path, [&](storage::Connection& connection) {
+        exec(connection,
+             "INSERT INTO customers(id,customer_code,name,phone,customer_type,created_at,"
+             "updated_at,origin_device_id) VALUES "
+             "('damage-1','C-DMG1','Asha Kulkarni','9876543210','regular','t','t','d'),"
+             "('damage-2','C-DMG2','Ravi Patil','9876543211','regular','t','t','d')");
+        root_page = integer(connection,
+                            "SELECT rootpage FROM sqlite_master WHERE name='idx_customers_name'");
+        page_size = integer(connection, "PRAGMA page_size");
+    });
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto page_start = static_cast<std::size_t>((root_page - 1) * page_size);
+    auto at = bytes.find("Ravi Patil", page_start);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LT(at, page_start + static_cast<std::size_t>(page_size));
+    bytes.replace(at, 4, "Zzzz");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace tavoline::testing
