@@ -24,8 +24,13 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
 
+# The years of orders the scale benchmark runs on; its file is generated once into
+# $(BUILD_DIR)/bench-data and reused.
+BENCH_YEARS ?= 5
+
 bench: build
 	@$(BUILD_DIR)/command_bench
+	@$(BUILD_DIR)/scale_bench --years=$(BENCH_YEARS) --data=$(BUILD_DIR)/bench-data
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
