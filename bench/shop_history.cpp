@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "storage/connection_pool.h"
@@ -284,6 +285,8 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
         std::string id, name, phone;
     };
     std::vector<Known> customers;
+    // A customer's code is the first eight digits of its identifier, and codes are unique.
+    std::set<std::string> codes;
     const int days = years * 365;
     const Seconds last_day = kFirstDay + static_cast<Seconds>(days - 1) * kDay;
     for (int d = 0; d < days; ++d) {
@@ -298,7 +301,9 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
             std::string staff = random.pick(kStaff);
 
             if (customers.empty() || random.chance(0.3)) {
-                Known fresh{random.uuid(),
+                std::string id = random.uuid();
+                while (!codes.insert(id.substr(0, 8)).second) id = random.uuid();
+                Known fresh{id,
                             std::string(random.pick(kFirstNames)) + " " + random.pick(kLastNames),
                             std::to_string(9000000000LL + random.between(0, 99999999) * 10LL +
                                            random.between(0, 9))};
