@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "accounts/admin_pin_reset_file.h"
+#include "backup/backup_thread.h"
+#include "backup/startup_restore.h"
 #include "printing/print_job_recovery.h"
 #include "session/counter_session.h"
 #include "storage/database_files.h"
@@ -16,10 +18,6 @@
 
 namespace tavoline {
 namespace {
-
-// Seam: the automatic backups arrive with backup and restore. Their thread, named "backup", is to
-// be started here, after both registrations, with the registry and the interval, and detached.
-void start_backup_thread(AppRegistry&, std::chrono::seconds) {}
 
 bool is_blank(const std::string& text) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -47,7 +45,8 @@ std::shared_ptr<DatabaseState> prepared_state(const Result<std::filesystem::path
     }
     auto path = *data_directory / storage::kDatabaseFileName;
     try {
-        return std::make_shared<DatabaseState>(storage::prepare_database(path, log_upgrade_notice));
+        return std::make_shared<DatabaseState>(
+            storage::prepare_database(path, log_upgrade_notice, take_up_staged_restore));
     } catch (const std::exception& error) {
         auto state = std::make_shared<DatabaseState>();
         state->database_path = storage::absolute_database_path(path);

@@ -1,16 +1,20 @@
 #include "backup/commands.h"
 
-#include "dispatch/not_available.h"
+#include "backup/backup_commands.h"
+#include "backup/clear_all_orders.h"
+#include "backup/restore_staging.h"
 
 namespace tavoline {
 
 std::vector<CommandEntry> backup_commands() {
-    // Not built yet: each entry already takes its arguments as the finished command will.
     return {
-        not_available("counter_backup_settings"),
-        not_available("counter_backup_now"),
-        not_available("counter_set_backup_mirror", text_or_null("directory")),
-        not_available("counter_restore_backup", text("sourcePath")),
+        {"counter_backup_settings", bind_command(counter_backup_settings)},
+        {"counter_backup_now", bind_command(counter_backup_now)},
+        {"counter_set_backup_mirror",
+         bind_command(counter_set_backup_mirror, text_or_null("directory"))},
+        {"counter_restore_backup", bind_command(counter_restore_backup, text("sourcePath"))},
+        // Order tracking's command, kept beside the backup it cannot go without.
+        {"counter_clear_all_orders", bind_command(counter_clear_all_orders, text("confirmation"))},
     };
 }
 

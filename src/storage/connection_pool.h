@@ -136,5 +136,8 @@ Result<std::shared_ptr<ConnectionPool>> open_writable_pool(const std::string& pa
 Result<std::shared_ptr<ConnectionPool>> open_read_only_pool(const std::string& path,
                                                             std::uint32_t max_connections,
                                                             PoolTimeouts timeouts = {});
+// One read-only connection on a file from outside the program, in the untrusted mode of
+// `ConnectionSettings`; the same failure text as the read-only pool.
+Result<std::shared_ptr<ConnectionPool>> open_untrusted_read_only_pool(const std::string& path);
 
 }  // namespace tavoline::storage

@@ -4,7 +4,6 @@
 #include "storage/migration.h"
 #include "storage/schema_versions.h"
 #include "storage/snapshots.h"
-#include "storage/staged_restore.h"
 
 namespace tavoline::storage {
 namespace {
@@ -54,7 +53,8 @@ Result<std::int64_t> snapshot_before_upgrade(ConnectionPool& pool,
 }  // namespace
 
 DatabaseState prepare_database(const std::filesystem::path& given_path,
-                               const PreparationNotice& upgrade_notice) {
+                               const PreparationNotice& upgrade_notice,
+                               const StagedRestoreStep& apply_staged_restore) {
     DatabaseState state;
     state.database_path = absolute_database_path(given_path);
     const auto& database_path = state.database_path;
@@ -81,9 +81,11 @@ DatabaseState prepare_database(const std::filesystem::path& given_path,
     // Only now: a second copy of the program must not delete the running copy's unfinished backup.
     remove_partial_backups(database_path);
 
-    auto restored = apply_staged_restore(database_path);
-    if (!restored) return finish(restored.message());
-    notice = std::move(*restored);
+    if (apply_staged_restore) {
+        auto restored = apply_staged_restore(database_path);
+        if (!restored) return finish(restored.message());
+        notice = std::move(*restored);
+    }
 
     bool existed = path_exists(database_path);
     if (auto made = check_database_file(database_path); !made) return finish(made.message());

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "storage/database_state.h"
@@ -14,10 +15,19 @@ namespace tavoline::storage {
 // large file waiting for minutes.
 using PreparationNotice = std::function<void(const std::string&)>;
 
+// Installs, recovers or sets aside a restore staged by the previous run. It runs once the
+// instance lock is held and before any pool is open: nothing to report, a notice for the shop
+// user while the database stays usable, or an error after which the database must not be opened.
+// The restore workflow lives above this layer, so the start-up hook hands it in; without one a
+// staged file simply stays, and keeps every write refused.
+using StagedRestoreStep =
+    std::function<Result<std::optional<std::string>>(const std::filesystem::path& database_path)>;
+
 // A file already at the latest version gets only the cheap checks here (version, structure, that
 // it opens and reads); its whole-file check is left due in the state for the background. A file
 // that is upgraded is checked in full before and after the steps, and only then opened.
 DatabaseState prepare_database(const std::filesystem::path& database_path,
-                               const PreparationNotice& notice = {});
+                               const PreparationNotice& notice = {},
+                               const StagedRestoreStep& apply_staged_restore = nullptr);
 
 }  // namespace tavoline::storage

@@ -160,6 +160,13 @@ Result<std::unique_ptr<Connection>> Connection::open(const ConnectionSettings& s
     std::unique_ptr<Connection> connection(new Connection(db));
     if (rc != SQLITE_OK) return fail(error_text(db, rc));
     sqlite3_extended_result_codes(db, 1);
+    if (settings.untrusted) {
+        int defensive = 0;
+        int trusted = 1;
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &trusted);
+        if (defensive != 1 || trusted != 0) return fail("the database library refused safe mode");
+    }
     sqlite3_busy_timeout(db, static_cast<int>(settings.busy_timeout.count()));
     if (settings.write_ahead_log) {
         auto mode = connection->query_first("PRAGMA journal_mode = WAL");

@@ -82,6 +82,9 @@ struct ConnectionSettings {
     bool read_only = false;
     bool create_if_missing = false;
     bool write_ahead_log = false;
+    // For a file from outside the program (a backup the user chose): SQLite's defensive mode, and
+    // no function of the file's own schema (a trigger, a view) is trusted to run.
+    bool untrusted = false;
     std::chrono::milliseconds busy_timeout{5000};
 };
 

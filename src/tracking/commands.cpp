@@ -27,7 +27,6 @@ std::vector<CommandEntry> tracking_commands() {
         not_available("counter_dismiss_trash_request", text("orderId")),
         not_available("counter_list_trash_requests"),
         not_available("counter_list_trashed_orders"),
-        not_available("counter_clear_all_orders", text("confirmation")),
     };
 }
 

@@ -105,15 +105,21 @@ TEST(SetupApplication, MarksJobsACrashLeftMidSubmissionUncertain) {
     EXPECT_EQ(job_row(path, "SELECT state AS r FROM print_jobs WHERE id='j2'"), "pending");
 }
 
-TEST(SetupApplication, RecoveryIsRefusedWithoutATraceWhileARestoreIsStaged) {
+TEST(SetupApplication, AStagedFileThatFailsItsChecksIsSetAsideBeforeRecoveryRuns) {
     TempFolder folder;
     auto path = database_with_interrupted_jobs(folder);
     std::ofstream(folder / "laundry.restore.pending.db") << "staged";
 
     AppRegistry registry;
     setup_application(registry, folder.path(), kBackupInterval);
-    EXPECT_FALSE(registry.state()->open_error());
-    EXPECT_EQ(job_row(path, "SELECT state AS r FROM print_jobs WHERE id='j1'"), "submitting");
+    const DatabaseState& state = *registry.state();
+    EXPECT_FALSE(state.open_error());
+    EXPECT_FALSE(snapshot_database_status(state).restore_pending);
+    ASSERT_TRUE(state.startup_notice);
+    EXPECT_EQ(state.startup_notice->rfind(
+                  "The staged database restore failed validation and was preserved at ", 0),
+              0u);
+    EXPECT_EQ(job_row(path, "SELECT state AS r FROM print_jobs WHERE id='j1'"), "uncertain");
 }
 
 // Every file and folder the program makes in its data folder is the owner's alone, whatever the
