@@ -158,7 +158,7 @@ Result<ApplyJournal> decode_restore_journal(std::string_view text) {
         value = Json::parse(text.begin(), text.end(), watch);
     } catch (const Json::parse_error& error) {
         std::string what = error.what();
-        std::string reason = what.find("expected end of input") != std::string::npos
+        std::string reason = what.find("; expected end of input") != std::string::npos
                                  ? "trailing characters"
                              : error.byte >= text.size() ? "EOF while parsing a value"
                                                          : "expected value";
