@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "backup/labelled_databases.h"
 #include "backup/restore_journal.h"
 #include "storage/database_integrity.h"
 #include "testing/temp_folder.h"
@@ -99,25 +100,10 @@ class JournalRun : public ::testing::Test {
     std::filesystem::path original() const { return folder_ / "restore-original-1.db"; }
     std::filesystem::path recovery() const { return folder_ / "backups" / "laundry-recovery-1.db"; }
 
-    // A valid database that remembers which one it is.
-    void database(const std::filesystem::path& path, const std::string& label) {
-        build_database(path, 11);
-        testing::with_connection(path, [&](storage::Connection& c) {
-            testing::exec(c, "INSERT INTO app_settings(key,value,updated_at) VALUES('label','" +
-                                 label + "','t')");
-        });
+    void database(const std::filesystem::path& path, const std::string& name) {
+        testing::labelled_database(path, name);
     }
-    std::string label(const std::filesystem::path& path) {
-        std::string value = "<none>";
-        testing::with_connection(path, [&](storage::Connection& c) {
-            auto row = c.query_first("SELECT value FROM app_settings WHERE key='label'");
-            if (row && *row) {
-                auto text = (*row)->text("value");
-                value = text ? *text : "?";
-            }
-        });
-        return value;
-    }
+    std::string label(const std::filesystem::path& path) { return testing::label_of(path); }
     void journal(RestorePhase phase, bool with_original = true, bool with_recovery = true) {
         ApplyJournal record{phase, {}, {}};
         if (with_original) record.old_database = "restore-original-1.db";

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <fstream>
 
+#include "backup/labelled_databases.h"
 #include "backup/restore_journal.h"
 #include "backup/startup_restore.h"
 #include "storage/database_integrity.h"
@@ -15,27 +16,9 @@ namespace tavoline {
 namespace {
 
 using testing::build_database;
+using testing::label_of;
+using testing::labelled_database;
 using testing::TempFolder;
-
-void labelled_database(const std::filesystem::path& path, const std::string& label) {
-    build_database(path, 11);
-    testing::with_connection(path, [&](storage::Connection& c) {
-        testing::exec(c, "INSERT INTO app_settings(key,value,updated_at) VALUES('label','" + label +
-                             "','t')");
-    });
-}
-
-std::string label_of(const std::filesystem::path& path) {
-    std::string value = "<none>";
-    testing::with_connection(path, [&](storage::Connection& c) {
-        auto row = c.query_first("SELECT value FROM app_settings WHERE key='label'");
-        if (row && *row) {
-            auto text = (*row)->text("value");
-            if (text) value = *text;
-        }
-    });
-    return value;
-}
 
 std::vector<std::filesystem::path> files_with_prefix(const std::filesystem::path& folder,
                                                      const std::string& prefix) {
