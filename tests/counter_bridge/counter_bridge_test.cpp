@@ -117,8 +117,8 @@ void settle(const BridgeProcess& bridge, long threads) {
     }
 }
 
-// Room for three threads: the main one, one resident worker, one connection. A second client at
-// once finds no thread for it and is turned away; the server goes on answering.
+// Room for four threads: the main one, one resident worker, the thread "backup", one connection.
+// A second client at once finds no thread for it and is turned away; the server goes on answering.
 TEST(CounterBridgeLimits, AtTheProcessLimitItTurnsClientsAwayAndGoesOn) {
     if (::geteuid() != 0) {
         GTEST_SKIP()
@@ -130,31 +130,31 @@ TEST(CounterBridgeLimits, AtTheProcessLimitItTurnsClientsAwayAndGoesOn) {
     ASSERT_EQ(::chown(folder.path().c_str(), account->pw_uid, account->pw_gid), 0);
     BridgeProcess bridge(folder / "data", [] {
         if (!testing::become_unprivileged()) ::_exit(126);
-        rlimit three{3, 3};
-        if (::setrlimit(RLIMIT_NPROC, &three) != 0) ::_exit(126);
+        rlimit four{4, 4};
+        if (::setrlimit(RLIMIT_NPROC, &four) != 0) ::_exit(126);
     });
     ASSERT_NE(bridge.port(), 0);
 
     for (int i = 0; i < 3; ++i) {
-        settle(bridge, 2);
+        settle(bridge, 3);
         auto answer = exchange(bridge.port(), post("counter_bootstrap", "{}"));
         EXPECT_EQ(answer.status, 200);
         EXPECT_EQ(answer.body.substr(0, 6), "{\"ok\":");
     }
 
-    settle(bridge, 2);
+    settle(bridge, 3);
     UniqueFd idle = testing::connect_to(bridge.port());
-    for (int i = 0; i < 100 && bridge.status_field("Threads") < 3; ++i) {
+    for (int i = 0; i < 100 && bridge.status_field("Threads") < 4; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ASSERT_EQ(bridge.status_field("Threads"), 3);
+    ASSERT_EQ(bridge.status_field("Threads"), 4);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(exchange(bridge.port(), post("counter_bootstrap", "{}")).status, 0);
     }
     EXPECT_TRUE(bridge.running());
 
     idle.reset();
-    settle(bridge, 2);
+    settle(bridge, 3);
     EXPECT_EQ(exchange(bridge.port(), post("counter_bootstrap", "{}")).status, 200);
     EXPECT_TRUE(bridge.running());
 }
