@@ -113,8 +113,8 @@ Result<InventoryItemRecord> decode_inventory_item_row(const storage::Row& row) {
     TAKE(row.text("id"), i.id);
     TAKE(row.text("name"), i.name);
     TAKE(row.text("unit"), i.unit);
-    TAKE(row.real("current_quantity"), i.current_quantity);
-    TAKE(row.real("minimum_quantity"), i.minimum_quantity);
+    TAKE(row.number("current_quantity"), i.current_quantity);
+    TAKE(row.number("minimum_quantity"), i.minimum_quantity);
     TAKE(row.optional_integer("purchase_cost_minor"), i.purchase_cost_minor);
     TAKE(row.optional_text("notes"), i.notes);
     TAKE(row.text("updated_at"), i.updated_at);
@@ -126,7 +126,7 @@ Result<InventoryItemRecord> decode_inventory_item_row(const storage::Row& row) {
 Result<InventoryTransaction> decode_inventory_transaction_row(const storage::Row& row) {
     InventoryTransaction t;
     TAKE(row.text("id"), t.id);
-    TAKE(row.real("change_quantity"), t.change_quantity);
+    TAKE(row.number("change_quantity"), t.change_quantity);
     TAKE(row.text("transaction_type"), t.transaction_type);
     TAKE(row.optional_text("reason"), t.reason);
     TAKE(row.text("created_by"), t.created_by);

@@ -38,9 +38,9 @@ Result<OrderSummary> order_summary_from_customer_order(CustomerOrderRow row) {
 Result<OrderSummary> decode_customer_order_row(const storage::Row& row) {
     CustomerOrderRow read;
     auto fails = [](const Failure& failure) { return database_error(failure.message); };
-    auto total = row.real("total_amount");
+    auto total = row.number("total_amount");
     if (!total) return fails(total.failure());
-    auto paid = row.real("paid");
+    auto paid = row.number("paid");
     if (!paid) return fails(paid.failure());
     read.total_amount = *total;
     read.paid = *paid;

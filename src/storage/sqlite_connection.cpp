@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 #include "support/utf8.h"
 
 namespace tavoline::storage {
@@ -85,18 +87,22 @@ SqlValue column_value(sqlite3_stmt* stmt, int index) {
     }
 }
 
+Failure no_such_column(std::string_view column) {
+    return fail("no column named \"" + std::string(column) + "\" in the result");
+}
+
 }  // namespace
 
 const SqlValue* Row::find(std::string_view column) const {
     for (std::size_t i = 0; i < columns_->size(); ++i) {
-        if ((*columns_)[i] == column) return &values_[i];
+        if ((*columns_)[i].name == column) return &values_[i];
     }
     return nullptr;
 }
 
 Result<std::string> Row::text(std::string_view column) const {
     const SqlValue* value = find(column);
-    if (!value) return fail("no column named \"" + std::string(column) + "\" in the result");
+    if (!value) return no_such_column(column);
     if (std::holds_alternative<std::monostate>(*value)) return std::string();
     const auto* text = std::get_if<std::string>(value);
     if (!text) return mismatch(column, *value, "TEXT");
@@ -108,7 +114,7 @@ Result<std::string> Row::text(std::string_view column) const {
 
 Result<std::optional<std::string>> Row::optional_text(std::string_view column) const {
     const SqlValue* value = find(column);
-    if (!value) return fail("no column named \"" + std::string(column) + "\" in the result");
+    if (!value) return no_such_column(column);
     if (std::holds_alternative<std::monostate>(*value)) return std::optional<std::string>();
     if (!std::holds_alternative<std::string>(*value)) return mismatch(column, *value, "TEXT");
     auto read = text(column);
@@ -118,16 +124,16 @@ Result<std::optional<std::string>> Row::optional_text(std::string_view column) c
 
 Result<std::int64_t> Row::integer(std::string_view column) const {
     const SqlValue* value = find(column);
-    if (!value) return fail("no column named \"" + std::string(column) + "\" in the result");
+    if (!value) return no_such_column(column);
     if (std::holds_alternative<std::monostate>(*value)) return std::int64_t{0};
     const auto* number = std::get_if<std::int64_t>(value);
     if (!number) return mismatch(column, *value, "INTEGER");
     return *number;
 }
 
-Result<double> Row::real(std::string_view column) const {
+Result<double> Row::number(std::string_view column) const {
     const SqlValue* value = find(column);
-    if (!value) return fail("no column named \"" + std::string(column) + "\" in the result");
+    if (!value) return no_such_column(column);
     if (std::holds_alternative<std::monostate>(*value)) return 0.0;
     const auto* number = std::get_if<double>(value);
     if (!number) return mismatch(column, *value, "REAL");
@@ -136,11 +142,21 @@ Result<double> Row::real(std::string_view column) const {
 
 Result<std::optional<std::int64_t>> Row::optional_integer(std::string_view column) const {
     const SqlValue* value = find(column);
-    if (!value) return fail("no column named \"" + std::string(column) + "\" in the result");
+    if (!value) return no_such_column(column);
     if (std::holds_alternative<std::monostate>(*value)) return std::optional<std::int64_t>();
     auto read = integer(column);
     if (!read) return std::move(read).failure();
     return std::optional<std::int64_t>(*read);
+}
+
+Result<std::uint32_t> Row::unsigned_integer(std::string_view column) const {
+    auto number = integer(column);
+    if (!number) return std::move(number).failure();
+    if (*number < 0 || *number > std::numeric_limits<std::uint32_t>::max()) {
+        return fail("column \"" + std::string(column) + "\" holds " + std::to_string(*number) +
+                    ", outside 0 to 4294967295");
+    }
+    return static_cast<std::uint32_t>(*number);
 }
 
 std::int64_t Connection::changes() const {
@@ -203,8 +219,12 @@ Result<std::vector<Row>> Connection::run(std::string_view sql, SqlParams params,
         return std::move(bound).failure();
     }
     int count = sqlite3_column_count(statement.stmt_);
-    auto columns = std::make_shared<std::vector<std::string>>();
-    for (int i = 0; i < count; ++i) columns->emplace_back(sqlite3_column_name(statement.stmt_, i));
+    auto columns = std::make_shared<std::vector<ResultColumn>>();
+    columns->reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const char* declared = sqlite3_column_decltype(statement.stmt_, i);
+        columns->push_back({sqlite3_column_name(statement.stmt_, i), declared ? declared : ""});
+    }
     while (true) {
         rc = sqlite3_step(statement.stmt_);
         if (rc == SQLITE_DONE) break;

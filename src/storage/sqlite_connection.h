@@ -52,28 +52,42 @@ struct SqlBlob {
 // One result column as SQLite stored it: NULL, INTEGER, REAL, TEXT or BLOB.
 using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string, SqlBlob>;
 
+// One column of a statement's result, shared by all its rows.
+struct ResultColumn {
+    std::string name;  // as the query gives it: the alias where the query renames the column
+    // The type name the table declares for the column, as written there; empty for an expression
+    // or a column declared without a type.
+    std::string declared_type;
+};
+
 class Row {
   public:
-    Row(std::shared_ptr<const std::vector<std::string>> columns, std::vector<SqlValue> values)
+    Row(std::shared_ptr<const std::vector<ResultColumn>> columns, std::vector<SqlValue> values)
         : columns_(std::move(columns)), values_(std::move(values)) {}
 
-    // The three readings of a result column. By the value's own storage class: text takes TEXT
-    // (valid UTF-8) and reads NULL as the empty text; optional text takes TEXT and reads NULL as
-    // absent; integer takes INTEGER and reads NULL as 0. Anything else, and a column name the row
-    // does not have, is a failure.
+    // The readings of a result column. They go by the value's own storage class, not by what the
+    // column was declared: text takes TEXT (valid UTF-8) and reads NULL as the empty text;
+    // optional text takes TEXT and reads NULL as absent; integer takes INTEGER and reads NULL as
+    // 0; number takes REAL unchanged and reads NULL as 0; unsigned takes an INTEGER from 0 to
+    // 4294967295 and reads NULL as 0. Anything else, and a column name the row does not have, is
+    // a failure.
     Result<std::string> text(std::string_view column) const;
     Result<std::optional<std::string>> optional_text(std::string_view column) const;
     Result<std::int64_t> integer(std::string_view column) const;
+    Result<double> number(std::string_view column) const;
+    Result<std::uint32_t> unsigned_integer(std::string_view column) const;
     // Integer as above, but NULL reads as absent.
     Result<std::optional<std::int64_t>> optional_integer(std::string_view column) const;
-    // REAL unchanged and NULL as 0; an INTEGER or TEXT value is a failure.
-    Result<double> real(std::string_view column) const;
 
     // Null when the row has no column of that name.
     const SqlValue* find(std::string_view column) const;
 
+    // Every column in result order, for readers that turn a whole row into an object.
+    const std::vector<ResultColumn>& columns() const { return *columns_; }
+    const SqlValue& value(std::size_t index) const { return values_.at(index); }
+
   private:
-    std::shared_ptr<const std::vector<std::string>> columns_;
+    std::shared_ptr<const std::vector<ResultColumn>> columns_;
     std::vector<SqlValue> values_;
 };
 

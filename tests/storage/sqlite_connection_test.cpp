@@ -63,6 +63,67 @@ TEST(ColumnReadings, FollowTheStorageClassOfTheValue) {
     }
 }
 
+TEST(ColumnReadings, NumberTakesRealAndUnsignedTakesA32BitCount) {
+    auto connection = memory_connection();
+    struct Case {
+        const char* expression;
+        std::optional<double> number;              // none: the reading fails
+        std::optional<std::uint32_t> unsigned_32;  // none: the reading fails
+    };
+    const Case cases[] = {
+        {"NULL", 0.0, 0u},
+        {"1.005", 1.005, std::nullopt},
+        {"-0.5", -0.5, std::nullopt},
+        {"2.0", 2.0, std::nullopt},  // a whole REAL is still no INTEGER
+        {"0", std::nullopt, 0u},     // an INTEGER is no number: the column holds rupees as REAL
+        {"4294967295", std::nullopt, 4294967295u},
+        {"4294967296", std::nullopt, std::nullopt},
+        {"-1", std::nullopt, std::nullopt},
+        {"'1.5'", std::nullopt, std::nullopt},
+        {"x'01'", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        Row row = row_of(*connection, c.expression);
+        auto number = row.number("v");
+        ASSERT_EQ(number.ok(), c.number.has_value());
+        if (c.number) {
+            EXPECT_EQ(*number, *c.number);
+        }
+        auto count = row.unsigned_integer("v");
+        ASSERT_EQ(count.ok(), c.unsigned_32.has_value());
+        if (c.unsigned_32) {
+            EXPECT_EQ(*count, *c.unsigned_32);
+        }
+    }
+    EXPECT_EQ(row_of(*connection, "4294967296").unsigned_integer("v").message(),
+              "column \"v\" holds 4294967296, outside 0 to 4294967295");
+    EXPECT_EQ(row_of(*connection, "7").number("v").message(),
+              "column \"v\" holds INTEGER, not REAL");
+    EXPECT_EQ(row_of(*connection, "7").number("w").message(),
+              "no column named \"w\" in the result");
+}
+
+TEST(ColumnReadings, CarryEachColumnsDeclaredTypeAsTheTableWroteIt) {
+    auto connection = memory_connection();
+    ASSERT_TRUE(connection->execute(
+        "CREATE TABLE g (id TEXT, name varchar(40), active INTEGER, price REAL, untyped)"));
+    ASSERT_TRUE(connection->execute("INSERT INTO g VALUES ('a','Shirt',1,2.5,3)"));
+    auto row = connection->query_first(
+        "SELECT id,name AS nameEn,active,price,untyped,active+1 AS next FROM g");
+    ASSERT_TRUE(row && *row);
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (const ResultColumn& column : (*row)->columns()) {
+        seen.emplace_back(column.name, column.declared_type);
+    }
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"id", "TEXT"},    {"nameEn", "varchar(40)"}, {"active", "INTEGER"},
+        {"price", "REAL"}, {"untyped", ""},           {"next", ""},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(std::get<std::string>((*row)->value(1)), "Shirt");
+}
+
 TEST(ColumnReadings, NameTheColumnInTheirFailures) {
     auto connection = memory_connection();
     Row row = row_of(*connection, "1.5");
