@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "support/unique_fd.h"
+
 namespace tavoline::storage {
 
 PooledConnection& PooledConnection::operator=(PooledConnection&& other) noexcept {
@@ -193,8 +195,7 @@ namespace {
 // SQLite would create the file world-readable; the shop's data stays with its owner. The log and
 // shared-memory files that SQLite adds later take the database file's mode.
 void create_private_file_if_missing(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
+    UniqueFd created(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
 }
 
 Result<std::shared_ptr<ConnectionPool>> open_pool(ConnectionSettings connection,

@@ -13,10 +13,6 @@
 
 namespace tavoline::storage {
 
-InstanceLock::~InstanceLock() {
-    ::close(fd_);
-}
-
 std::string system_error_text(int error_number) {
     return std::strerror(error_number);
 }
@@ -87,31 +83,27 @@ Result<std::unique_ptr<InstanceLock>> lock_database_instance(
     auto folder = database_folder(database_path);
     if (!folder) return fail(kFolderUnavailableText);
     auto lock_path = *folder / kLockFileName;
-    int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    UniqueFd fd(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!fd) {
         return fail("Could not open the database instance lock: " + system_error_text(errno));
     }
     // flock belongs to the open file description, so a second open of the file fails too, also
     // inside this process.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         int error = errno;
-        ::close(fd);
         if (error == EWOULDBLOCK)
             return fail("Another Tavoline POS instance is using this database.");
         return fail("Could not acquire the database instance lock: " + system_error_text(error));
     }
-    return std::make_unique<InstanceLock>(fd);
+    return std::make_unique<InstanceLock>(std::move(fd));
 }
 
 namespace {
 
 Status sync_opened(const std::filesystem::path& path, int flags) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return fail(system_error_text(errno));
-    int result = ::fsync(fd);
-    int error = errno;
-    ::close(fd);
-    if (result != 0) return fail(system_error_text(error));
+    UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
+    if (!fd) return fail(system_error_text(errno));
+    if (::fsync(fd.get()) != 0) return fail(system_error_text(errno));
     return done();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/result.h"
+#include "support/unique_fd.h"
 
 namespace tavoline::storage {
 
@@ -22,13 +23,10 @@ inline constexpr const char* kFolderUnavailableText =
 // the life of the process.
 class InstanceLock {
   public:
-    explicit InstanceLock(int fd) : fd_(fd) {}
-    ~InstanceLock();
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
+    explicit InstanceLock(UniqueFd fd) : fd_(std::move(fd)) {}
 
   private:
-    int fd_;
+    UniqueFd fd_;
 };
 
 // Joined to the current directory when relative; nothing else is resolved. Never fails.

@@ -12,6 +12,7 @@
 #include "storage/database_files.h"
 #include "storage/database_integrity.h"
 #include "support/clock.h"
+#include "support/unique_fd.h"
 
 namespace tavoline::storage {
 namespace {
@@ -73,12 +74,11 @@ std::filesystem::path sidecar_path(const std::filesystem::path& path, std::strin
 Status vacuum_into(Connection& connection, const std::filesystem::path& target) {
     // SQLite accepts an empty file as the target; creating it here first keeps the copy owner-only
     // and makes "already there" a single atomic test.
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    if (UniqueFd created(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        !created) {
         if (errno == EEXIST) return fail("The database snapshot target already exists.");
         return fail("Could not create a consistent SQLite snapshot: " + system_error_text(errno));
     }
-    ::close(fd);
     if (auto copied = connection.execute("VACUUM INTO ?", {target.string()}); !copied) {
         return fail("Could not create a consistent SQLite snapshot: " + copied.message());
     }
@@ -86,14 +86,11 @@ Status vacuum_into(Connection& connection, const std::filesystem::path& target) 
 }
 
 Status sync_database_file(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        int error = errno;
-        if (fd >= 0) ::close(fd);
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd || ::fsync(fd.get()) != 0) {
         return fail("Could not sync database file " + path.string() + ": " +
-                    system_error_text(error));
+                    system_error_text(errno));
     }
-    ::close(fd);
     return done();
 }
 

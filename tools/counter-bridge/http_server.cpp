@@ -279,22 +279,22 @@ bool is_shortage(int error) {
 }  // namespace
 
 HttpServer::HttpServer(std::uint16_t port) {
-    listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listen_fd_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     int yes = 1;
-    ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(listen_fd_.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    if (listen_fd_ < 0 ||
-        ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listen_fd_, 64) != 0) {
+    if (!listen_fd_ ||
+        ::bind(listen_fd_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listen_fd_.get(), 64) != 0) {
         std::cerr << "counter-bridge: cannot listen on 127.0.0.1:" << port << ": "
                   << std::strerror(errno) << "\n";
         std::exit(1);
     }
     socklen_t size = sizeof address;
-    ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    ::getsockname(listen_fd_.get(), reinterpret_cast<sockaddr*>(&address), &size);
     port_ = ntohs(address.sin_port);
 }
 
@@ -313,7 +313,7 @@ void HttpServer::serve(HttpHandler handler) {
             std::unique_lock lock(mutex_);
             connection_ended_.wait(lock, [&] { return connections_ < kMaxConnections; });
         }
-        UniqueFd connection(::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC));
+        UniqueFd connection(::accept4(listen_fd_.get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (!connection) {
             int error = errno;
             if (error == EINTR || error == ECONNABORTED) continue;

@@ -16,6 +16,8 @@
 #include <mutex>
 #include <string>
 
+#include "support/unique_fd.h"
+
 namespace counter_bridge {
 
 inline constexpr std::size_t kMaxConnections = 64;
@@ -48,7 +50,7 @@ class HttpServer {
   private:
     void connection_ended();
 
-    int listen_fd_ = -1;
+    tavoline::UniqueFd listen_fd_;
     std::uint16_t port_ = 0;
     std::mutex mutex_;
     // Signalled whenever a connection ends: a slot, and its descriptor, are free again.
