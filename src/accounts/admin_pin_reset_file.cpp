@@ -25,24 +25,6 @@ constexpr const char* kCutOffText = "the text file is cut off";
 constexpr const char* kNotTextText = "the text file is not valid text";
 constexpr const char* kTooLargeText = "the text file is far too large to hold only a PIN";
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // No PIN file comes near this size: a PIN, its white space and a byte-order mark. A larger file
 // is refused without reading it whole, so a huge one cannot exhaust memory at every start.
 constexpr std::size_t kMaxResetFileBytes = 4096;

@@ -2,7 +2,7 @@
 
 namespace tavoline {
 
-void AppRegistry::manage(std::shared_ptr<DatabaseState> state) {
+void AppRegistry::manage(std::shared_ptr<const DatabaseState> state) {
     std::lock_guard lock(mutex_);
     state_ = std::move(state);
 }
@@ -12,7 +12,7 @@ void AppRegistry::manage(std::shared_ptr<CounterSession> session) {
     session_ = std::move(session);
 }
 
-std::shared_ptr<DatabaseState> AppRegistry::state() const {
+std::shared_ptr<const DatabaseState> AppRegistry::state() const {
     std::lock_guard lock(mutex_);
     return state_;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The registry of the two shared values that every command receives. The start-up hook registers
-// them once, before the first command can arrive; after that they are only read.
+// them once, before the first command can arrive; after that they are only read. The database
+// state is handed out const: once registered, the only thing in it that changes is the
+// restore-staged flag, which it holds by pointer.
 
 #include <memory>
 #include <mutex>
@@ -12,15 +14,16 @@ class CounterSession;
 
 class AppRegistry {
   public:
-    void manage(std::shared_ptr<DatabaseState> state);
+    void manage(std::shared_ptr<const DatabaseState> state);
     void manage(std::shared_ptr<CounterSession> session);
 
-    std::shared_ptr<DatabaseState> state() const;
+    std::shared_ptr<const DatabaseState> state() const;
     std::shared_ptr<CounterSession> session() const;
 
   private:
+    // Guards both pointers; held only to copy or replace one, never while a value is used.
     mutable std::mutex mutex_;
-    std::shared_ptr<DatabaseState> state_;
+    std::shared_ptr<const DatabaseState> state_;
     std::shared_ptr<CounterSession> session_;
 };
 

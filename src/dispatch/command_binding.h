@@ -18,7 +18,7 @@ namespace tavoline {
 
 // What a running task hands a handler: the shared values it looked up for the call.
 struct CommandContext {
-    std::shared_ptr<DatabaseState> state;
+    std::shared_ptr<const DatabaseState> state;
     std::shared_ptr<CounterSession> session;
 };
 

@@ -15,14 +15,7 @@ void append_escaped(std::string& out, std::string_view text) {
     while (i < text.size()) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            std::size_t n = tavoline::utf8_sequence_length(text, i);
-            if (n == 0) {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            } else {
-                out.append(text.substr(i, n));
-                i += n;
-            }
+            i += append_repaired_utf8(out, text, i);
             continue;
         }
         switch (c) {

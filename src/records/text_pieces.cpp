@@ -37,46 +37,13 @@ std::vector<std::string> collect_text_lines(std::string_view text) {
     return lines;
 }
 
-namespace {
-
-// Decodes the character at `i` and moves past it.
-char32_t next_char(std::string_view text, std::size_t& i) {
-    std::size_t n = utf8_sequence_length(text, i);
-    if (n == 0) {
-        ++i;
-        return U'\uFFFD';
-    }
-    auto byte = [&](std::size_t k) {
-        return static_cast<char32_t>(static_cast<unsigned char>(text[i + k]));
-    };
-    char32_t c = 0;
-    switch (n) {
-        case 1:
-            c = byte(0);
-            break;
-        case 2:
-            c = ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-            break;
-        case 3:
-            c = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-            break;
-        default:
-            c = ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
-                (byte(3) & 0x3F);
-    }
-    i += n;
-    return c;
-}
-
-}  // namespace
-
 std::vector<std::string> collect_text_words(std::string_view text) {
     std::vector<std::string> words;
     std::size_t word_start = std::string_view::npos;
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t at = i;
-        char32_t c = next_char(text, i);
+        char32_t c = next_code_point(text, i);
         bool space = u_isUWhiteSpace(static_cast<UChar32>(c));
         if (space && word_start != std::string_view::npos) {
             words.emplace_back(text.substr(word_start, at - word_start));
@@ -91,7 +58,7 @@ std::vector<std::string> collect_text_words(std::string_view text) {
 
 std::u32string collect_text_chars(std::string_view text) {
     std::u32string chars;
-    for (std::size_t i = 0; i < text.size();) chars.push_back(next_char(text, i));
+    for (std::size_t i = 0; i < text.size();) chars.push_back(next_code_point(text, i));
     return chars;
 }
 
@@ -99,7 +66,7 @@ std::u16string to_wide(std::string_view text) {
     std::u16string units;
     units.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        char32_t c = next_char(text, i);
+        char32_t c = next_code_point(text, i);
         if (c > 0xFFFF) {
             c -= 0x10000;
             units.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));

@@ -2,35 +2,24 @@
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
-#include <unicode/utf8.h>
+#include <unicode/utf16.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "support/utf8.h"
+
 namespace tavoline::storage {
 namespace {
 
-// The text as Unicode scalar values; a byte that is not valid UTF-8 becomes U+FFFD.
+// The text as Unicode scalar values.
 std::vector<UChar32> code_points(std::string_view text) {
     std::vector<UChar32> points;
     points.reserve(text.size());
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        points.push_back(c < 0 ? 0xFFFD : c);
+    for (std::size_t i = 0; i < text.size();) {
+        points.push_back(static_cast<UChar32>(next_code_point(text, i)));
     }
     return points;
-}
-
-void append_utf8(std::string& out, UChar32 c) {
-    char buffer[4];
-    std::int32_t length = 0;
-    UBool error = false;
-    U8_APPEND(reinterpret_cast<std::uint8_t*>(buffer), length, 4, c, error);
-    if (!error) out.append(buffer, static_cast<std::size_t>(length));
 }
 
 bool is_word_character(UChar32 c) {

@@ -28,21 +28,68 @@ std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
     return n;
 }
 
+std::size_t append_repaired_utf8(std::string& out, std::string_view text, std::size_t i) {
+    std::size_t n = utf8_sequence_length(text, i);
+    if (n == 0) {
+        out += "\xEF\xBF\xBD";
+        return 1;
+    }
+    out.append(text.substr(i, n));
+    return n;
+}
+
 std::string to_valid_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t n = utf8_sequence_length(text, i);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            out.append(text.substr(i, n));
-            i += n;
-        }
-    }
+    for (std::size_t i = 0; i < text.size();) i += append_repaired_utf8(out, text, i);
     return out;
+}
+
+char32_t next_code_point(std::string_view text, std::size_t& i) {
+    std::size_t n = utf8_sequence_length(text, i);
+    if (n == 0) {
+        ++i;
+        return U'\uFFFD';
+    }
+    auto byte = [&](std::size_t k) {
+        return static_cast<char32_t>(static_cast<unsigned char>(text[i + k]));
+    };
+    char32_t c = 0;
+    switch (n) {
+        case 1:
+            c = byte(0);
+            break;
+        case 2:
+            c = ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+            break;
+        case 3:
+            c = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+            break;
+        default:
+            c = ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
+                (byte(3) & 0x3F);
+    }
+    i += n;
+    return c;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
 }
 
 bool is_valid_utf8(std::string_view text) {
