@@ -72,10 +72,10 @@ Result<records::CounterAccount> counter_setup_admin(const DatabaseState& state,
     }
     if (auto committed = commit_write(*transaction); !committed) return committed.failure();
 
-    if (auto signed_in = set_counter_session(session, {id, "admin"}); !signed_in) {
+    if (auto signed_in = set_counter_session(session, {id, Role::admin}); !signed_in) {
         return std::move(signed_in).failure();
     }
-    return records::CounterAccount{std::move(id), std::move(name), "admin", true};
+    return records::CounterAccount{std::move(id), std::move(name), Role::admin, true};
 }
 
 }  // namespace tavoline

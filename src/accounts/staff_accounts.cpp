@@ -19,7 +19,7 @@ constexpr const char* kAdminOnlyText = "Administrator access is required.";
 Result<SessionAccount> staff_manager(const DatabaseState& state, CounterSession& session) {
     auto account = current_session(state, session);
     if (!account) return account;
-    if (account->role != "admin") return fail(kAdminOnlyText);
+    if (account->role != Role::admin) return fail(kAdminOnlyText);
     return account;
 }
 
@@ -34,7 +34,7 @@ Status require_staff_target(const DatabaseState& state, const std::string& targe
     if (!*row) return fail("Staff account not found.");
     auto role = (*row)->text("role");
     if (!role) return fail(db_error_text(role.message()));
-    if (*role != "staff") return fail("Staff account not found.");
+    if (role_named(*role) != Role::staff) return fail("Staff account not found.");
     return done();
 }
 
@@ -65,6 +65,10 @@ Result<records::CounterAccount> counter_create_staff(const DatabaseState& state,
         !account) {
         return account.failure();
     }
+    // The older tables' created_by, recorded_by, voided_by, changed_by and user_id point at
+    // local_users, so every account needs a row there for the rows it writes. That table's CHECK
+    // admits only the role 'admin', so a staff member is written as 'admin' there too; nothing
+    // reads that role: sign-in and every permission check read counter_accounts.
     LegacyCredentials legacy = random_legacy_credentials();
     if (auto user =
             run_statement(connection,
@@ -80,7 +84,7 @@ Result<records::CounterAccount> counter_create_staff(const DatabaseState& state,
         return audit.failure();
     }
     if (auto committed = commit_write(*transaction); !committed) return committed.failure();
-    return records::CounterAccount{std::move(id), std::move(name), "staff", true};
+    return records::CounterAccount{std::move(id), std::move(name), Role::staff, true};
 }
 
 Result<std::vector<records::CounterAccount>> counter_list_staff(const DatabaseState& state,

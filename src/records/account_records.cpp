@@ -9,7 +9,7 @@ void write_json(JsonWriter& out, const CounterAccount& account) {
     out.begin_object();
     out.key("id").value(account.id);
     out.key("fullName").value(account.full_name);
-    out.key("role").value(account.role);
+    out.key("role").value(role_name(account.role));
     out.key("active").value(account.active);
     out.end_object();
 }
@@ -34,13 +34,13 @@ Result<CounterAccount> decode_account_row(const storage::Row& row) {
     if (!id) return fail(db_error_text(id.message()));
     auto full_name = row.text("full_name");
     if (!full_name) return fail(db_error_text(full_name.message()));
-    auto role = row.text("role");
+    auto role = read_role_column(row);
     if (!role) return fail(db_error_text(role.message()));
     auto active = row.integer("active");
     if (!active) return fail(db_error_text(active.message()));
     account.id = std::move(*id);
     account.full_name = std::move(*full_name);
-    account.role = std::move(*role);
+    account.role = *role;
     account.active = *active == 1;
     return account;
 }

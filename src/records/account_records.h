@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/json_writer.h"
+#include "records/role.h"
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 
@@ -16,7 +17,7 @@ namespace tavoline::records {
 struct CounterAccount {
     std::string id;
     std::string full_name;
-    std::string role;  // "admin" or "staff"
+    Role role = Role::staff;
     bool active = false;
 };
 

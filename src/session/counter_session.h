@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "records/role.h"
+
 namespace tavoline {
 
 struct SessionAccount {
     std::string account_id;
-    std::string role;  // "admin" or "staff", as at sign-in
+    Role role = Role::staff;  // as at sign-in; the checks read it again from the database
 };
 
 // Nothing that can fail runs while the lock is held: the account is kept behind a shared pointer,

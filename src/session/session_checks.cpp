@@ -23,10 +23,10 @@ Result<SessionAccount> confirm_account(storage::Connection& connection, CounterS
     if (*row) {
         auto active = (*row)->integer("active");
         if (!active) return fail(db_error_text(active.message()));
-        auto role = (*row)->text("role");
+        auto role = read_role_column(**row);
         if (!role) return fail(db_error_text(role.message()));
         still_active = *active == 1;
-        copy.role = std::move(*role);
+        copy.role = *role;
     }
     if (!still_active) {
         session.end(copy.account_id);
@@ -37,7 +37,7 @@ Result<SessionAccount> confirm_account(storage::Connection& connection, CounterS
 
 Result<SessionAccount> admin_role(Result<SessionAccount> account, std::string_view action) {
     if (!account) return account;
-    if (account->role != "admin") {
+    if (account->role != Role::admin) {
         return fail("Administrator access is required to " + std::string(action) + ".");
     }
     return account;

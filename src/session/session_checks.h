@@ -23,8 +23,8 @@ Status set_counter_session(CounterSession& session, SessionAccount account);
 // `require_active_admin`.
 Result<SessionAccount> current_session(const DatabaseState& state, CounterSession& session);
 
-// `current_session`, and the role must be exactly "admin", else "Administrator access is required
-// to {action}.".
+// `current_session`, and the role must be the administrator's, else "Administrator access is
+// required to {action}.".
 Result<SessionAccount> require_admin(const DatabaseState& state, CounterSession& session,
                                      std::string_view action);
 

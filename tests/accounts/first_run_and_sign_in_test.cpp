@@ -24,12 +24,12 @@ TEST_F(FirstRunSetup, CreatesTheSignedInAdministratorOnce) {
     auto account = counter_setup_admin(state_, session_, {"  Asha Admin \n", "2468"});
     ASSERT_TRUE(account) << account.message();
     EXPECT_EQ(account->full_name, "Asha Admin");
-    EXPECT_EQ(account->role, "admin");
+    EXPECT_EQ(account->role, Role::admin);
     EXPECT_TRUE(account->active);
     auto signed_in = current_session(state_, session_);
     ASSERT_TRUE(signed_in);
     EXPECT_EQ(signed_in->account_id, account->id);
-    EXPECT_EQ(signed_in->role, "admin");
+    EXPECT_EQ(signed_in->role, Role::admin);
 
     const std::string id = account->id;
     EXPECT_EQ(text("SELECT full_name||'|'||role||'|'||active||'|'||failed_attempts||'|'||"
@@ -125,7 +125,7 @@ TEST_F(SignIn, FifthWrongPinLocksForFiveMinutes) {
     EXPECT_EQ(message(counter_login(state_, session_, "staff-1", "1357")), "account staff-1");
     EXPECT_EQ(counters(), "0|-");
     EXPECT_EQ(session_.account()->account_id, "staff-1");
-    EXPECT_EQ(session_.account()->role, "staff");
+    EXPECT_EQ(session_.account()->role, Role::staff);
     EXPECT_EQ(count("SELECT COUNT(*) FROM counter_audit"), 0);
 }
 
@@ -205,7 +205,7 @@ TEST_F(SignIn, SecondSignInReplacesTheFirst) {
     auto admin = counter_login(state_, session_, "admin-1", "1234");
     ASSERT_TRUE(admin) << admin.message();
     EXPECT_EQ(session_.account()->account_id, "admin-1");
-    EXPECT_EQ(session_.account()->role, "admin");
+    EXPECT_EQ(session_.account()->role, Role::admin);
 }
 
 TEST(SignInRules, LockIsComparedAsStoredText) {

@@ -22,7 +22,7 @@ class StaffAccounts : public testing::CounterDatabase {
         add_account("admin-2", "Zed", "admin");
         add_account("staff-b", "bina", "staff");
         add_account("staff-a", "Meera", "staff", "1234", 0);
-        ASSERT_TRUE(set_counter_session(session_, {"admin-1", "admin"}));
+        ASSERT_TRUE(set_counter_session(session_, {"admin-1", Role::admin}));
     }
     std::string row(const std::string& id) {
         return text(
@@ -41,7 +41,7 @@ class StaffAccounts : public testing::CounterDatabase {
 
 TEST_F(StaffAccounts, OnlyAnAdministratorManagesStaff) {
     const std::string admin_only = "Administrator access is required.";
-    ASSERT_TRUE(set_counter_session(session_, {"staff-b", "staff"}));
+    ASSERT_TRUE(set_counter_session(session_, {"staff-b", Role::staff}));
     EXPECT_EQ(counter_list_staff(state_, session_).message(), admin_only);
     EXPECT_EQ(counter_create_staff(state_, session_, {"New", "1"}).message(), admin_only);
     EXPECT_EQ(message(counter_set_staff_active(state_, session_, "staff-a", true)), admin_only);
@@ -65,7 +65,7 @@ TEST_F(StaffAccounts, CreatesActiveStaffWithTrimmedName) {
     auto created = counter_create_staff(state_, session_, {" Ravi \t", "1357"});
     ASSERT_TRUE(created) << created.message();
     EXPECT_EQ(created->full_name, "Ravi");
-    EXPECT_EQ(created->role, "staff");
+    EXPECT_EQ(created->role, Role::staff);
     EXPECT_TRUE(created->active);
     EXPECT_EQ(count("SELECT COUNT(*) FROM counter_accounts a JOIN local_users u USING(id) WHERE "
                     "a.full_name='Ravi' AND u.full_name='Ravi' AND a.role='staff' AND "

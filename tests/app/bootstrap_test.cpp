@@ -75,7 +75,7 @@ TEST_F(CounterBootstrap, OnlyDeactivatedAccountsNeedNoSetup) {
 TEST_F(CounterBootstrap, ASwitchedOffAccountIsNoLongerSignedIn) {
     add_account("a1", "Meera", "admin", 1);
     add_account("s1", "Ravi", "staff", 1);
-    session_.set({"s1", "staff"});
+    session_.set({"s1", Role::staff});
     run("UPDATE counter_accounts SET active=0 WHERE id='s1'");
     auto answer = counter_bootstrap(state_, session_);
     ASSERT_TRUE(answer);
@@ -87,17 +87,17 @@ TEST_F(CounterBootstrap, ASwitchedOffAccountIsNoLongerSignedIn) {
 
 TEST_F(CounterBootstrap, NobodyCountsAsSignedInWhenTheSessionCannotBeUsed) {
     add_account("a1", "Meera", "admin", 1);
-    session_.set({"a1", "admin"});
+    session_.set({"a1", Role::admin});
     clear_counter_session(session_);  // counter_lock
     EXPECT_FALSE(counter_bootstrap(state_, session_)->authenticated);
 
-    session_.set({"removed", "staff"});
+    session_.set({"removed", Role::staff});
     auto answer = counter_bootstrap(state_, session_);
     EXPECT_FALSE(answer->authenticated);
     EXPECT_FALSE(answer->account);
     EXPECT_EQ(session_.account()->account_id, "removed");  // the session is left as it was
 
-    session_.set({"a1", "admin"});
+    session_.set({"a1", Role::admin});
     session_.mark_broken();
     EXPECT_FALSE(counter_bootstrap(state_, session_)->authenticated);
 }

@@ -141,7 +141,7 @@ TEST_F(ArgumentTaking, UnknownNamesAreNotHandled) {
 
 TEST_F(ArgumentTaking, LockAnswersNullWhateverItIsSent) {
     auto session = registry_.session();
-    ASSERT_TRUE(session->set(SessionAccount{"a-1", "admin"}));
+    ASSERT_TRUE(session->set(SessionAccount{"a-1", Role::admin}));
     for (const char* args : {"{}", "[1]", "null", "\"x\""}) {
         auto reply = call_command(dispatcher_, "counter_lock", args);
         EXPECT_TRUE(reply.handled);

@@ -25,25 +25,25 @@ class SessionChecks : public testing::CounterDatabase {
 
 TEST_F(SessionChecks, NobodySignedInBeforeSignInAndAfterLock) {
     EXPECT_EQ(message(current_session(state_, session_)), "Log in before using the local counter.");
-    ASSERT_TRUE(set_counter_session(session_, {"staff-1", "staff"}));
+    ASSERT_TRUE(set_counter_session(session_, {"staff-1", Role::staff}));
     EXPECT_EQ(message(current_session(state_, session_)), "signed in as staff-1");
     clear_counter_session(session_);
     EXPECT_EQ(message(current_session(state_, session_)), "Log in before using the local counter.");
 }
 
 TEST_F(SessionChecks, LaterSignInReplacesTheEarlierOne) {
-    ASSERT_TRUE(set_counter_session(session_, {"staff-1", "staff"}));
-    ASSERT_TRUE(set_counter_session(session_, {"admin-1", "admin"}));
+    ASSERT_TRUE(set_counter_session(session_, {"staff-1", Role::staff}));
+    ASSERT_TRUE(set_counter_session(session_, {"admin-1", Role::admin}));
     EXPECT_EQ(message(current_session(state_, session_)), "signed in as admin-1");
 }
 
 TEST_F(SessionChecks, BrokenSessionIsUnavailableEverywhere) {
-    ASSERT_TRUE(set_counter_session(session_, {"admin-1", "admin"}));
+    ASSERT_TRUE(set_counter_session(session_, {"admin-1", Role::admin}));
     session_.mark_broken();
     const std::string unavailable = "Counter session is unavailable.";
     EXPECT_EQ(message(current_session(state_, session_)), unavailable);
     EXPECT_EQ(message(require_admin(state_, session_, "view sales")), unavailable);
-    Status set = set_counter_session(session_, {"staff-1", "staff"});
+    Status set = set_counter_session(session_, {"staff-1", Role::staff});
     EXPECT_EQ(set ? "" : set.message(), unavailable);
     auto transaction = begin_counter_write(state_);
     ASSERT_TRUE(transaction);
@@ -51,7 +51,7 @@ TEST_F(SessionChecks, BrokenSessionIsUnavailableEverywhere) {
 }
 
 TEST_F(SessionChecks, StaffAreRefusedEveryAdministratorActionByItsPhrase) {
-    ASSERT_TRUE(set_counter_session(session_, {"staff-1", "staff"}));
+    ASSERT_TRUE(set_counter_session(session_, {"staff-1", Role::staff}));
     for (const char* phrase : {"restore a backup",
                                "view the sales staff filter",
                                "view sales transactions",
@@ -92,15 +92,15 @@ TEST_F(SessionChecks, StaffAreRefusedEveryAdministratorActionByItsPhrase) {
 }
 
 TEST_F(SessionChecks, TheStoredRoleDecidesNotTheOneRecordedAtSignIn) {
-    ASSERT_TRUE(set_counter_session(session_, {"staff-1", "admin"}));
+    ASSERT_TRUE(set_counter_session(session_, {"staff-1", Role::admin}));
     EXPECT_EQ(message(require_admin(state_, session_, "view sales")),
               "Administrator access is required to view sales.");
-    ASSERT_TRUE(set_counter_session(session_, {"admin-1", "Admin"}));
+    ASSERT_TRUE(set_counter_session(session_, {"admin-1", Role::staff}));
     EXPECT_EQ(message(require_admin(state_, session_, "view sales")), "signed in as admin-1");
 }
 
 TEST_F(SessionChecks, DeactivatedAccountLosesItsSessionAtOnce) {
-    ASSERT_TRUE(set_counter_session(session_, {"admin-1", "admin"}));
+    ASSERT_TRUE(set_counter_session(session_, {"admin-1", Role::admin}));
     {
         auto transaction = begin_counter_write(state_);
         ASSERT_TRUE(transaction);
@@ -132,14 +132,14 @@ TEST_F(SessionChecks, DeactivatedAccountLosesItsSessionAtOnce) {
 }
 
 TEST_F(SessionChecks, AccountGoneOutsideTheProgramEndsTheSessionToo) {
-    ASSERT_TRUE(set_counter_session(session_, {"ghost", "admin"}));
+    ASSERT_TRUE(set_counter_session(session_, {"ghost", Role::admin}));
     EXPECT_EQ(message(require_admin(state_, session_, "view sales")),
               "Log in before using the local counter.");
     EXPECT_FALSE(session_.account().has_value());
 }
 
 TEST_F(SessionChecks, EndingASessionSparesWhoeverSignedInSince) {
-    ASSERT_TRUE(set_counter_session(session_, {"staff-1", "staff"}));
+    ASSERT_TRUE(set_counter_session(session_, {"staff-1", Role::staff}));
     session_.end("admin-1");
     EXPECT_EQ(session_.account()->account_id, "staff-1");
     session_.end("staff-1");
