@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps ui build run test bench format format-check-ui clean
+.PHONY: all deps ui build run test bench format format-check format-check-ui clean
 
 all: build
 
@@ -34,6 +34,10 @@ bench: build
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails on the first file that `make format` would change; nothing is rewritten.
+format-check: format-check-ui
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 # The interface's formatter over what `npm run format` rewrites, changing nothing.
 format-check-ui: deps

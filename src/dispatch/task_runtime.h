@@ -37,8 +37,12 @@ class TaskRuntime {
   private:
     void worker_loop();
 
+    // Fixed at construction: read without the lock.
     const std::size_t resident_workers_;
     const std::chrono::milliseconds idle_exit_;
+
+    // `mutex_` guards every field below it. A task never runs under it, and a finished task's
+    // captured state is released before it is taken again.
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable all_exited_;

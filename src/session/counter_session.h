@@ -41,6 +41,7 @@ class CounterSession {
     void mark_broken();
 
   private:
+    // Guards `account_` and `broken_`.
     mutable std::mutex mutex_;
     std::shared_ptr<const SessionAccount> account_;
     bool broken_ = false;

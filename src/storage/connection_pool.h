@@ -90,6 +90,9 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
         Clock::time_point opened_at;
         Clock::time_point idle_since;
     };
+    // Lives on the waiting caller's stack while it is in `waiters_`; its fields below `thread` are
+    // guarded by the pool's `mutex_`, written by whoever serves it and read by the waiter once
+    // `served` is set.
     struct Waiter {
         std::condition_variable wake;
         std::thread::id thread = std::this_thread::get_id();
@@ -114,7 +117,10 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
     bool expired(Clock::time_point opened_at, Clock::time_point now) const;
     bool holds_connection(std::thread::id thread) const;
 
-    const PoolSettings settings_;
+    const PoolSettings settings_;  // never changes: read without the lock
+
+    // `mutex_` guards every field below it, the waiters' fields included. It is never held while a
+    // connection is opened, pinged or closed: those may wait on the disk.
     mutable std::mutex mutex_;
     std::condition_variable all_closed_;
     std::deque<IdleConnection> idle_;
