@@ -23,7 +23,7 @@ class ShopSettingsCommands : public testing::CounterDatabase {
         CounterDatabase::SetUp();
         add_account("admin-1", "Asha", "admin");
         add_account("staff-1", "Bina", "staff");
-        ASSERT_TRUE(set_counter_session(session_, {"admin-1", "admin"}));
+        ASSERT_TRUE(set_counter_session(session_, {"admin-1", Role::admin}));
     }
     ShopSettings current() {
         auto read = counter_get_shop_settings(state_, session_);
@@ -97,13 +97,13 @@ TEST_F(ShopSettingsCommands, ComparesWithTheStoredValuesAsTheyRead) {
 }
 
 TEST_F(ShopSettingsCommands, StaffMayReadButNotSave) {
-    ASSERT_TRUE(set_counter_session(session_, {"staff-1", "staff"}));
+    ASSERT_TRUE(set_counter_session(session_, {"staff-1", Role::staff}));
     ShopSettings settings = current();
     settings.shop_name = "Elsewhere";
     EXPECT_EQ(save(settings), "Administrator access is required to change the shop settings.");
     EXPECT_EQ(current().shop_name, "Tavoline");
 
-    ASSERT_TRUE(set_counter_session(session_, {"admin-1", "admin"}));
+    ASSERT_TRUE(set_counter_session(session_, {"admin-1", Role::admin}));
     // Demoted while signed in: the session reads the role as stored now.
     exec("UPDATE counter_accounts SET role='staff' WHERE id='admin-1'");
     EXPECT_EQ(save(settings), "Administrator access is required to change the shop settings.");
