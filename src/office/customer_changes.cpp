@@ -178,7 +178,7 @@ Result<CustomerRecord> apply_customer_update(const DatabaseState& state, Counter
         records::customer_name_key(valid->name) != records::customer_name_key(old.name);
     const bool phone_changes = valid->phone != phone_of_record(old.phone);
     if (name_changes || phone_changes) {
-        if (write->actor.role != "admin" && old.has_discount_rule) {
+        if (write->actor.role != Role::admin && old.has_discount_rule) {
             return fail(
                 "Only an administrator can change the name or phone of a customer who has a "
                 "discount.");

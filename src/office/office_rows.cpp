@@ -172,7 +172,7 @@ Result<SessionAccount> verify_office_actor(storage::Connection& connection,
     auto count = connection.query_integer(
         "SELECT COUNT(*) FROM counter_accounts a JOIN local_users u ON u.id=a.id WHERE a.id=? AND "
         "a.role=? AND a.active=1",
-        {account->account_id, account->role});
+        {account->account_id, role_name(account->role)});
     if (!count) return fail(db_error_text(count.message()));
     if (*count != 1) return fail("This account is no longer active. Sign in again.");
     return std::move(*account);

@@ -17,8 +17,8 @@ class OfficeDatabase : public CounterDatabase {
         add_account("staff-1", "Bina", "staff");
         sign_in_admin();
     }
-    void sign_in_admin() { ASSERT_TRUE(set_counter_session(session_, {"admin-1", "admin"})); }
-    void sign_in_staff() { ASSERT_TRUE(set_counter_session(session_, {"staff-1", "staff"})); }
+    void sign_in_admin() { ASSERT_TRUE(set_counter_session(session_, {"admin-1", Role::admin})); }
+    void sign_in_staff() { ASSERT_TRUE(set_counter_session(session_, {"staff-1", Role::staff})); }
 
     // An order of `total` rupees, linked to `customer_id` when it is not empty.
     void add_order(const std::string& id, const std::string& customer_id, const std::string& phone,
