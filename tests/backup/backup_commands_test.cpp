@@ -28,7 +28,7 @@ std::optional<std::filesystem::path> other_file_system(const std::filesystem::pa
 class BackupCommands : public BackupDatabase {};
 
 TEST_F(BackupCommands, StaffAreRefusedWithTheActionNamed) {
-    sign_in_as("staff-1", "staff");
+    sign_in_as("staff-1", Role::staff);
     EXPECT_EQ(counter_backup_now(state_, session_).message(),
               "Administrator access is required to back up the database.");
     EXPECT_EQ(counter_backup_settings(state_, session_).message(),
@@ -136,7 +136,7 @@ TEST_F(ClearAllOrders, NeedsTheWordAndABackup) {
     EXPECT_EQ(refused.message().rfind("Nothing was cleared, because the backup failed: ", 0), 0u);
     EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 1);
     EXPECT_NE(setting("backup_last_error"), "");
-    sign_in_as("staff-1", "staff");
+    sign_in_as("staff-1", Role::staff);
     EXPECT_EQ(counter_clear_all_orders(state_, session_, "nope").message(),
               "Administrator access is required to clear all orders.");
 }

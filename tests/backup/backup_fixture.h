@@ -17,10 +17,10 @@ class BackupDatabase : public CounterDatabase {
         CounterDatabase::SetUp();
         add_account("admin-1", "Asha", "admin");
         add_account("staff-1", "Ravi", "staff");
-        sign_in_as("admin-1", "admin");
+        sign_in_as("admin-1", Role::admin);
     }
 
-    void sign_in_as(const std::string& id, const std::string& role) {
+    void sign_in_as(const std::string& id, Role role) {
         ASSERT_TRUE(set_counter_session(session_, SessionAccount{id, role}));
     }
 

@@ -97,7 +97,7 @@ TEST_F(RestoreStaging, RefusalsLeaveNothingBehind) {
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM counter_audit WHERE action='restore_requested'"), 0);
 
-    sign_in_as("staff-1", "staff");
+    sign_in_as("staff-1", Role::staff);
     EXPECT_EQ(counter_restore_backup(state_, session_, "").message(),
               "Administrator access is required to restore a backup.");
 }
