@@ -19,7 +19,7 @@ std::string_view digest_bytes(const Sha256Digest& digest) {
 }
 
 std::string uuid_hex(const Uuid& uuid) {
-    return hex_lower(
+    return hex_string(
         std::string_view(reinterpret_cast<const char*>(uuid.bytes.data()), uuid.bytes.size()));
 }
 
@@ -67,7 +67,7 @@ std::string hash_pin(std::string_view pin, std::string_view salt) {
         }
         digest = hasher.digest(round);
     }
-    return hex_lower(digest_bytes(digest));
+    return hex_string(digest_bytes(digest));
 }
 
 std::string legacy_pin_hash(std::string_view pin, std::string_view salt) {

@@ -1,19 +1,21 @@
 #include "catalogue/commands.h"
 
-#include "dispatch/not_available.h"
+#include "catalogue/catalogue_snapshot.h"
+#include "catalogue/discount_rules.h"
+#include "catalogue/rate_card_save.h"
 #include "records/rate_card_changes.h"
 
 namespace tavoline {
 
 std::vector<CommandEntry> catalogue_commands() {
-    // Not built yet: each entry already takes its arguments as the finished command will.
     return {
-        not_available("counter_get_catalogue"),
-        not_available("counter_save_rate_card",
-                      record("changes", records::read_rate_card_changes_argument)),
-        not_available("counter_list_discounts"),
-        not_available("counter_set_discount", text_or_null("customerId"), i64("percentBp"),
-                      boolean("active"), text("label")),
+        {"counter_get_catalogue", bind_command(counter_get_catalogue)},
+        {"counter_save_rate_card",
+         bind_command(counter_save_rate_card,
+                      record("changes", records::read_rate_card_changes_argument))},
+        {"counter_list_discounts", bind_command(counter_list_discounts)},
+        {"counter_set_discount", bind_command(counter_set_discount, text_or_null("customerId"),
+                                              i64("percentBp"), boolean("active"), text("label"))},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "printing/commands.h"
 
 #include "dispatch/not_available.h"
+#include "printing/print_job_list.h"
 #include "records/printer_records.h"
 
 namespace tavoline {
@@ -12,7 +13,7 @@ std::vector<CommandEntry> printing_commands() {
         not_available("counter_get_printer_profiles"),
         not_available("counter_set_printer_profiles",
                       record("profiles", records::read_profiles_input_argument)),
-        not_available("counter_list_print_jobs", text_or_null("orderId")),
+        {"counter_list_print_jobs", bind_command(counter_list_print_jobs, text_or_null("orderId"))},
         not_available("counter_dispatch_print_jobs", text("orderId")),
         not_available("counter_dispatch_print_job", text("jobId")),
         not_available("counter_retry_print_job", text("jobId"), boolean("confirmUncertain")),

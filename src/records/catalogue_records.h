@@ -8,6 +8,8 @@
 
 #include "records/json_value.h"
 #include "records/json_writer.h"
+#include "storage/sqlite_connection.h"
+#include "support/result.h"
 
 namespace tavoline::records {
 
@@ -42,6 +44,13 @@ struct SettingRow {
     std::string key;
     std::string value;
 };
+
+// A row of the discount list (id, scope, customer_id, customer_name, customer_phone, percent_bp,
+// label, active), or the database error text of its first unreadable column.
+Result<DiscountRule> decode_discount_rule_row(const storage::Row& row);
+
+// A row of the shop settings read (key, value), read the same way.
+Result<SettingRow> decode_setting_row(const storage::Row& row);
 
 void write_json(JsonWriter& out, const CatalogueSnapshot& snapshot);
 void write_json(JsonWriter& out, const DiscountRule& rule);

@@ -38,22 +38,15 @@ std::uint32_t piece_count_or_zero(std::int64_t pieces) {
     return unsigned_column(pieces).value_or(0);
 }
 
-namespace {
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-        if (x != b[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool declared_type_is_text(std::string_view declared_type) {
-    return equals_ignoring_ascii_case(declared_type, "TEXT") ||
-           equals_ignoring_ascii_case(declared_type, "VARCHAR");
+    // SQLite's own rule for text affinity: the type name contains TEXT, CHAR or CLOB, in any
+    // letter case (so VARCHAR(40) and NCHAR count too).
+    std::string upper(declared_type);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return upper.find("TEXT") != std::string::npos || upper.find("CHAR") != std::string::npos ||
+           upper.find("CLOB") != std::string::npos;
 }
 
 Json row_object_value(std::string_view declared_type, const std::optional<std::string>& text,

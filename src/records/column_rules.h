@@ -36,8 +36,8 @@ bool flag_column(std::optional<std::int64_t> value);
 // The piece count of a customer's recent order never fails: out of range gives 0.
 std::uint32_t piece_count_or_zero(std::int64_t pieces);
 
-// Row objects: a column declared TEXT or VARCHAR becomes a string, every other declared type
-// (or none) an integer.
+// Row objects: a column whose declared type names TEXT, CHAR or CLOB (TEXT, VARCHAR, ...) becomes
+// a string, every other declared type (or none) an integer.
 bool declared_type_is_text(std::string_view declared_type);
 
 // One member value of a row object. `text` is the value read as text (none when NULL or when

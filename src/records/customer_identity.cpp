@@ -1,6 +1,11 @@
 #include "records/customer_identity.h"
 
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
 #include "storage/database_error.h"
+#include "support/decimal_digits.h"
 #include "support/unicode_text.h"
 #include "support/uuid.h"
 
@@ -14,15 +19,18 @@ std::string strip_phone_prefix(std::string_view digits) {
 
 Result<std::string> normalize_mobile_number(std::string_view text) {
     std::string trimmed = trim_white_space(text);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(trimmed.data());
+    auto length = static_cast<std::int32_t>(trimmed.size());
     std::string digits;
-    for (std::size_t i = 0; i < trimmed.size(); ++i) {
-        char c = trimmed[i];
-        if (c >= '0' && c <= '9') {
-            digits.push_back(c);
-        } else if (c == ' ' || c == '(' || c == ')' || c == '+' || c == '-' || c == '.') {
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        // Phone keyboards type the digits of the shop's scripts; they count as the ASCII ones.
+        if (auto value = c < 0 ? std::nullopt : decimal_digit_value(static_cast<char32_t>(c))) {
+            digits.push_back(static_cast<char>('0' + *value));
+        } else if (c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-' || c == U'.' ||
+                   c == 0x00A0) {
             continue;
-        } else if (c == '\xC2' && i + 1 < trimmed.size() && trimmed[i + 1] == '\xA0') {
-            ++i;  // the no-break space
         } else {
             return fail(std::string(kPhoneCharactersText));
         }

@@ -17,8 +17,9 @@ inline constexpr std::string_view kPhoneLengthText = "Enter a 10-digit mobile nu
 // Drops a leading "0" from 11 digits or a leading "91" from 12; any other text is unchanged.
 std::string strip_phone_prefix(std::string_view digits);
 
-// Exactly ten ASCII digits from a typed number: digits are kept; space, "(", ")", "+", "-", "."
-// and the no-break space are skipped; anything else is refused.
+// Exactly ten ASCII digits from a typed number: decimal digits of any script that
+// decimal_digit_value knows become ASCII digits; space, "(", ")", "+", "-", "." and the no-break
+// space are skipped; anything else is refused.
 Result<std::string> normalize_mobile_number(std::string_view text);
 
 // Two names belong to one customer when their keys are equal: words joined by single spaces,

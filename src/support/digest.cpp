@@ -53,20 +53,25 @@ Sha256Digest sha256(std::string_view bytes) {
     return Sha256Hasher().digest(bytes);
 }
 
-std::string hex_lower(std::string_view bytes) {
+void append_hex(std::string_view bytes, std::string& out) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    out.reserve(out.size() + bytes.size() * 2);
     for (unsigned char c : bytes) {
         out += kHex[c >> 4];
         out += kHex[c & 0xF];
     }
+}
+
+std::string hex_string(std::string_view bytes) {
+    std::string out;
+    append_hex(bytes, out);
     return out;
 }
 
 std::string sha256_hex(std::string_view bytes) {
     Sha256Digest digest = sha256(bytes);
-    return hex_lower(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
+    return hex_string(
+        std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
 }
 
 std::string base64_encode(std::string_view bytes) {

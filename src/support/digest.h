@@ -32,7 +32,10 @@ class Sha256Hasher {
 // 64 lower-case hexadecimal characters.
 std::string sha256_hex(std::string_view bytes);
 
-std::string hex_lower(std::string_view bytes);
+// Two lower-case hexadecimal digits a byte, in byte order, no separators; "" gives "".
+std::string hex_string(std::string_view bytes);
+// The same digits appended to `out`, for texts built piece by piece.
+void append_hex(std::string_view bytes, std::string& out);
 
 // Standard base64 with "=" padding, no line breaks.
 std::string base64_encode(std::string_view bytes);

@@ -33,6 +33,8 @@ TEST(ColumnRules, NullsAndRanges) {
 TEST(ColumnRules, RowObjectValues) {
     EXPECT_EQ(row_object_value("TEXT", "Shirt", std::nullopt), Json("Shirt"));
     EXPECT_EQ(row_object_value("varchar", "x", std::nullopt), Json("x"));
+    EXPECT_EQ(row_object_value("NVARCHAR(40)", "x", std::nullopt), Json("x"));
+    EXPECT_EQ(row_object_value("clob", "x", std::nullopt), Json("x"));
     EXPECT_EQ(row_object_value("TEXT", std::nullopt, std::nullopt), Json(nullptr));
     // A stored text that is not UTF-8 cannot be read as text.
     EXPECT_EQ(row_object_value("TEXT", std::string("\xff"), std::nullopt), Json(nullptr));

@@ -1,0 +1,60 @@
+#include "catalogue/catalogue_snapshot.h"
+
+#include "records/row_objects.h"
+#include "session/session_checks.h"
+#include "storage/database_error.h"
+#include "storage/writer_reads.h"
+
+namespace tavoline {
+namespace {
+
+Result<std::vector<records::Json>> read_rows(storage::Connection& connection, const char* sql) {
+    auto rows = connection.query(sql);
+    if (!rows) return fail(db_error_text(rows.message()));
+    return records::collect_row_objects(*rows);
+}
+
+}  // namespace
+
+Result<records::CatalogueSnapshot> read_catalogue(storage::Connection& connection) {
+    records::CatalogueSnapshot snapshot;
+    auto garments = read_rows(connection,
+                              "SELECT id,garment_key AS key,name_en AS nameEn,name_mr AS nameMr,"
+                              "category,image_key AS imageKey,billing_unit AS billingUnit,active "
+                              "FROM garments ORDER BY sort_order");
+    if (!garments) return std::move(garments).failure();
+    auto services = read_rows(connection,
+                              "SELECT id,service_key AS key,name,active FROM service_methods "
+                              "ORDER BY sort_order,name");
+    if (!services) return std::move(services).failure();
+    auto rates = read_rows(connection,
+                           "SELECT garment_id AS garmentId,service_id AS serviceId,price_minor AS "
+                           "priceMinor,configured,available,version FROM garment_service_rates "
+                           "ORDER BY garment_id,service_id");
+    if (!rates) return std::move(rates).failure();
+    snapshot.garments = std::move(*garments);
+    snapshot.services = std::move(*services);
+    snapshot.rates = std::move(*rates);
+    return snapshot;
+}
+
+Result<records::CatalogueSnapshot> load_catalogue(const DatabaseState& state,
+                                                  CounterSession& session) {
+    // The session comes first, so a signed-out caller hears about signing in even while the
+    // database is unavailable.
+    if (auto account = current_session(state, session); !account) {
+        return std::move(account).failure();
+    }
+    // The three statements run one after another on one borrowed connection: the snapshot cannot
+    // interleave with a write, which holds that same connection from begin to commit.
+    auto lease = borrow_writer(state);
+    if (!lease) return std::move(lease).failure();
+    return read_catalogue(lease->get());
+}
+
+Result<records::CatalogueSnapshot> counter_get_catalogue(const DatabaseState& state,
+                                                         CounterSession& session) {
+    return load_catalogue(state, session);
+}
+
+}  // namespace tavoline

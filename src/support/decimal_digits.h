@@ -1,0 +1,13 @@
+#pragma once
+// Decimal digits as people type them at the counter: in ASCII and in the digit blocks of the
+// Indian and Arabic scripts and fullwidth forms that phone keyboards produce.
+
+#include <optional>
+
+namespace tavoline {
+
+// 0 to 9 for a decimal digit of ASCII, Arabic-Indic, Extended Arabic-Indic, Devanagari, Bengali,
+// Gurmukhi, Gujarati, Oriya, Tamil, Telugu, Kannada, Malayalam or fullwidth forms; none otherwise.
+std::optional<int> decimal_digit_value(char32_t c);
+
+}  // namespace tavoline
