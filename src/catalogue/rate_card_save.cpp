@@ -74,6 +74,8 @@ class RateCardSave {
                                    now_);
     }
     Result<std::string> current_name(const RowKind& kind, const std::string& id);
+    Result<std::optional<std::string>> bring_back(const char* find_sql, const char* activate_sql,
+                                                  const std::string& word, const std::string& name);
     const std::string& resolve(const std::string& id_or_ref) const {
         auto found = refs_.find(id_or_ref);
         return found == refs_.end() ? id_or_ref : found->second;
@@ -92,6 +94,26 @@ Result<std::string> RateCardSave::current_name(const RowKind& kind, const std::s
     auto name = (*row)->text((*row)->columns().front().name);
     if (!name) return fail(db_error_text(name.message()));
     return std::move(*name);
+}
+
+// A row of that name (ASCII letters compared without case): none when there is none, the refusal
+// when it is on the rate card, and otherwise its id once it is made active again.
+Result<std::optional<std::string>> RateCardSave::bring_back(const char* find_sql,
+                                                            const char* activate_sql,
+                                                            const std::string& word,
+                                                            const std::string& name) {
+    auto found = connection().query_first(find_sql, {name});
+    if (!found) return fail(db_error_text(found.message()));
+    if (!*found) return std::optional<std::string>();
+    auto id = (*found)->text("id");
+    if (!id) return fail(db_error_text(id.message()));
+    auto active = (*found)->integer("active");
+    if (!active) return fail(db_error_text(active.message()));
+    if (*active == 1) return fail("A " + word + " called " + name + " already exists.");
+    if (auto activated = run_statement(connection(), activate_sql, {*id}); !activated) {
+        return std::move(activated).failure();
+    }
+    return std::optional<std::string>(std::move(*id));
 }
 
 Status RateCardSave::edit(const RowKind& kind, const records::RateCardRowEdit& edit) {
@@ -146,23 +168,13 @@ Status RateCardSave::edit(const RowKind& kind, const records::RateCardRowEdit& e
 Status RateCardSave::add_service(const records::RateCardNewRow& row) {
     auto name = normalize_catalogue_name(row.name, "service", kService.max_name);
     if (!name) return std::move(name).failure();
-    auto found = connection().query_first(
-        "SELECT id,active FROM service_methods WHERE LOWER(name)=LOWER(?)", {*name});
-    if (!found) return fail(db_error_text(found.message()));
+    auto back = bring_back("SELECT id,active FROM service_methods WHERE LOWER(name)=LOWER(?)",
+                           "UPDATE service_methods SET active=1 WHERE id=?", "service", *name);
+    if (!back) return std::move(back).failure();
     std::string id;
-    if (*found) {
-        auto existing = (*found)->text("id");
-        if (!existing) return fail(db_error_text(existing.message()));
-        auto active = (*found)->integer("active");
-        if (!active) return fail(db_error_text(active.message()));
-        if (*active == 1) return fail("A service called " + *name + " already exists.");
-        // Brought back under its stored name, with its old rows and prices.
-        id = std::move(*existing);
-        if (auto back =
-                run_statement(connection(), "UPDATE service_methods SET active=1 WHERE id=?", {id});
-            !back) {
-            return back;
-        }
+    if (*back) {
+        // Back under its stored name, with its services row and its rates as they were.
+        id = std::move(**back);
     } else {
         Uuid uuid = random_uuid();
         std::string hex = hex_string(
@@ -205,23 +217,13 @@ Status RateCardSave::add_service(const records::RateCardNewRow& row) {
 Status RateCardSave::add_garment(const records::RateCardNewRow& row) {
     auto name = normalize_catalogue_name(row.name, "garment", kGarment.max_name);
     if (!name) return std::move(name).failure();
-    auto found = connection().query_first(
-        "SELECT id,active FROM garments WHERE LOWER(name_en)=LOWER(?)", {*name});
-    if (!found) return fail(db_error_text(found.message()));
+    auto back = bring_back("SELECT id,active FROM garments WHERE LOWER(name_en)=LOWER(?)",
+                           "UPDATE garments SET active=1 WHERE id=?", "garment", *name);
+    if (!back) return std::move(back).failure();
     std::string id;
-    if (*found) {
-        auto existing = (*found)->text("id");
-        if (!existing) return fail(db_error_text(existing.message()));
-        auto active = (*found)->integer("active");
-        if (!active) return fail(db_error_text(active.message()));
-        if (*active == 1) return fail("A garment called " + *name + " already exists.");
-        // Brought back with its stored names and rates; only a picture sent replaces its own.
-        id = std::move(*existing);
-        if (auto back =
-                run_statement(connection(), "UPDATE garments SET active=1 WHERE id=?", {id});
-            !back) {
-            return back;
-        }
+    if (*back) {
+        // Back with its stored names and rates; only a picture sent replaces its own.
+        id = std::move(**back);
         if (row.picture) {
             auto key = validate_picture_key(row.picture, id);
             if (!key) return std::move(key).failure();

@@ -1,5 +1,6 @@
 #include "printing/print_job_list.h"
 
+#include "records/row_fields.h"
 #include "records/row_lists.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
@@ -10,30 +11,17 @@ namespace {
 
 Result<records::PrintJobRecord> decode_print_job_row(const storage::Row& row) {
     records::PrintJobRecord job;
-    auto id = row.text("id");
-    if (!id) return fail(db_error_text(id.message()));
-    auto kind = row.text("kind");
-    if (!kind) return fail(db_error_text(kind.message()));
-    auto state = row.text("state");
-    if (!state) return fail(db_error_text(state.message()));
-    auto printer_id = row.optional_text("printer_id");
-    if (!printer_id) return fail(db_error_text(printer_id.message()));
-    auto os_job_id = row.optional_text("os_job_id");
-    if (!os_job_id) return fail(db_error_text(os_job_id.message()));
-    auto last_error = row.optional_text("last_error");
-    if (!last_error) return fail(db_error_text(last_error.message()));
-    auto order_id = row.text("order_id");
-    if (!order_id) return fail(db_error_text(order_id.message()));
-    auto order_number = row.text("order_number");
-    if (!order_number) return fail(db_error_text(order_number.message()));
-    job.id = std::move(*id);
-    job.kind = std::move(*kind);
-    job.state = std::move(*state);
-    job.printer_id = std::move(*printer_id);
-    job.os_job_id = std::move(*os_job_id);
-    job.last_error = std::move(*last_error);
-    job.order_id = std::move(*order_id);
-    job.order_number = std::move(*order_number);
+    auto read = records::RowFields(row)
+                    .text("id", job.id)
+                    .text("kind", job.kind)
+                    .text("state", job.state)
+                    .optional_text("printer_id", job.printer_id)
+                    .optional_text("os_job_id", job.os_job_id)
+                    .optional_text("last_error", job.last_error)
+                    .text("order_id", job.order_id)
+                    .text("order_number", job.order_number)
+                    .status();
+    if (!read) return std::move(read).failure();
     return job;
 }
 

@@ -1,49 +1,32 @@
 #include "records/catalogue_records.h"
 
 #include "records/reply_encoder.h"
-#include "storage/database_error.h"
+#include "records/row_fields.h"
 
 namespace tavoline::records {
-
-namespace {
-
-// Moves a column's reading into `target`, or records its failure; the first failure is kept.
-template <class T>
-bool take(Result<T> reading, T& target, std::optional<std::string>& failure) {
-    if (failure) return false;
-    if (!reading) {
-        failure = reading.message();
-        return false;
-    }
-    target = std::move(*reading);
-    return true;
-}
-
-}  // namespace
 
 Result<DiscountRule> decode_discount_rule_row(const storage::Row& row) {
     DiscountRule rule;
     std::int64_t active = 0;
-    std::optional<std::string> failure;
-    take(row.text("id"), rule.id, failure);
-    take(row.text("scope"), rule.scope, failure);
-    take(row.optional_text("customer_id"), rule.customer_id, failure);
-    take(row.optional_text("customer_name"), rule.customer_name, failure);
-    take(row.optional_text("customer_phone"), rule.customer_phone, failure);
-    take(row.integer("percent_bp"), rule.percent_bp, failure);
-    take(row.text("label"), rule.label, failure);
-    take(row.integer("active"), active, failure);
-    if (failure) return fail(db_error_text(*failure));
+    auto read = RowFields(row)
+                    .text("id", rule.id)
+                    .text("scope", rule.scope)
+                    .optional_text("customer_id", rule.customer_id)
+                    .optional_text("customer_name", rule.customer_name)
+                    .optional_text("customer_phone", rule.customer_phone)
+                    .integer("percent_bp", rule.percent_bp)
+                    .text("label", rule.label)
+                    .integer("active", active)
+                    .status();
+    if (!read) return std::move(read).failure();
     rule.active = active == 1;
     return rule;
 }
 
 Result<SettingRow> decode_setting_row(const storage::Row& row) {
     SettingRow setting;
-    std::optional<std::string> failure;
-    take(row.text("key"), setting.key, failure);
-    take(row.text("value"), setting.value, failure);
-    if (failure) return fail(db_error_text(*failure));
+    auto read = RowFields(row).text("key", setting.key).text("value", setting.value).status();
+    if (!read) return std::move(read).failure();
     return setting;
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+// Reads the columns of one row into a record's fields, in order. The first column that cannot be
+// read is remembered and the later ones are skipped, so a decoder states its columns once and
+// fails the whole row with the database error text.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "storage/database_error.h"
+#include "storage/sqlite_connection.h"
+#include "support/result.h"
+
+namespace tavoline::records {
+
+class RowFields {
+  public:
+    explicit RowFields(const storage::Row& row) : row_(row) {}
+
+    RowFields& text(std::string_view column, std::string& field) {
+        return take(row_.text(column), field);
+    }
+    RowFields& optional_text(std::string_view column, std::optional<std::string>& field) {
+        return take(row_.optional_text(column), field);
+    }
+    RowFields& integer(std::string_view column, std::int64_t& field) {
+        return take(row_.integer(column), field);
+    }
+
+    // "Local counter database error: {}" for the first column that failed.
+    Status status() const {
+        if (failure_) return fail(db_error_text(*failure_));
+        return done();
+    }
+
+  private:
+    template <class T>
+    RowFields& take(Result<T> reading, T& field) {
+        if (failure_) return *this;
+        if (reading) {
+            field = std::move(*reading);
+        } else {
+            failure_ = reading.message();
+        }
+        return *this;
+    }
+
+    const storage::Row& row_;
+    std::optional<std::string> failure_;
+};
+
+}  // namespace tavoline::records
