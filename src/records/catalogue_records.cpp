@@ -23,13 +23,6 @@ Result<DiscountRule> decode_discount_rule_row(const storage::Row& row) {
     return rule;
 }
 
-Result<SettingRow> decode_setting_row(const storage::Row& row) {
-    SettingRow setting;
-    auto read = RowFields(row).text("key", setting.key).text("value", setting.value).status();
-    if (!read) return std::move(read).failure();
-    return setting;
-}
-
 void write_json(JsonWriter& out, const CatalogueSnapshot& snapshot) {
     out.begin_object();
     out.key("garments");

@@ -1,5 +1,5 @@
 #pragma once
-// The catalogue snapshot, the discount rules, the backup status and the shop-settings rows.
+// The catalogue snapshot, the discount rules and the backup status.
 
 #include <cstdint>
 #include <optional>
@@ -39,18 +39,9 @@ struct BackupStatus {
     std::optional<std::string> last_backup_at;
 };
 
-// One app_settings row read for the shop settings; never written as JSON.
-struct SettingRow {
-    std::string key;
-    std::string value;
-};
-
 // A row of the discount list (id, scope, customer_id, customer_name, customer_phone, percent_bp,
 // label, active), or the database error text of its first unreadable column.
 Result<DiscountRule> decode_discount_rule_row(const storage::Row& row);
-
-// A row of the shop settings read (key, value), read the same way.
-Result<SettingRow> decode_setting_row(const storage::Row& row);
 
 void write_json(JsonWriter& out, const CatalogueSnapshot& snapshot);
 void write_json(JsonWriter& out, const DiscountRule& rule);

@@ -7,6 +7,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "records/row_fields.h"
+#include "records/row_lists.h"
 #include "storage/database_error.h"
 #include "support/unicode_text.h"
 #include "support/utf8.h"
@@ -98,22 +100,20 @@ Result<std::string> check_order_prefix(std::string_view text) {
     return upper;
 }
 
+Result<SettingRow> decode_setting_row(const storage::Row& row) {
+    SettingRow setting;
+    auto read = RowFields(row).text("key", setting.key).text("value", setting.value).status();
+    if (!read) return std::move(read).failure();
+    return setting;
+}
+
 Result<std::vector<SettingRow>> load_shop_settings(storage::Connection& connection) {
     auto found = connection.query(
         "SELECT key,value FROM app_settings WHERE key IN (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
         {kKeys[0], kKeys[1], kKeys[2], kKeys[3], kKeys[4], kKeys[5], kKeys[6], kKeys[7], kKeys[8],
          kKeys[9], kKeys[10], kKeys[11], kKeys[12], kKeys[13], kKeys[14]});
     if (!found) return fail(db_error_text(found.message()));
-    std::vector<SettingRow> rows;
-    rows.reserve(found->size());
-    for (const auto& row : *found) {
-        auto key = row.text("key");
-        if (!key) return fail(db_error_text(key.message()));
-        auto value = row.text("value");
-        if (!value) return fail(db_error_text(value.message()));
-        rows.push_back({std::move(*key), std::move(*value)});
-    }
-    return rows;
+    return collect_rows(*found, decode_setting_row);
 }
 
 Result<records::ShopSettings> load_shop_settings_record(storage::Connection& connection) {

@@ -19,6 +19,10 @@ struct SettingRow {
     std::string value;
 };
 
+// A row of the settings read (key, value), both text; the first unreadable column fails the row
+// with the database error text.
+Result<SettingRow> decode_setting_row(const storage::Row& row);
+
 // The rows of the fifteen settings keys, in the database's order, on the caller's connection
 // (inside its write when it has one).
 Result<std::vector<SettingRow>> load_shop_settings(storage::Connection& connection);

@@ -7,6 +7,7 @@
 #include "records/reply_encoder.h"
 #include "records/row_lists.h"
 #include "records/row_objects.h"
+#include "records/shop_settings_rows.h"
 #include "testing/temp_folder.h"
 #include "testing/test_databases.h"
 
