@@ -207,7 +207,8 @@ TEST_F(RateCardSave, ARemovedGarmentComesBackUnderItsOldIdWithItsPrices) {
     EXPECT_EQ(rate("g-shirt", "svc-wash"), wash_before);
     EXPECT_EQ(rate("g-shirt", "svc-iron").substr(0, 9), "1200|1|1|");
     EXPECT_EQ(count("SELECT COUNT(*) FROM garments"), 33);
-    EXPECT_EQ(text("SELECT group_concat(action||' '||entity_id,'; ') AS v FROM counter_audit"),
+    EXPECT_EQ(text("SELECT group_concat(action||' '||entity_id,'; ') AS v FROM (SELECT * FROM "
+                   "counter_audit ORDER BY rowid)"),
               "garment_removed g-shirt; garment_added g-shirt; rate_changed g-shirt|svc-iron");
     EXPECT_EQ(text("SELECT details_json AS v FROM counter_audit WHERE action='garment_added'"),
               "{\"name\":\"shirt\",\"picture\":null}");

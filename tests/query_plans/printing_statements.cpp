@@ -38,6 +38,13 @@ const QueryPlans printing_statements{{
      "o.order_number FROM print_jobs j JOIN orders o ON o.id=j.order_id WHERE j.order_id=?"
      " ORDER BY j.created_at",
      {std::string("order-1")}},
+    {"the shop-wide print queue",
+     "SELECT j.id,j.kind,j.state,j.printer_id,j.os_job_id,j.last_error,j.order_id,"
+     "o.order_number FROM print_jobs j JOIN orders o ON o.id=j.order_id ORDER BY CASE WHEN "
+     "j.state IN ('pending','submitting','failed','uncertain') THEN 0 ELSE 1 END, j.created_at "
+     "DESC LIMIT ?",
+     {std::int64_t{200}},
+     {"print_jobs"}},
     {"a reprint request",
      "SELECT id,order_id,kind,reprint_payload_hash FROM print_jobs WHERE reprint_request_i"
      "d=?",
