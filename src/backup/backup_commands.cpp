@@ -85,7 +85,7 @@ Status prove_writable(const std::filesystem::path& subfolder) {
     std::filesystem::create_directories(subfolder, error);
     if (error) return fail(kNotWritableText + error.message());
     auto uuid = random_uuid();
-    std::string hex = hex_lower(
+    std::string hex = hex_string(
         std::string_view(reinterpret_cast<const char*>(uuid.bytes.data()), uuid.bytes.size()));
     auto probe = subfolder / (".laundry-write-test-" + hex);
     int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -17,9 +17,9 @@ class CatalogueDatabase : public CounterDatabase {
         CounterDatabase::SetUp();
         add_account("admin-1", "Asha", "admin");
         add_account("staff-1", "Bina", "staff");
-        ASSERT_TRUE(set_counter_session(session_, {"admin-1", "admin"}));
+        ASSERT_TRUE(set_counter_session(session_, {"admin-1", Role::admin}));
     }
-    void sign_in_staff() { ASSERT_TRUE(set_counter_session(session_, {"staff-1", "staff"})); }
+    void sign_in_staff() { ASSERT_TRUE(set_counter_session(session_, {"staff-1", Role::staff})); }
 
     // Every audit row as "action entity_id details", in insertion order, joined by "; ".
     std::string audit_rows() {

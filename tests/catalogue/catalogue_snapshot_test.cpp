@@ -85,7 +85,7 @@ TEST_F(CatalogueSnapshot, SignInComesBeforeTheDatabase) {
     unavailable.open_result = std::string("The database could not be opened.");
     EXPECT_EQ(counter_get_catalogue(unavailable, session_).message(),
               "Log in before using the local counter.");
-    ASSERT_TRUE(set_counter_session(session_, {"admin-1", "admin"}));
+    ASSERT_TRUE(set_counter_session(session_, {"admin-1", Role::admin}));
     EXPECT_EQ(counter_get_catalogue(unavailable, session_).message(),
               "The database could not be opened.");
 }

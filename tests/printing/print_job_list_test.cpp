@@ -16,7 +16,7 @@ class PrintJobList : public testing::CounterDatabase {
     void SetUp() override {
         CounterDatabase::SetUp();
         add_account("staff-1", "Bina", "staff");
-        ASSERT_TRUE(set_counter_session(session_, {"staff-1", "staff"}));
+        ASSERT_TRUE(set_counter_session(session_, {"staff-1", Role::staff}));
         exec(
             "INSERT INTO local_users(id,full_name,pin_hash,pin_salt,role,created_at,updated_at) "
             "VALUES('u','U','x','y','admin','x','x')");
