@@ -33,7 +33,7 @@ bool pin_has_digits_only(std::string_view pin) {
     return true;
 }
 
-Status validate_account_input(const records::AccountInput& input) {
+Status validate_account_input(const AccountInput& input) {
     std::string name = trim_white_space(input.full_name);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
     auto length = static_cast<std::int32_t>(name.size());

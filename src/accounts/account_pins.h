@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/account_input.h"
+#include "accounts/account_input.h"
 #include "support/result.h"
 #include "support/unicode_text.h"
 
@@ -18,7 +18,7 @@ inline constexpr std::string_view kPinRuleText = "PIN must contain 4 to 8 digits
 bool pin_has_digits_only(std::string_view pin);
 
 // The name, trimmed, of 1 to 100 characters; then the PIN, as received, of 4 to 8 ASCII digits.
-Status validate_account_input(const records::AccountInput& input);
+Status validate_account_input(const AccountInput& input);
 
 // The current form: 64 lower-case hex digits of a SHA-256 chain over salt, PIN and a counter.
 std::string hash_pin(std::string_view pin, std::string_view salt);

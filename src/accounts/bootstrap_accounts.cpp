@@ -16,18 +16,18 @@ Result<std::vector<storage::Row>> query_writer(const DatabaseState& state, std::
     return rows;
 }
 
-Result<std::optional<records::CounterAccount>> signed_in_account(const DatabaseState& state,
-                                                                 const CounterSession& session) {
+Result<std::optional<CounterAccount>> signed_in_account(const DatabaseState& state,
+                                                        const CounterSession& session) {
     std::optional<SessionAccount> copy = session.broken() ? std::nullopt : session.account();
-    if (!copy) return std::optional<records::CounterAccount>();
+    if (!copy) return std::optional<CounterAccount>();
     auto rows = query_writer(
         state, "SELECT id,full_name,role,active FROM counter_accounts WHERE id=? AND active=1",
         {copy->account_id});
     if (!rows) return std::move(rows).failure();
-    if (rows->empty()) return std::optional<records::CounterAccount>();
-    auto account = records::decode_account_row(rows->front());
+    if (rows->empty()) return std::optional<CounterAccount>();
+    auto account = decode_account_row(rows->front());
     if (!account) return std::move(account).failure();
-    return std::optional<records::CounterAccount>(std::move(*account));
+    return std::optional<CounterAccount>(std::move(*account));
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ Result<BootstrapAccounts> read_bootstrap_accounts(const DatabaseState& state,
                              "ORDER BY role,full_name");
     if (!rows) return std::move(rows).failure();
     for (const storage::Row& row : *rows) {
-        auto listed = records::decode_account_row(row);
+        auto listed = decode_account_row(row);
         if (!listed) return std::move(listed).failure();
         found.accounts.push_back(std::move(*listed));
     }

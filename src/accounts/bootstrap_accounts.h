@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "records/account_records.h"
+#include "accounts/account_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 
@@ -15,9 +15,9 @@ struct BootstrapAccounts {
     bool setup_required = false;
     // The signed-in account while it is still there and switched on; a broken session counts as
     // nobody signed in, and the session itself is never changed here.
-    std::optional<records::CounterAccount> account;
+    std::optional<CounterAccount> account;
     // Every switched-on account, administrators first, then by name in byte order.
-    std::vector<records::CounterAccount> accounts;
+    std::vector<CounterAccount> accounts;
 };
 
 // Reads only, each query on the writer borrowed for it alone; the database must be open.

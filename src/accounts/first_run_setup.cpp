@@ -11,9 +11,8 @@
 
 namespace tavoline {
 
-Result<records::CounterAccount> counter_setup_admin(const DatabaseState& state,
-                                                    CounterSession& session,
-                                                    records::AccountInput input) {
+Result<CounterAccount> counter_setup_admin(const DatabaseState& state, CounterSession& session,
+                                           AccountInput input) {
     if (auto valid = validate_account_input(input); !valid) return std::move(valid).failure();
     // Refused before anything is written: a session that cannot take the new administrator would
     // otherwise leave a committed account behind a failure.
@@ -75,7 +74,7 @@ Result<records::CounterAccount> counter_setup_admin(const DatabaseState& state,
     if (auto signed_in = set_counter_session(session, {id, Role::admin}); !signed_in) {
         return std::move(signed_in).failure();
     }
-    return records::CounterAccount{std::move(id), std::move(name), Role::admin, true};
+    return CounterAccount{std::move(id), std::move(name), Role::admin, true};
 }
 
 }  // namespace tavoline

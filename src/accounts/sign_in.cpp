@@ -18,7 +18,7 @@ constexpr const char* kLockedText =
 constexpr std::int64_t kWrongPinsBeforeLock = 4;
 
 struct StoredAccount {
-    records::CounterAccount account;
+    CounterAccount account;
     std::string pin_hash;
     std::string pin_salt;
     std::int64_t failed_attempts = 0;
@@ -35,7 +35,7 @@ Result<std::optional<StoredAccount>> read_account(storage::Connection& connectio
     if (!*row) return std::optional<StoredAccount>();
     const storage::Row& found = **row;
     StoredAccount stored;
-    auto account = records::decode_account_row(found);
+    auto account = decode_account_row(found);
     if (!account) return std::move(account).failure();
     stored.account = std::move(*account);
     auto pin_hash = found.text("pin_hash");
@@ -74,8 +74,8 @@ SystemTime lockout_end_time(SystemTime now, std::chrono::seconds duration) {
     return now + duration;
 }
 
-Result<records::CounterAccount> counter_login(const DatabaseState& state, CounterSession& session,
-                                              std::string user_id, std::string pin) {
+Result<CounterAccount> counter_login(const DatabaseState& state, CounterSession& session,
+                                     std::string user_id, std::string pin) {
     if (!pin_has_digits_only(pin)) return fail(incorrect_name_or_pin_error());
 
     auto lease = borrow_writer(state);
@@ -149,7 +149,7 @@ Result<records::CounterAccount> counter_login(const DatabaseState& state, Counte
     if (!reset) return reset.failure();
     if (auto committed = commit_write(*transaction); !committed) return committed.failure();
 
-    records::CounterAccount account = current.account;
+    CounterAccount account = current.account;
     account.active = true;
     if (auto signed_in = set_counter_session(session, {account.id, account.role}); !signed_in) {
         return std::move(signed_in).failure();

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "records/account_records.h"
+#include "accounts/account_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/clock.h"
@@ -22,7 +22,7 @@ bool account_is_locked(const std::optional<std::string>& locked_until);
 
 SystemTime lockout_end_time(SystemTime now, std::chrono::seconds duration);
 
-Result<records::CounterAccount> counter_login(const DatabaseState& state, CounterSession& session,
-                                              std::string user_id, std::string pin);
+Result<CounterAccount> counter_login(const DatabaseState& state, CounterSession& session,
+                                     std::string user_id, std::string pin);
 
 }  // namespace tavoline

@@ -40,9 +40,8 @@ Status require_staff_target(const DatabaseState& state, const std::string& targe
 
 }  // namespace
 
-Result<records::CounterAccount> counter_create_staff(const DatabaseState& state,
-                                                     CounterSession& session,
-                                                     records::AccountInput input) {
+Result<CounterAccount> counter_create_staff(const DatabaseState& state, CounterSession& session,
+                                            AccountInput input) {
     if (auto manager = staff_manager(state, session); !manager) return std::move(manager).failure();
     if (auto valid = validate_account_input(input); !valid) return std::move(valid).failure();
 
@@ -84,21 +83,21 @@ Result<records::CounterAccount> counter_create_staff(const DatabaseState& state,
         return audit.failure();
     }
     if (auto committed = commit_write(*transaction); !committed) return committed.failure();
-    return records::CounterAccount{std::move(id), std::move(name), Role::staff, true};
+    return CounterAccount{std::move(id), std::move(name), Role::staff, true};
 }
 
-Result<std::vector<records::CounterAccount>> counter_list_staff(const DatabaseState& state,
-                                                                CounterSession& session) {
+Result<std::vector<CounterAccount>> counter_list_staff(const DatabaseState& state,
+                                                       CounterSession& session) {
     if (auto manager = staff_manager(state, session); !manager) return std::move(manager).failure();
     auto lease = borrow_writer(state);
     if (!lease) return std::move(lease).failure();
     auto rows = lease->get().query(
         "SELECT id,full_name,role,active FROM counter_accounts ORDER BY role,full_name");
     if (!rows) return fail(db_error_text(rows.message()));
-    std::vector<records::CounterAccount> accounts;
+    std::vector<CounterAccount> accounts;
     accounts.reserve(rows->size());
     for (const storage::Row& row : *rows) {
-        auto account = records::decode_account_row(row);
+        auto account = decode_account_row(row);
         if (!account) return std::move(account).failure();
         accounts.push_back(std::move(*account));
     }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "records/account_input.h"
-#include "records/account_records.h"
+#include "accounts/account_input.h"
+#include "accounts/account_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 
@@ -18,13 +18,12 @@ struct StaffChange {
     std::optional<std::string> pin;
 };
 
-Result<records::CounterAccount> counter_create_staff(const DatabaseState& state,
-                                                     CounterSession& session,
-                                                     records::AccountInput input);
+Result<CounterAccount> counter_create_staff(const DatabaseState& state, CounterSession& session,
+                                            AccountInput input);
 
 // Every account, administrators first, then by name in byte order.
-Result<std::vector<records::CounterAccount>> counter_list_staff(const DatabaseState& state,
-                                                                CounterSession& session);
+Result<std::vector<CounterAccount>> counter_list_staff(const DatabaseState& state,
+                                                       CounterSession& session);
 
 // Changes a staff account other than the signed-in one; administrators are never changed here.
 Status change_staff_account(const DatabaseState& state, CounterSession& session,

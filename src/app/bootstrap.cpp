@@ -1,9 +1,24 @@
 #include "app/bootstrap.h"
 
 #include "accounts/bootstrap_accounts.h"
+#include "records/reply_encoder.h"
 #include "storage/write_gate.h"
 
 namespace tavoline {
+
+void write_json(records::JsonWriter& out, const BootstrapState& state) {
+    out.begin_object();
+    out.key("setupRequired").value(state.setup_required);
+    out.key("authenticated").value(state.authenticated);
+    out.key("account");
+    write_json(out, state.account);
+    out.key("accounts");
+    write_json(out, state.accounts);
+    out.key("warning");
+    write_json(out, state.warning);
+    out.key("restorePending").value(state.restore_pending);
+    out.end_object();
+}
 
 std::optional<std::string> join_notices(std::optional<std::string> first,
                                         std::optional<std::string> second) {
@@ -11,14 +26,13 @@ std::optional<std::string> join_notices(std::optional<std::string> first,
     return first ? first : second;
 }
 
-Result<records::BootstrapState> counter_bootstrap(const DatabaseState& state,
-                                                  CounterSession& session) {
+Result<BootstrapState> counter_bootstrap(const DatabaseState& state, CounterSession& session) {
     auto pools = require_database(state);
     if (!pools) return std::move(pools).failure();
 
     auto accounts = read_bootstrap_accounts(state, session);
     if (!accounts) return std::move(accounts).failure();
-    records::BootstrapState bootstrap;
+    BootstrapState bootstrap;
     bootstrap.setup_required = accounts->setup_required;
     bootstrap.account = std::move(accounts->account);
     bootstrap.accounts = std::move(accounts->accounts);

@@ -14,7 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string message(const Result<records::CounterAccount>& result) {
+std::string message(const Result<CounterAccount>& result) {
     return result ? "account " + result->id : result.message();
 }
 

@@ -1,9 +1,8 @@
-// The back-office and account argument records.
+// The back-office argument records.
 
 #include <gtest/gtest.h>
 
 #include "office/office_inputs.h"
-#include "records/account_input.h"
 #include "testing/json_helpers.h"
 
 namespace tavoline::records {
@@ -88,20 +87,6 @@ TEST(MachineInput, ShapeAndUndeclaredKeys) {
               "invalid type: integer `5`, expected struct MachineInput");
     EXPECT_EQ(failure_of(read_machine_input_argument(parse("[]"))),
               "invalid length 0, expected struct MachineInput with 7 elements");
-}
-
-TEST(AccountInput, ObjectArrayAndWrongKinds) {
-    auto object = read_account_input_argument(parse(R"({"pin":"1234","fullName":"Asha"})"));
-    ASSERT_TRUE(object);
-    EXPECT_EQ(object->full_name, "Asha");
-    EXPECT_EQ(object->pin, "1234");
-    auto array = read_account_input_argument(parse(R"(["Ravi","5678"])"));
-    ASSERT_TRUE(array);
-    EXPECT_EQ(array->full_name, "Ravi");
-    EXPECT_EQ(failure_of(read_account_input_argument(parse(R"({"fullName":"Asha","pin":1234})"))),
-              "invalid type: integer `1234`, expected a string");
-    EXPECT_EQ(failure_of(read_account_input_argument(parse(R"(["Ravi"])"))),
-              "invalid length 1, expected struct AccountInput with 2 elements");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-#include "records/account_input.h"
+#include "accounts/account_input.h"
 
 #include "records/record_reader.h"
 
-namespace tavoline::records {
+namespace tavoline {
 
-Result<AccountInput> read_account_input_argument(const Json& value) {
+Result<AccountInput> read_account_input_argument(const records::Json& value) {
+    using namespace records;
     static const RecordDescription<AccountInput> description{
         "AccountInput",
         {
@@ -14,4 +15,4 @@ Result<AccountInput> read_account_input_argument(const Json& value) {
     return read_record(description, value);
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline

@@ -1,30 +1,16 @@
-#include "records/account_records.h"
+#include "accounts/account_records.h"
 
 #include "records/reply_encoder.h"
 #include "storage/database_error.h"
 
-namespace tavoline::records {
+namespace tavoline {
 
-void write_json(JsonWriter& out, const CounterAccount& account) {
+void write_json(records::JsonWriter& out, const CounterAccount& account) {
     out.begin_object();
     out.key("id").value(account.id);
     out.key("fullName").value(account.full_name);
     out.key("role").value(role_name(account.role));
     out.key("active").value(account.active);
-    out.end_object();
-}
-
-void write_json(JsonWriter& out, const BootstrapState& state) {
-    out.begin_object();
-    out.key("setupRequired").value(state.setup_required);
-    out.key("authenticated").value(state.authenticated);
-    out.key("account");
-    write_json(out, state.account);
-    out.key("accounts");
-    write_json(out, state.accounts);
-    out.key("warning");
-    write_json(out, state.warning);
-    out.key("restorePending").value(state.restore_pending);
     out.end_object();
 }
 
@@ -45,4 +31,4 @@ Result<CounterAccount> decode_account_row(const storage::Row& row) {
     return account;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline

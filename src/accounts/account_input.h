@@ -6,7 +6,7 @@
 #include "records/json_value.h"
 #include "support/result.h"
 
-namespace tavoline::records {
+namespace tavoline {
 
 struct AccountInput {
     std::string full_name;  // fullName
@@ -14,6 +14,6 @@ struct AccountInput {
 };
 
 // The `input` of counter_setup_admin and counter_create_staff: an object or an array of two.
-Result<AccountInput> read_account_input_argument(const Json& value);
+Result<AccountInput> read_account_input_argument(const records::Json& value);
 
-}  // namespace tavoline::records
+}  // namespace tavoline

@@ -1,6 +1,5 @@
 #pragma once
-// The staff account as the interface sees it, and the start-up state that tells the interface
-// which screen to show.
+// The staff account as the interface sees it.
 
 #include <optional>
 #include <string>
@@ -11,7 +10,7 @@
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 
-namespace tavoline::records {
+namespace tavoline {
 
 // The PIN hash, salt, lock-out and timestamps never leave the core.
 struct CounterAccount {
@@ -21,20 +20,10 @@ struct CounterAccount {
     bool active = false;
 };
 
-struct BootstrapState {
-    bool setup_required = false;
-    bool authenticated = false;
-    std::optional<CounterAccount> account;
-    std::vector<CounterAccount> accounts;
-    std::optional<std::string> warning;
-    bool restore_pending = false;
-};
-
-void write_json(JsonWriter& out, const CounterAccount& account);
-void write_json(JsonWriter& out, const BootstrapState& state);
+void write_json(records::JsonWriter& out, const CounterAccount& account);
 
 // A row with the columns id, full_name, role (texts) and active (integer); active only when it
 // holds 1.
 Result<CounterAccount> decode_account_row(const storage::Row& row);
 
-}  // namespace tavoline::records
+}  // namespace tavoline
