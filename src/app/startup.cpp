@@ -77,12 +77,20 @@ void setup_application(AppRegistry& registry, const Result<std::filesystem::path
                        std::chrono::seconds backup_interval) {
     auto state = prepared_state(data_directory);
 
-    // Jobs a crash left mid-submission; refused without a trace while the database is unavailable
-    // or a restore is staged, and retried at the next start.
+    // Jobs a crash left mid-submission. When they cannot be marked the shop is told, instead of
+    // seeing them "Sending to printer…" with no word; an unavailable database says so itself.
+    std::optional<std::string> recovery_failure;
     try {
-        (void)recover_interrupted_print_jobs(*state);
-    } catch (const std::exception&) {
-        // Retried at the next start, like a refusal.
+        if (auto recovered = recover_interrupted_print_jobs(*state); !recovered) {
+            recovery_failure = recovered.message();
+        }
+    } catch (const std::exception& error) {
+        recovery_failure = error.what();
+    }
+    if (recovery_failure && !snapshot_database_status(*state).open_error) {
+        merge_startup_notice(
+            state->startup_notice,
+            "Interrupted print jobs could not be marked for checking: " + *recovery_failure);
     }
 
     if (!snapshot_database_status(*state).open_error) {

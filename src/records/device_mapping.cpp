@@ -45,22 +45,37 @@ PrintResult<DevicePoint> map_point_to_device(float x_pt, float y_pt, const Devic
     return DevicePoint{to_pixels(dx, g.dpi_x), to_pixels(dy, g.dpi_y)};
 }
 
-PrintResult<DevicePage> map_page_to_device(const records::LayoutPage& page,
-                                           const DeviceGeometry& geometry) {
-    DevicePage mapped;
-    mapped.rules.reserve(page.rules.size());
-    for (const auto& rule : page.rules) {
-        auto device_rule = map_rule_to_device(rule, geometry);
-        if (!device_rule) return std::move(device_rule).error();
-        mapped.rules.push_back(*device_rule);
-    }
-    mapped.text_origins.reserve(page.lines.size());
-    for (const auto& text : page.lines) {
+PrintResult<std::vector<DevicePoint>> map_points_to_device(
+    const std::vector<records::LayoutText>& lines, const DeviceGeometry& geometry) {
+    std::vector<DevicePoint> origins;
+    origins.reserve(lines.size());
+    for (const auto& text : lines) {
         auto origin = map_point_to_device(text.x_pt, text.y_pt, geometry);
         if (!origin) return std::move(origin).error();
-        mapped.text_origins.push_back(*origin);
+        origins.push_back(*origin);
+    }
+    return origins;
+}
+
+PrintResult<std::vector<DeviceRule>> map_points_to_device_checked(
+    const std::vector<records::LayoutRule>& rules, const DeviceGeometry& geometry) {
+    std::vector<DeviceRule> mapped;
+    mapped.reserve(rules.size());
+    for (const auto& rule : rules) {
+        auto device_rule = map_rule_to_device(rule, geometry);
+        if (!device_rule) return std::move(device_rule).error();
+        mapped.push_back(*device_rule);
     }
     return mapped;
+}
+
+PrintResult<DevicePage> map_page_to_device(const records::LayoutPage& page,
+                                           const DeviceGeometry& geometry) {
+    auto rules = map_points_to_device_checked(page.rules, geometry);
+    if (!rules) return std::move(rules).error();
+    auto origins = map_points_to_device(page.lines, geometry);
+    if (!origins) return std::move(origins).error();
+    return DevicePage{std::move(*rules), std::move(*origins)};
 }
 
 PrintResult<std::vector<DevicePage>> map_pages_to_device(

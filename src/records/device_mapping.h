@@ -49,6 +49,12 @@ PrintResult<DeviceRule> map_rule_to_device(const records::LayoutRule& rule,
                                            const DeviceGeometry& geometry);
 PrintResult<DevicePoint> map_point_to_device(float x_pt, float y_pt,
                                              const DeviceGeometry& geometry);
+// The text origins of a page's lines, and its rules, in order; the first one outside the
+// printable area fails the whole list.
+PrintResult<std::vector<DevicePoint>> map_points_to_device(
+    const std::vector<records::LayoutText>& lines, const DeviceGeometry& geometry);
+PrintResult<std::vector<DeviceRule>> map_points_to_device_checked(
+    const std::vector<records::LayoutRule>& rules, const DeviceGeometry& geometry);
 PrintResult<DevicePage> map_page_to_device(const records::LayoutPage& page,
                                            const DeviceGeometry& geometry);
 PrintResult<std::vector<DevicePage>> map_pages_to_device(

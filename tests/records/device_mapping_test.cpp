@@ -37,6 +37,23 @@ TEST(DeviceMapping, RulesAndOriginsToPixels) {
     EXPECT_TRUE(empty->rules.empty() && empty->text_origins.empty());
 }
 
+TEST(DeviceMapping, PointListsConvertInOrderOrFailWhole) {
+    const auto corner = sheet(0, 0, 500, 300, 72);
+    auto origins = map_points_to_device(
+        {LayoutText{"a", 9, false, 1.5f, 2}, LayoutText{"b", 9, false, 10, 20}}, corner);
+    ASSERT_TRUE(origins);
+    EXPECT_EQ(*origins, (std::vector<DevicePoint>{{2, 2}, {10, 20}}));
+    auto rules =
+        map_points_to_device_checked({LayoutRule{0, 10, 5}, LayoutRule{5, 600, 5}}, corner);
+    ASSERT_FALSE(rules);
+    EXPECT_EQ(rules.error(), adapter_failed(kOutside));
+    auto late_text = map_points_to_device(
+        {LayoutText{"a", 9, false, 1, 2}, LayoutText{"b", 9, false, 1, 301}}, corner);
+    ASSERT_FALSE(late_text);
+    EXPECT_TRUE(map_points_to_device({}, corner)->empty());
+    EXPECT_TRUE(map_points_to_device_checked({}, corner)->empty());
+}
+
 TEST(DeviceMapping, FirstPageThatFailsStopsTheDocument) {
     LayoutPage good;
     good.lines.push_back(LayoutText{"a", 10, false, 30, 30});

@@ -1,0 +1,35 @@
+#pragma once
+// The administrator's choice of the bill printer and the tag printer, and the printer list.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/json_value.h"
+#include "records/printer_records.h"
+#include "session/counter_session.h"
+#include "storage/database_state.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+struct PrinterProfiles {
+    std::string bill_printer_id;
+    std::string tag_printer_id;
+};
+
+inline constexpr const char* kConfigurePrintersText =
+    "Configure both bill and tag printers in Admin settings.";
+
+// Both printers, or nothing when either row is missing or empty.
+Result<std::optional<PrinterProfiles>> load_printer_profiles(const DatabaseState& state,
+                                                             CounterSession& session);
+
+Result<std::vector<records::PrinterInfo>> counter_enumerate_printers(const DatabaseState& state,
+                                                                     CounterSession& session);
+Result<records::Json> counter_get_printer_profiles(const DatabaseState& state,
+                                                   CounterSession& session);
+Status counter_set_printer_profiles(const DatabaseState& state, CounterSession& session,
+                                    records::ProfilesInput profiles);
+
+}  // namespace tavoline
