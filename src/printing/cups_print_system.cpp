@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "printing/printer_availability.h"
+#include "records/bill_layout.h"
 
 namespace tavoline {
 namespace {
@@ -99,6 +100,9 @@ class CupsDevice final : public PrintDevice {
                                     : cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest_, info_,
                                                              "iso_a5_148x210mm",
                                                              CUPS_MEDIA_FLAGS_DEFAULT, &size);
+        if (!found && paper.tag_strip) {
+            found = custom_strip(5000, paper.strip_length_tenths * 10, size);
+        }
         if (!found) {
             return records::adapter_failed(
                 "the printer driver refused the requested paper size or orientation");
@@ -128,8 +132,9 @@ class CupsDevice final : public PrintDevice {
             caps.physical_height - caps.offset_y - hundredths_mm_to_pixels(bottom, dpi);
         caps_ = caps;
 
-        page_width_pt_ = width * 72.0 / 2540.0;
-        page_height_pt_ = length * 72.0 / 2540.0;
+        // A bill's sheet is A5 exactly, whatever rounding the queue's media size carries.
+        page_width_pt_ = paper.tag_strip ? width * 72.0 / 2540.0 : records::kA5LandscapeWidthPt;
+        page_height_pt_ = paper.tag_strip ? length * 72.0 / 2540.0 : records::kA5LandscapeHeightPt;
         surface_ =
             cairo_pdf_surface_create_for_stream(append_pdf, &pdf_, page_width_pt_, page_height_pt_);
         cr_ = cairo_create(surface_);
@@ -216,6 +221,35 @@ class CupsDevice final : public PrintDevice {
     static cairo_status_t append_pdf(void* closure, const unsigned char* data, unsigned length) {
         static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
         return CAIRO_STATUS_SUCCESS;
+    }
+
+    // A strip within the custom range the queue lists ("custom_min_…", "custom_max_…") when the
+    // print system finds no listed size for it; label printers print to the edge.
+    bool custom_strip(int width, int length, cups_size_t& size) {
+        ipp_attribute_t* media = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest_, info_, "media");
+        if (!media) return false;
+        // pwgMediaForPWG answers custom names in one buffer per thread: copy at once.
+        std::optional<std::pair<int, int>> smallest, largest;
+        for (int i = 0; i < ippGetCount(media); ++i) {
+            const char* name = ippGetString(media, i, nullptr);
+            std::string_view text = name ? name : "";
+            pwg_media_t* found = text.starts_with("custom_m") ? pwgMediaForPWG(name) : nullptr;
+            if (!found) continue;
+            if (text.starts_with("custom_min_")) smallest = {found->width, found->length};
+            if (text.starts_with("custom_max_")) largest = {found->width, found->length};
+        }
+        if (!smallest || !largest || width < smallest->first || width > largest->first ||
+            length < smallest->second || length > largest->second) {
+            return false;
+        }
+        size = cups_size_t{};
+        if (!pwgFormatSizeName(size.media, sizeof size.media, "custom", nullptr, width, length,
+                               nullptr)) {
+            return false;
+        }
+        size.width = width;
+        size.length = length;
+        return true;
     }
 
     std::int32_t default_resolution() {

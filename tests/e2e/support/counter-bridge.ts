@@ -35,11 +35,15 @@ function firstLine(child: ChildProcess): Promise<string> {
 
 // dataDir: a folder to use as it is (for a data folder that cannot be opened); by default a new
 // empty one that is removed afterwards.
-export async function startBridge(options: { dataDir?: string } = {}): Promise<RunningBridge> {
+// cupsServer: the socket of the print server the core reaches its printers through.
+export async function startBridge(
+  options: { dataDir?: string; cupsServer?: string } = {},
+): Promise<RunningBridge> {
   const owned = options.dataDir === undefined;
   const dataDir = options.dataDir ?? mkdtempSync(join(tmpdir(), "counter-bridge-"));
   const child = spawn(bridgePath(), ["--data-dir", dataDir], {
     stdio: ["ignore", "pipe", "pipe"],
+    env: options.cupsServer ? { ...process.env, CUPS_SERVER: options.cupsServer } : process.env,
   });
   const exited = new Promise<void>((done) => child.once("exit", () => done()));
   let line: string;
