@@ -18,7 +18,7 @@ class PrintJobDatabase : public CounterDatabase {
         CounterDatabase::SetUp();
         add_account("admin-1", "Asha", "admin");
         add_account("staff-1", "Bina", "staff");
-        ASSERT_TRUE(set_counter_session(session_, {"admin-1", "admin"}));
+        ASSERT_TRUE(set_counter_session(session_, {"admin-1", Role::admin}));
         system_->add_printer("Bill A5");
         system_->add_printer("Tag Strip");
         use_print_system(system_);

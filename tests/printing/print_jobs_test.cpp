@@ -327,7 +327,7 @@ TEST_F(PrintJobs, ProfilesAreSavedByAnAdministratorForAvailablePrinters) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM counter_audit WHERE action='printer_profiles_updated'"),
               1);
 
-    ASSERT_TRUE(set_counter_session(session_, {"staff-1", "staff"}));
+    ASSERT_TRUE(set_counter_session(session_, {"staff-1", Role::staff}));
     auto staff = counter_set_printer_profiles(state_, session_, {"Tag Strip", "Bill A5"});
     ASSERT_FALSE(staff);
     EXPECT_EQ(staff.message(), "Administrator access is required to configure printers.");
