@@ -1,11 +1,12 @@
-// Runs after vite build: copies the garment pictures beside the page and checks what the hosts
+// Runs after vite build: copies the garment pictures beside the page (and keeps them small) and checks what the hosts
 // rely on: one module script and one style sheet under ./assets/, nothing inline, and a script
 // small enough to stay quick to decompress and parse inside the desktop window.
-import { copyFileSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 
 const SCRIPT_GZIP_LIMIT = 100 * 1000;
+const PICTURES_LIMIT = 3 * 1000 * 1000;
 const ui = new URL("..", import.meta.url).pathname;
 const dist = join(ui, "..", "dist-desktop");
 
@@ -14,11 +15,15 @@ function fail(message) {
   process.exit(1);
 }
 
-const garments = join(ui, "garments");
+// The pictures drawn by rasterize-garments.mjs before the build.
+const garments = join(ui, ".garment-png");
 mkdirSync(join(dist, "garments"), { recursive: true });
+let pictureBytes = 0;
 for (const name of readdirSync(garments).filter((n) => n.endsWith(".png"))) {
   copyFileSync(join(garments, name), join(dist, "garments", name));
+  pictureBytes += statSync(join(garments, name)).size;
 }
+if (pictureBytes > PICTURES_LIMIT) fail(`the garment pictures are ${pictureBytes} bytes`);
 
 const page = readFileSync(join(dist, "index.html"), "utf8");
 if (!page.includes("<head>")) fail("index.html must have a bare <head> tag for the test host");
