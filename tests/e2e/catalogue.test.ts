@@ -19,6 +19,12 @@ function sentArguments(page: Page, command: string) {
   return bodies;
 }
 
+function reloaded(page: Page) {
+  return page.waitForResponse((response) =>
+    response.url().endsWith("/invoke/counter_list_discounts"),
+  );
+}
+
 function errorLine(page: Page) {
   return page.locator(".counter-error").allTextContents();
 }
@@ -43,12 +49,14 @@ describe("catalogue screens in the browser", () => {
     await card.getByRole("button", { name: "Create admin account" }).click();
     await page.locator(".counter-topbar").waitFor();
     await expect(errorLine(page)).resolves.toEqual([]);
+    await page.getByRole("button", { name: "Lock" }).click();
     await page.close();
 
     const again = await run.browser.newPage();
     await again.goto(run.bridge.url);
     await signIn(again, "admin", "Asha Admin", "2468");
     await expect(errorLine(again)).resolves.toEqual([]);
+    await again.getByRole("button", { name: "Lock" }).click();
     await again.close();
   });
 
@@ -61,29 +69,29 @@ describe("catalogue screens in the browser", () => {
     await expect(saveBar(page).textContent()).resolves.toContain("No changes");
 
     // Shoes are billed per pair: their iron and starch cells are blocked.
-    const shoeIron = page.getByLabel("Shoe washing Iron price");
+    const shoeIron = page.getByLabel("Shoe washing Iron price", { exact: true });
     await expect(shoeIron.isDisabled()).resolves.toBe(true);
     await expect(shoeIron.getAttribute("placeholder")).resolves.toBe("No");
 
-    await page.getByLabel("Saree Dry Clean price").fill("150.5");
-    await page.getByLabel("Name of garment Heavy Saree").fill("  Silk   saree ");
-    await page.getByLabel("Name of garment Dhotar").fill("Dhoti");
+    await page.getByLabel("Saree Dry Clean price", { exact: true }).fill("150.5");
+    await page.getByLabel("Name of garment Heavy Saree", { exact: true }).fill("  Silk   saree ");
+    await page.getByLabel("Name of garment Dhotar", { exact: true }).fill("Dhoti");
     await page
-      .locator("tr", { has: page.getByLabel("Name of garment Dhoti") })
+      .locator("tr", { has: page.getByLabel("Name of garment Dhoti", { exact: true }) })
       .getByRole("button", { name: "Remove" })
       .click();
     await expect(saveBar(page).textContent()).resolves.toContain("3 changes not saved");
 
     // A price that cannot be read blocks the save with the garment's and service's names.
-    const sareeIron = await page.getByLabel("Saree Iron price").inputValue();
-    await page.getByLabel("Saree Iron price").fill("1,500");
+    const sareeIron = await page.getByLabel("Saree Iron price", { exact: true }).inputValue();
+    await page.getByLabel("Saree Iron price", { exact: true }).fill("1,500");
     await expect(saveBar(page).getByRole("alert").textContent()).resolves.toBe(
       "Check the price of Saree for Iron: type it like 150 or 12.50.",
     );
     await expect(
       page.getByRole("button", { name: "Save", exact: true }).isDisabled(),
     ).resolves.toBe(true);
-    await page.getByLabel("Saree Iron price").fill(sareeIron);
+    await page.getByLabel("Saree Iron price", { exact: true }).fill(sareeIron);
 
     await page.getByRole("button", { name: "Add garment" }).click();
     const panel = page.getByRole("dialog", { name: "Add garment" });
@@ -99,7 +107,7 @@ describe("catalogue screens in the browser", () => {
     await expect(panel.getByText("Picture chosen", { exact: true }).count()).resolves.toBe(1);
     await panel.getByRole("button", { name: "Add to rate card" }).click();
     await expect(panel.count()).resolves.toBe(0);
-    await page.getByLabel("Leather jacket Dry Clean price").fill("250");
+    await page.getByLabel("Leather jacket Dry Clean price", { exact: true }).fill("250");
     await screenshot(page, "rate-card-edited");
 
     await page.getByRole("button", { name: "Save", exact: true }).click();
@@ -124,15 +132,23 @@ describe("catalogue screens in the browser", () => {
 
     // The reply replaced the grid: the new garment is a saved row and nothing is left to save.
     await expect(saveBar(page).textContent()).resolves.toContain("No changes");
-    await expect(page.getByLabel("Leather jacket Dry Clean price").inputValue()).resolves.toBe(
-      "250",
+    await expect(
+      page.getByLabel("Leather jacket Dry Clean price", { exact: true }).inputValue(),
+    ).resolves.toBe("250");
+    await expect(
+      page.getByLabel("Saree Dry Clean price", { exact: true }).inputValue(),
+    ).resolves.toBe("150.50");
+    await expect(page.getByLabel("Name of garment Dhotar", { exact: true }).count()).resolves.toBe(
+      0,
     );
-    await expect(page.getByLabel("Saree Dry Clean price").inputValue()).resolves.toBe("150.50");
-    await expect(page.getByLabel("Name of garment Dhotar").count()).resolves.toBe(0);
     await expect(page.getByText(/^Removed earlier: .*Dhotar/).count()).resolves.toBe(1);
     await expect(
-      page.getByLabel("Picture of Leather jacket").locator("img").getAttribute("src"),
+      page
+        .getByLabel("Picture of Leather jacket", { exact: true })
+        .locator("img")
+        .getAttribute("src"),
     ).resolves.toBe("/garments/jacket-transparent.png");
+    await page.getByRole("button", { name: "Lock" }).click();
     await page.close();
   });
 
@@ -141,7 +157,7 @@ describe("catalogue screens in the browser", () => {
     await page.goto(run.bridge.url);
     await signIn(page, "admin", "Asha Admin", "2468");
     await openAdmin(page, "Rate card");
-    await page.getByLabel("Picture of Saree").click();
+    await page.getByLabel("Picture of Saree", { exact: true }).click();
     const picker = page.getByRole("group", { name: "Picture" });
     const labels = await picker.locator("label").allTextContents();
     expect(labels).toHaveLength(63);
@@ -165,6 +181,7 @@ describe("catalogue screens in the browser", () => {
       .evaluateAll((images) => (images as HTMLImageElement[]).map((img) => img.naturalHeight));
     expect(new Set(sizes)).toEqual(new Set([627]));
     await screenshot(page, "rate-card-pictures");
+    await page.getByRole("button", { name: "Lock" }).click();
     await page.close();
   });
 
@@ -196,13 +213,16 @@ describe("catalogue screens in the browser", () => {
       .toBe("Enter a percentage from 0 to 100 with at most two decimals.");
     expect(sets).toHaveLength(0);
 
-    for (const [typed, bp] of [
-      ["12.5", 1250],
-      ["12.05", 1205],
-    ] as const) {
+    for (const [index, [typed, bp]] of (
+      [
+        ["12.5", 1250],
+        ["12.05", 1205],
+      ] as const
+    ).entries()) {
       await percent.fill(typed);
-      await save.click();
-      await expect.poll(() => sets.length).toBeGreaterThan(0);
+      // The rules are read again after the save; wait for that before typing on.
+      await Promise.all([reloaded(page), save.click()]);
+      expect(sets).toHaveLength(index + 1);
       expect(sets.at(-1)).toEqual({ customerId: null, percentBp: bp, active: true, label: "" });
       await expect.poll(() => percent.inputValue()).toBe(typed);
     }
@@ -226,7 +246,7 @@ describe("catalogue screens in the browser", () => {
     await expect(page.getByLabel("Customer name or mobile").inputValue()).resolves.toBe(
       "9876543210",
     );
-    await page.getByLabel("Discount %").fill("5");
+    await page.getByLabel("Discount %", { exact: true }).fill("5");
     await page.getByRole("button", { name: "Save customer discount" }).click();
     const line = page.locator(".counter-discount-rule");
     await expect
