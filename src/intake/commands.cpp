@@ -1,18 +1,23 @@
 #include "intake/commands.h"
 
-#include "dispatch/not_available.h"
+#include "intake/bill_edit.h"
+#include "intake/customer_search.h"
+#include "intake/order_pricing.h"
+#include "intake/order_save.h"
 #include "records/order_inputs.h"
 
 namespace tavoline {
 
 std::vector<CommandEntry> intake_commands() {
-    // Not built yet: each entry already takes its arguments as the finished command will.
     return {
-        not_available("counter_quote_order", record("input", records::read_order_input_argument)),
-        not_available("counter_save_order", record("input", records::read_save_input_argument)),
-        not_available("counter_edit_order", text("orderId"),
-                      record("input", records::read_edit_order_input_argument)),
-        not_available("counter_search_customers", text("query")),
+        {"counter_quote_order",
+         bind_command(counter_quote_order, record("input", records::read_order_input_argument))},
+        {"counter_save_order",
+         bind_command(counter_save_order, record("input", records::read_save_input_argument))},
+        {"counter_edit_order",
+         bind_command(counter_edit_order, text("orderId"),
+                      record("input", records::read_edit_order_input_argument))},
+        {"counter_search_customers", bind_command(counter_search_customers, text("query"))},
     };
 }
 

@@ -1,5 +1,7 @@
 #include "office/field_rules.h"
 
+#include "records/text_fields.h"
+
 #include <cstdio>
 
 #include "support/clock.h"
@@ -36,16 +38,7 @@ int digits_value(std::string_view text, std::size_t at, std::size_t count) {
 
 Result<std::string> required_text_field(std::string_view text, std::string_view label,
                                         std::size_t maximum) {
-    std::string trimmed = trim_white_space(text);
-    if (trimmed.empty()) return fail(std::string(label) + " is required.");
-    if (code_point_count(trimmed) > maximum) {
-        return fail(std::string(label) + " must be " + std::to_string(maximum) +
-                    " characters or fewer.");
-    }
-    if (has_refused_character(trimmed)) {
-        return fail(std::string(label) + " contains characters that are not allowed.");
-    }
-    return trimmed;
+    return records::required_text_field(text, label, maximum);
 }
 
 Result<std::optional<std::string>> optional_text_field(const std::optional<std::string>& text,

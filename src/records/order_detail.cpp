@@ -11,16 +11,18 @@ Result<OrderAmounts> order_amounts(std::int64_t total_minor, std::string_view st
                                    const std::vector<OrderPayment>& payments) {
     auto out_of_range = [] { return database_error("the order's amounts are out of range"); };
     OrderAmounts amounts;
+    std::int64_t voided_minor = 0;
     for (const auto& payment : payments) {
-        if (payment.voided) continue;
-        auto sum = checked_add(amounts.paid_minor, payment.amount_minor);
-        if (!sum) return out_of_range();
-        amounts.paid_minor = *sum;
+        std::int64_t& sum = payment.voided ? voided_minor : amounts.paid_minor;
+        auto added = checked_add(sum, payment.amount_minor);
+        if (!added) return out_of_range();
+        sum = *added;
     }
     auto balance = checked_sub(total_minor, amounts.paid_minor);
     if (!balance) return out_of_range();
     amounts.balance_minor = *balance;
-    amounts.refund_due_minor = status == "cancelled" ? amounts.paid_minor : 0;
+    // Cancelling voids every payment of the order, so what is owed back is what was voided.
+    amounts.refund_due_minor = status == "cancelled" ? voided_minor : 0;
     return amounts;
 }
 

@@ -88,7 +88,7 @@ struct OrderDetail {
 struct OrderAmounts {
     std::int64_t paid_minor = 0;        // the payments that are not voided
     std::int64_t balance_minor = 0;     // total - paid; negative when overpaid
-    std::int64_t refund_due_minor = 0;  // paid when the status is exactly "cancelled", else 0
+    std::int64_t refund_due_minor = 0;  // the voided payments when exactly "cancelled", else 0
 };
 
 // Fails with the database error text when stored amounts are too large to add up.

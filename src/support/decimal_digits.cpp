@@ -1,6 +1,9 @@
 #include "support/decimal_digits.h"
 
+#include <unicode/utf8.h>
+
 #include <array>
+#include <cstdint>
 
 namespace tavoline {
 
@@ -14,6 +17,25 @@ std::optional<int> decimal_digit_value(char32_t c) {
         if (c >= zero && c <= zero + 9) return static_cast<int>(c - zero);
     }
     return std::nullopt;
+}
+
+}  // namespace tavoline
+
+namespace tavoline {
+
+std::string extract_ascii_digits(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    auto length = static_cast<std::int32_t>(text.size());
+    std::string digits;
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) continue;
+        if (auto value = decimal_digit_value(static_cast<char32_t>(c))) {
+            digits += static_cast<char>('0' + *value);
+        }
+    }
+    return digits;
 }
 
 }  // namespace tavoline

@@ -3,11 +3,21 @@
 // Indian and Arabic scripts and fullwidth forms that phone keyboards produce.
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace tavoline {
 
 // 0 to 9 for a decimal digit of ASCII, Arabic-Indic, Extended Arabic-Indic, Devanagari, Bengali,
 // Gurmukhi, Gujarati, Oriya, Tamil, Telugu, Kannada, Malayalam or fullwidth forms; none otherwise.
 std::optional<int> decimal_digit_value(char32_t c);
+
+}  // namespace tavoline
+
+namespace tavoline {
+
+// The decimal digits of the text, of any script `decimal_digit_value` knows, as ASCII digits in
+// order; every other character is dropped.
+std::string extract_ascii_digits(std::string_view text);
 
 }  // namespace tavoline

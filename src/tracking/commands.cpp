@@ -2,17 +2,18 @@
 
 #include "dispatch/not_available.h"
 #include "records/payment_inputs.h"
+#include "tracking/order_detail_commands.h"
 
 namespace tavoline {
 
 std::vector<CommandEntry> tracking_commands() {
-    // Not built yet: each entry already takes its arguments as the finished command will.
+    // Entries not built yet already take their arguments as the finished commands will.
     return {
         not_available("counter_search_orders", text("query"), u32("offset"), u32("limit"),
                       text_or_null("filter")),
         not_available("counter_order_queue_counts"),
-        not_available("counter_get_order", text("orderId")),
-        not_available("counter_get_order_pieces", text("orderId")),
+        {"counter_get_order", bind_command(counter_get_order, text("orderId"))},
+        {"counter_get_order_pieces", bind_command(counter_get_order_pieces, text("orderId"))},
         not_available("counter_match_order_pieces", text("orderId"), text("stage"),
                       text_list("pieceIds")),
         not_available("counter_hand_over_items", text("orderId"), text_list("itemIds")),

@@ -60,10 +60,15 @@ TEST(OrderAmounts, PaidBalanceAndRefundDue) {
     EXPECT_EQ(overpaid->balance_minor, -10000);
     EXPECT_EQ(overpaid->refund_due_minor, 0);
 
-    auto cancelled =
-        order_amounts(50000, "cancelled", {payment(10000, false), payment(5000, false)});
+    // Cancelling voids the payments: the voided ones are what is owed back.
+    auto cancelled = order_amounts(50000, "cancelled", {payment(10000, true), payment(5000, true)});
     ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->paid_minor, 0);
+    EXPECT_EQ(cancelled->balance_minor, 50000);
     EXPECT_EQ(cancelled->refund_due_minor, 15000);
+    auto cancelled_unpaid = order_amounts(50000, "cancelled", {});
+    ASSERT_TRUE(cancelled_unpaid);
+    EXPECT_EQ(cancelled_unpaid->refund_due_minor, 0);
 
     const std::int64_t max = std::numeric_limits<std::int64_t>::max();
     EXPECT_EQ(failure_of(order_amounts(0, "ready", {payment(max, false), payment(1, false)})),

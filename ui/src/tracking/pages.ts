@@ -1,6 +1,6 @@
 import { ClipboardList, Trash2 } from "lucide-react";
 import { ADMIN, BOTH, type PageEntry } from "../shell/page-table";
-import { OpenOrderPending } from "./OpenOrderPending";
+import { OrderDetailPending } from "./OrderDetailPending";
 
 export const trackingPages: PageEntry[] = [
   {
@@ -19,7 +19,7 @@ export const trackingPages: PageEntry[] = [
     position: 1000,
     roles: BOTH,
     shownAs: "orders",
-    Screen: OpenOrderPending,
+    Screen: OrderDetailPending,
   },
   { id: "trash", label: "Trash", group: "Admin", position: 130, roles: ADMIN, icon: Trash2 },
 ];

@@ -1,0 +1,32 @@
+#pragma once
+// counter_edit_order: an administrator changes a saved bill -- lines, prices, discount, customer --
+// with a reason. Lines are updated in place when only prices moved and rebuilt when they changed
+// (while no piece has been checked). The bill number, times, status and payments stay.
+
+#include <string>
+#include <vector>
+
+#include "records/order_detail.h"
+#include "records/order_inputs.h"
+#include "records/quote_records.h"
+#include "session/counter_session.h"
+#include "storage/database_state.h"
+#include "support/clock.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+// Position by position the same garment, service and quantity; the caller first requires the
+// two lists to be of one length.
+bool same_order_lines(const std::vector<records::OrderLine>& saved,
+                      const std::vector<records::QuoteLine>& fresh);
+
+Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, CounterSession& session,
+                                                SystemTime now, const std::string& order_id,
+                                                const records::EditOrderInput& input);
+
+Result<records::OrderDetail> counter_edit_order(const DatabaseState& state, CounterSession& session,
+                                                std::string order_id,
+                                                records::EditOrderInput input);
+
+}  // namespace tavoline

@@ -1,0 +1,22 @@
+#pragma once
+// counter_search_customers: the saved customers that match what has been typed so far, so a
+// returning customer is picked rather than entered again. A text with a letter searches names,
+// any other text the beginning of phone numbers; at most 20 answers.
+
+#include <string>
+#include <vector>
+
+#include "records/json_value.h"
+#include "session/counter_session.h"
+#include "storage/database_state.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+inline constexpr int kCustomerMatchLimit = 20;
+
+Result<std::vector<records::Json>> counter_search_customers(const DatabaseState& state,
+                                                            CounterSession& session,
+                                                            std::string query);
+
+}  // namespace tavoline

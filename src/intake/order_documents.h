@@ -1,0 +1,56 @@
+#pragma once
+// What is printed for an order: its bill and, when it has tagged pieces, its strip of garment
+// tags, stored as print jobs in the write that saves or edits the order.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "intake/order_lines.h"
+#include "records/print_documents.h"
+#include "records/quote_records.h"
+#include "records/shop_settings_record.h"
+#include "storage/sqlite_connection.h"
+#include "support/clock.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+// Fails with the time reader's text when the quote's promisedAt is not an RFC 3339 time.
+Result<records::BillDocument> build_bill_document(
+    const records::BillHeader& header, std::string_view order_number, SystemTime received_at,
+    const records::Quote& quote, std::string_view customer_name, std::string_view customer_phone,
+    std::int64_t paid_minor);
+
+// Trimmed, cut to 60 characters, and trimmed again at its end.
+std::string clip_tag_text(std::string_view text);
+
+// The tag strip of `tags`, always from the current settings.
+records::TagDocument build_tag_document(const records::ShopSettings& settings,
+                                        std::string_view order_number,
+                                        std::string_view customer_name,
+                                        std::string_view customer_phone,
+                                        std::vector<records::TagPiece> tags);
+
+// A print job row in `state` ('pending' for a new order, 'failed' for an edited bill).
+Status insert_print_job(storage::Connection& transaction, std::string_view order_id,
+                        const records::PrintDocument& document, std::string_view state,
+                        std::string_view time_text, const std::optional<std::string>& last_error);
+
+struct NewOrderPrint {
+    std::string_view order_id;
+    std::string_view bill_number;
+    SystemTime saved_at;
+    std::string_view time_text;
+    const records::Quote& quote;
+    std::string_view customer_name;  // trimmed
+    std::string_view phone;          // normalised
+    std::int64_t advance_minor = 0;
+    const OrderPieces& pieces;
+};
+
+// The bill job, then the tags job when any piece is tagged, both pending.
+Status queue_new_order_documents(storage::Connection& transaction, const NewOrderPrint& order);
+
+}  // namespace tavoline

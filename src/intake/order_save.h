@@ -1,0 +1,32 @@
+#pragma once
+// counter_save_order: a reviewed draft becomes a saved order exactly once per submission key.
+// A replay of the same key and content answers the saved order and writes nothing; the same key
+// with other content is refused.
+
+#include <string>
+
+#include "records/order_detail.h"
+#include "records/order_inputs.h"
+#include "records/quote_records.h"
+#include "session/counter_session.h"
+#include "storage/database_state.h"
+#include "support/clock.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+inline constexpr std::size_t kMaxSubmissionKeyBytes = 100;
+
+// The SHA-256 of the submission's canonical text, 64 lower-case hexadecimal characters.
+std::string fingerprint_order_submission(const records::SaveInput& input);
+
+// Any member of the quote or of a line at the same position differs.
+bool quote_differs(const records::Quote& reviewed, const records::Quote& fresh);
+
+Result<records::OrderDetail> save_counter_order(const DatabaseState& state, CounterSession& session,
+                                                SystemTime now, const records::SaveInput& input);
+
+Result<records::OrderDetail> counter_save_order(const DatabaseState& state, CounterSession& session,
+                                                records::SaveInput input);
+
+}  // namespace tavoline

@@ -1,0 +1,88 @@
+#include "payments/record_payment.h"
+
+#include "payments/payment_order.h"
+#include "records/row_fields.h"
+#include "session/keyed_payments.h"
+#include "session/session_checks.h"
+#include "storage/database_error.h"
+#include "storage/writer_reads.h"
+
+namespace tavoline {
+namespace {
+
+// The look-up before the write: a repeat is answered without opening a write at all. It only
+// answers early; the check inside the write decides.
+Result<std::optional<RequestKeyState>> early_key_answer(const DatabaseState& state,
+                                                        const std::string& order_id,
+                                                        const std::string& key,
+                                                        const std::string& fingerprint) {
+    auto lease = borrow_writer(state);
+    if (!lease) return std::move(lease).failure();
+    auto row = lease->get().query_first(
+        "SELECT order_id,payload_hash FROM counter_payment_requests WHERE request_id=?", {key});
+    if (!row) return fail(db_error_text(row.message()));
+    if (!*row) return std::optional<RequestKeyState>();
+    std::string stored_order, stored_hash;
+    auto read = records::RowFields(**row)
+                    .text("order_id", stored_order)
+                    .text("payload_hash", stored_hash)
+                    .status();
+    if (!read) return std::move(read).failure();
+    if (stored_order != order_id || stored_hash != fingerprint) {
+        return fail(std::string(kRequestKeyUsedText));
+    }
+    return std::optional<RequestKeyState>(RequestKeyState::AlreadyRecorded);
+}
+
+}  // namespace
+
+Result<records::OrderDetail> record_payment(const DatabaseState& state, CounterSession& session,
+                                            SystemTime now, const std::string& order_id,
+                                            const records::RecordPaymentInput& input) {
+    auto account = current_session(state, session);
+    if (!account) return std::move(account).failure();
+    if (auto valid = validate_payment_input(input); !valid) return std::move(valid).failure();
+    const std::string fingerprint = fingerprint_payment_submission(input);
+    if (auto pools = require_database(state); !pools) return std::move(pools).failure();
+
+    auto early = early_key_answer(state, order_id, input.idempotency_key, fingerprint);
+    if (!early) return std::move(early).failure();
+    if (*early) return current_detail(state, order_id);
+
+    auto transaction = begin_counter_write(state);
+    if (!transaction) return std::move(transaction).failure();
+    storage::Connection& connection = transaction->connection();
+    // Two sends of one key may both have passed the look-up above; the first to get the writer
+    // records, and the second finds its request row here.
+    auto key_state =
+        check_payment_request_key(connection, order_id, input.idempotency_key, fingerprint);
+    if (!key_state) return std::move(key_state).failure();
+    if (*key_state == RequestKeyState::AlreadyRecorded) {
+        // Nothing was written: the write is read from and then dropped, which rolls it back.
+        return detail_in_write(*transaction, order_id);
+    }
+
+    // An order in the trash still takes a single payment; only a cancelled one refuses it.
+    auto order = read_payable_order(connection, order_id);
+    if (!order) return std::move(order).failure();
+    if (!*order) return fail(std::string(kOrderNotFoundText));
+    if ((*order)->status == "cancelled") return fail(std::string(kCancelledOrderText));
+    auto balance = outstanding_balance(connection, order_id, (*order)->total_minor);
+    if (!balance) return std::move(balance).failure();
+    if (input.amount_minor > *balance)
+        return fail("Payment cannot exceed the outstanding balance.");
+
+    const std::string write_time = rfc3339_utc(now);
+    auto recorded = record_keyed_payment(*transaction, account->account_id, order_id, input,
+                                         fingerprint, "settlement", write_time);
+    if (!recorded) return std::move(recorded).failure();
+    return commit_with_detail(*transaction, order_id);
+}
+
+Result<records::OrderDetail> counter_record_payment(const DatabaseState& state,
+                                                    CounterSession& session, std::string order_id,
+                                                    records::RecordPaymentInput input) {
+    return record_payment(state, session, clock_now(), order_id, input);
+}
+
+}  // namespace tavoline

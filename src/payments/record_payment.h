@@ -1,0 +1,23 @@
+#pragma once
+// counter_record_payment: one payment against a saved order, recorded once per request key.
+
+#include <string>
+
+#include "records/order_detail.h"
+#include "records/payment_inputs.h"
+#include "session/counter_session.h"
+#include "storage/database_state.h"
+#include "support/clock.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+Result<records::OrderDetail> record_payment(const DatabaseState& state, CounterSession& session,
+                                            SystemTime now, const std::string& order_id,
+                                            const records::RecordPaymentInput& input);
+
+Result<records::OrderDetail> counter_record_payment(const DatabaseState& state,
+                                                    CounterSession& session, std::string order_id,
+                                                    records::RecordPaymentInput input);
+
+}  // namespace tavoline

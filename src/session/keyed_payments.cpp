@@ -1,0 +1,90 @@
+#include "session/keyed_payments.h"
+
+#include "records/json_writer.h"
+#include "records/payment_rows.h"
+#include "records/row_fields.h"
+#include "session/audit_writer.h"
+#include "session/handler_helpers.h"
+#include "storage/database_error.h"
+#include "support/digest.h"
+#include "support/unicode_text.h"
+
+namespace tavoline {
+namespace {
+
+bool is_recordable_method(std::string_view method) {
+    // "credit" stays in the schema for older orders only; no new payment takes it.
+    for (std::string_view known : {"cash", "upi", "card", "bank_transfer", "other"}) {
+        if (method == known) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool acceptable_request_key(std::string_view key) {
+    return !trim_white_space(key).empty() && key.size() <= kMaxRequestKeyBytes;
+}
+
+Status validate_payment_input(const records::RecordPaymentInput& input) {
+    if (!acceptable_request_key(input.idempotency_key)) {
+        return fail("A payment submission key is required.");
+    }
+    if (input.amount_minor < 1 || !is_recordable_method(input.method)) {
+        return fail("Enter a positive whole-paise payment and a valid method.");
+    }
+    return done();
+}
+
+std::string fingerprint_payment_submission(const records::RecordPaymentInput& input) {
+    records::JsonWriter writer;
+    writer.begin_array().value(input.amount_minor).value(input.method).value(input.reference);
+    writer.end_array();
+    return sha256_hex(writer.text());
+}
+
+Result<RequestKeyState> check_payment_request_key(storage::Connection& transaction,
+                                                  std::string_view order_id, std::string_view key,
+                                                  std::string_view fingerprint) {
+    auto split_uses = transaction.query_integer(
+        "SELECT COUNT(*) FROM counter_split_payment_requests WHERE request_id=?", {key});
+    if (!split_uses) return fail(db_error_text(split_uses.message()));
+    if (*split_uses >= 1) return fail(std::string(kRequestKeyUsedText));
+    auto row = transaction.query_first(
+        "SELECT order_id,payload_hash FROM counter_payment_requests WHERE request_id=?", {key});
+    if (!row) return fail(db_error_text(row.message()));
+    if (!*row) return RequestKeyState::New;
+    std::string stored_order, stored_hash;
+    auto read = records::RowFields(**row)
+                    .text("order_id", stored_order)
+                    .text("payload_hash", stored_hash)
+                    .status();
+    if (!read) return std::move(read).failure();
+    if (stored_order != order_id || stored_hash != fingerprint) {
+        return fail(std::string(kRequestKeyUsedText));
+    }
+    return RequestKeyState::AlreadyRecorded;
+}
+
+Status record_keyed_payment(CounterWriteTransaction& transaction, std::string_view actor,
+                            std::string_view order_id, const records::RecordPaymentInput& input,
+                            std::string_view fingerprint, std::string_view kind,
+                            std::string_view write_time) {
+    storage::Connection& connection = transaction.connection();
+    auto payment_id = records::insert_payment_row(
+        connection,
+        {order_id, input.amount_minor, input.method, input.reference, kind, actor, write_time});
+    if (!payment_id) return std::move(payment_id).failure();
+    auto request =
+        run_statement(connection,
+                      "INSERT INTO counter_payment_requests(request_id,order_id,"
+                      "payment_id,payload_hash,created_at) VALUES(?,?,?,?,?)",
+                      {input.idempotency_key, order_id, *payment_id, fingerprint, write_time});
+    if (!request) return request;
+    auto status = records::refresh_payment_status(connection, order_id, write_time, false);
+    if (!status) return status;
+    return write_counter_audit_bare(transaction, actor, "payment_recorded", "order", order_id,
+                                    write_time);
+}
+
+}  // namespace tavoline

@@ -1,0 +1,50 @@
+#pragma once
+// A payment taken against a saved order under a request key, recorded exactly once however often
+// the interface retries it. Two commands take such a payment (recording one, and the collection
+// of an order), so the steps live here; both write their request rows into one table, and a key
+// recorded by either is recognised by both.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "records/payment_inputs.h"
+#include "storage/sqlite_connection.h"
+#include "storage/write_gate.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+inline constexpr std::size_t kMaxRequestKeyBytes = 100;
+
+inline constexpr std::string_view kRequestKeyUsedText =
+    "Payment request key was already used for a different payment.";
+
+// Not blank once trimmed, and at most 100 bytes as received.
+bool acceptable_request_key(std::string_view key);
+
+// The key first, then the amount and the method; reads nothing.
+Status validate_payment_input(const records::RecordPaymentInput& input);
+
+// SHA-256 of the compact JSON [amountMinor,"method",reference-or-null], 64 hex digits. Neither
+// the key nor the order enters it.
+std::string fingerprint_payment_submission(const records::RecordPaymentInput& input);
+
+enum class RequestKeyState { New, AlreadyRecorded };
+
+// Inside the caller's write: a key a split has used, or one stored for another order or other
+// content, is refused; the same order and content is a repeat that must write nothing.
+Result<RequestKeyState> check_payment_request_key(storage::Connection& transaction,
+                                                  std::string_view order_id, std::string_view key,
+                                                  std::string_view fingerprint);
+
+// The payment row, its request row, the order's payment status and the audit row. Checks
+// nothing: the caller validated the input, found the key new and compared the amount with the
+// balance, all inside this same write.
+Status record_keyed_payment(CounterWriteTransaction& transaction, std::string_view actor,
+                            std::string_view order_id, const records::RecordPaymentInput& input,
+                            std::string_view fingerprint, std::string_view kind,
+                            std::string_view write_time);
+
+}  // namespace tavoline
