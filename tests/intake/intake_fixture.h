@@ -29,10 +29,10 @@ class IntakeDatabase : public CounterDatabase {
         CounterDatabase::SetUp();
         add_account("admin-1", "Asha", "admin");
         add_account("staff-1", "Bina", "staff");
-        ASSERT_TRUE(set_counter_session(session_, {"staff-1", "staff"}));
+        ASSERT_TRUE(set_counter_session(session_, {"staff-1", Role::staff}));
     }
-    void sign_in_staff() { ASSERT_TRUE(set_counter_session(session_, {"staff-1", "staff"})); }
-    void sign_in_admin() { ASSERT_TRUE(set_counter_session(session_, {"admin-1", "admin"})); }
+    void sign_in_staff() { ASSERT_TRUE(set_counter_session(session_, {"staff-1", Role::staff})); }
+    void sign_in_admin() { ASSERT_TRUE(set_counter_session(session_, {"admin-1", Role::admin})); }
 
     static records::OrderInput draft(std::vector<records::LineInput> items,
                                      std::string name = "Ravi Kumar",
