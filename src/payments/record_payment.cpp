@@ -1,10 +1,8 @@
 #include "payments/record_payment.h"
 
 #include "payments/payment_order.h"
-#include "records/row_fields.h"
 #include "session/keyed_payments.h"
 #include "session/session_checks.h"
-#include "storage/database_error.h"
 #include "storage/writer_reads.h"
 
 namespace tavoline {
@@ -18,20 +16,8 @@ Result<std::optional<RequestKeyState>> early_key_answer(const DatabaseState& sta
                                                         const std::string& fingerprint) {
     auto lease = borrow_writer(state);
     if (!lease) return std::move(lease).failure();
-    auto row = lease->get().query_first(
-        "SELECT order_id,payload_hash FROM counter_payment_requests WHERE request_id=?", {key});
-    if (!row) return fail(db_error_text(row.message()));
-    if (!*row) return std::optional<RequestKeyState>();
-    std::string stored_order, stored_hash;
-    auto read = records::RowFields(**row)
-                    .text("order_id", stored_order)
-                    .text("payload_hash", stored_hash)
-                    .status();
-    if (!read) return std::move(read).failure();
-    if (stored_order != order_id || stored_hash != fingerprint) {
-        return fail(std::string(kRequestKeyUsedText));
-    }
-    return std::optional<RequestKeyState>(RequestKeyState::AlreadyRecorded);
+    return compare_stored_payment_request(lease->get(), PaymentRequestTable::single_payments,
+                                          order_id, key, fingerprint);
 }
 
 }  // namespace

@@ -21,22 +21,10 @@ namespace {
 Result<RequestKeyState> check_split_request_key(storage::Connection& connection,
                                                 const std::string& order_id, const std::string& key,
                                                 const std::string& fingerprint) {
-    auto row = connection.query_first(
-        "SELECT order_id,payload_hash FROM counter_split_payment_requests WHERE request_id=?",
-        {key});
-    if (!row) return fail(db_error_text(row.message()));
-    if (*row) {
-        std::string stored_order, stored_hash;
-        auto read = records::RowFields(**row)
-                        .text("order_id", stored_order)
-                        .text("payload_hash", stored_hash)
-                        .status();
-        if (!read) return std::move(read).failure();
-        if (stored_order != order_id || stored_hash != fingerprint) {
-            return fail(std::string(kRequestKeyUsedText));
-        }
-        return RequestKeyState::AlreadyRecorded;
-    }
+    auto stored = compare_stored_payment_request(connection, PaymentRequestTable::split_payments,
+                                                 order_id, key, fingerprint);
+    if (!stored) return std::move(stored).failure();
+    if (*stored) return **stored;
     auto single_uses = connection.query_integer(
         "SELECT COUNT(*) FROM counter_payment_requests WHERE request_id=?", {key});
     if (!single_uses) return fail(db_error_text(single_uses.message()));

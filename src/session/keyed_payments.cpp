@@ -43,17 +43,18 @@ std::string fingerprint_payment_submission(const records::RecordPaymentInput& in
     return sha256_hex(writer.text());
 }
 
-Result<RequestKeyState> check_payment_request_key(storage::Connection& transaction,
-                                                  std::string_view order_id, std::string_view key,
-                                                  std::string_view fingerprint) {
-    auto split_uses = transaction.query_integer(
-        "SELECT COUNT(*) FROM counter_split_payment_requests WHERE request_id=?", {key});
-    if (!split_uses) return fail(db_error_text(split_uses.message()));
-    if (*split_uses >= 1) return fail(std::string(kRequestKeyUsedText));
-    auto row = transaction.query_first(
-        "SELECT order_id,payload_hash FROM counter_payment_requests WHERE request_id=?", {key});
+Result<std::optional<RequestKeyState>> compare_stored_payment_request(
+    storage::Connection& connection, PaymentRequestTable table, std::string_view order_id,
+    std::string_view key, std::string_view fingerprint) {
+    // Fixed texts: the table is chosen here, never from the caller's input.
+    const char* sql = table == PaymentRequestTable::single_payments
+                          ? "SELECT order_id,payload_hash FROM counter_payment_requests "
+                            "WHERE request_id=?"
+                          : "SELECT order_id,payload_hash FROM counter_split_payment_requests "
+                            "WHERE request_id=?";
+    auto row = connection.query_first(sql, {key});
     if (!row) return fail(db_error_text(row.message()));
-    if (!*row) return RequestKeyState::New;
+    if (!*row) return std::optional<RequestKeyState>();
     std::string stored_order, stored_hash;
     auto read = records::RowFields(**row)
                     .text("order_id", stored_order)
@@ -63,7 +64,20 @@ Result<RequestKeyState> check_payment_request_key(storage::Connection& transacti
     if (stored_order != order_id || stored_hash != fingerprint) {
         return fail(std::string(kRequestKeyUsedText));
     }
-    return RequestKeyState::AlreadyRecorded;
+    return std::optional<RequestKeyState>(RequestKeyState::AlreadyRecorded);
+}
+
+Result<RequestKeyState> check_payment_request_key(storage::Connection& transaction,
+                                                  std::string_view order_id, std::string_view key,
+                                                  std::string_view fingerprint) {
+    auto split_uses = transaction.query_integer(
+        "SELECT COUNT(*) FROM counter_split_payment_requests WHERE request_id=?", {key});
+    if (!split_uses) return fail(db_error_text(split_uses.message()));
+    if (*split_uses >= 1) return fail(std::string(kRequestKeyUsedText));
+    auto stored = compare_stored_payment_request(transaction, PaymentRequestTable::single_payments,
+                                                 order_id, key, fingerprint);
+    if (!stored) return std::move(stored).failure();
+    return stored->value_or(RequestKeyState::New);
 }
 
 Status record_keyed_payment(CounterWriteTransaction& transaction, std::string_view actor,

@@ -33,6 +33,15 @@ std::string fingerprint_payment_submission(const records::RecordPaymentInput& in
 
 enum class RequestKeyState { New, AlreadyRecorded };
 
+// The two tables a payment request key can be stored in.
+enum class PaymentRequestTable { single_payments, split_payments };
+
+// The key's row in one request table: none (nullopt), the same order and content (a repeat), or a
+// refusal when it was stored for another order or other content.
+Result<std::optional<RequestKeyState>> compare_stored_payment_request(
+    storage::Connection& connection, PaymentRequestTable table, std::string_view order_id,
+    std::string_view key, std::string_view fingerprint);
+
 // Inside the caller's write: a key a split has used, or one stored for another order or other
 // content, is refused; the same order and content is a repeat that must write nothing.
 Result<RequestKeyState> check_payment_request_key(storage::Connection& transaction,
