@@ -3,7 +3,6 @@
 #include "payments/payment_order.h"
 #include "records/json_writer.h"
 #include "records/payment_rows.h"
-#include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/keyed_payments.h"
