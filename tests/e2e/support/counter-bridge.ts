@@ -85,3 +85,17 @@ export async function invoke(
   });
   return (await response.json()) as { ok?: unknown; err?: string };
 }
+
+// The answer the next native dialog gets: a path or null for a file chooser, true or false for a
+// question. Unanswered dialogs are cancelled.
+export async function queueDialogAnswer(
+  bridge: RunningBridge,
+  answer: string | boolean | null,
+): Promise<void> {
+  const response = await fetch(`${bridge.url}/test/dialog`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify(answer),
+  });
+  if (!response.ok) throw new Error(`counter-bridge refused the dialog answer: ${response.status}`);
+}
