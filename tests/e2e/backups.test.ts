@@ -71,6 +71,11 @@ const errorLine = (page: Page) => page.locator(".counter-error");
 const tab = (page: Page) => page.locator(".counter-backups");
 const mirrorField = (page: Page) => page.getByLabel("Second backup folder (optional)");
 const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
+// The line about the copy to the second folder, shown only while one is saved.
+const mirrorLines = (page: Page) =>
+  tab(page)
+    .getByText(/second folder/)
+    .count();
 const banner = (page: Page) => page.locator(".counter-restore-banner");
 
 // Resolves once the host has answered the page's next dialog of this kind ("open" or "message").
@@ -157,11 +162,7 @@ describe("the Backups tab", () => {
           "stick), so one failed disk cannot take both copies.",
       );
     await expect(mirrorField(page).inputValue()).resolves.toBe(sameDrive);
-    await expect(
-      tab(page)
-        .getByText(/second folder/)
-        .count(),
-    ).resolves.toBe(0);
+    await expect(mirrorLines(page)).resolves.toBe(0);
     await page.close();
   });
 
@@ -189,11 +190,7 @@ describe("the Backups tab", () => {
       await mirrorField(page).fill("   ");
       await button(page, "Save second backup folder").click();
       await expect.poll(() => noticeLine(page).textContent()).toBe("Second backup folder cleared.");
-      await expect(
-        tab(page)
-          .getByText(/second folder/)
-          .count(),
-      ).resolves.toBe(0);
+      await expect(mirrorLines(page)).resolves.toBe(0);
       await page.close();
     },
   );
