@@ -9,6 +9,7 @@
 #include "storage/database_files.h"
 #include "storage/snapshots.h"
 #include "storage/write_gate.h"
+#include "support/rfc3339_time.h"
 #include "support/utf8.h"
 
 namespace tavoline {
@@ -71,78 +72,10 @@ Status prune_mirror(const std::filesystem::path& mirror_folder) {
     return done();
 }
 
-int digits(std::string_view text, std::size_t at, std::size_t count, bool& ok) {
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (i >= text.size() || text[i] < '0' || text[i] > '9') {
-            ok = false;
-            return 0;
-        }
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
 }  // namespace
 
 std::string path_text(const std::filesystem::path& path) {
     return to_valid_utf8(path.string());
-}
-
-std::optional<SystemTime> parse_rfc3339(std::string_view text) {
-    // YYYY-MM-DD?HH:MM:SS[.fraction](Z|+HH:MM|-HH:MM)
-    bool ok = true;
-    if (text.size() < 20) return std::nullopt;
-    int year = digits(text, 0, 4, ok);
-    int month = digits(text, 5, 2, ok);
-    int day = digits(text, 8, 2, ok);
-    int hour = digits(text, 11, 2, ok);
-    int minute = digits(text, 14, 2, ok);
-    int second = digits(text, 17, 2, ok);
-    char separator = text[10];
-    if (!ok || text[4] != '-' || text[7] != '-' || text[13] != ':' || text[16] != ':' ||
-        (separator != 'T' && separator != 't' && separator != ' ')) {
-        return std::nullopt;
-    }
-    std::size_t at = 19;
-    std::int64_t nanos = 0;
-    if (at < text.size() && text[at] == '.') {
-        ++at;
-        std::size_t first = at;
-        std::int64_t scale = 100000000;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-            nanos += (text[at] - '0') * scale;
-            scale /= 10;
-            ++at;
-        }
-        if (at == first) return std::nullopt;
-    }
-    if (at >= text.size()) return std::nullopt;
-    std::int64_t offset_seconds = 0;
-    if (text[at] == 'Z' || text[at] == 'z') {
-        ++at;
-    } else if (text[at] == '+' || text[at] == '-') {
-        int sign = text[at] == '-' ? -1 : 1;
-        int offset_hours = digits(text, at + 1, 2, ok);
-        int offset_minutes = digits(text, at + 4, 2, ok);
-        if (!ok || at + 3 >= text.size() || text[at + 3] != ':' || offset_hours > 23 ||
-            offset_minutes > 59) {
-            return std::nullopt;
-        }
-        offset_seconds = sign * (offset_hours * 3600 + offset_minutes * 60);
-        at += 6;
-    } else {
-        return std::nullopt;
-    }
-    if (at != text.size()) return std::nullopt;
-    std::chrono::year_month_day date{std::chrono::year(year),
-                                     std::chrono::month(static_cast<unsigned>(month)),
-                                     std::chrono::day(static_cast<unsigned>(day))};
-    if (!date.ok() || hour > 23 || minute > 59 || second > 60) return std::nullopt;
-    auto local = std::chrono::sys_days(date) + std::chrono::hours(hour) +
-                 std::chrono::minutes(minute) + std::chrono::seconds(second) +
-                 std::chrono::nanoseconds(nanos);
-    return SystemTime(local - std::chrono::seconds(offset_seconds));
 }
 
 Result<std::filesystem::path> write_backup_snapshot(const DatabaseState& state) {

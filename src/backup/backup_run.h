@@ -54,10 +54,6 @@ std::string mirror_folder_name(std::string_view device_id);
 std::filesystem::path mirror_backup_folder(const DatabaseState& state,
                                            const std::filesystem::path& folder);
 
-// An RFC 3339 time ("T", "t" or a space between date and time, an optional fraction, "Z" or an
-// offset); none when the text is not one.
-std::optional<SystemTime> parse_rfc3339(std::string_view text);
-
 // A path as the shop user reads it: bytes that are not UTF-8 become U+FFFD.
 std::string path_text(const std::filesystem::path& path);
 

@@ -44,18 +44,6 @@ TEST(MirrorFolderName, TakesTheFirstEightLettersAndDigits) {
     EXPECT_EQ(mirror_folder_name("a-b"), "Tavoline-backups-ab");
 }
 
-TEST(ParseRfc3339, ReadsEveryStoredForm) {
-    auto base = SystemTime(std::chrono::seconds(1733990400));
-    EXPECT_EQ(parse_rfc3339("2024-12-12T08:00:00+00:00"), base);
-    EXPECT_EQ(parse_rfc3339("2024-12-12t08:00:00Z"), base);
-    EXPECT_EQ(parse_rfc3339("2024-12-12 13:30:00+05:30"), base);
-    EXPECT_EQ(parse_rfc3339("2024-12-12T08:00:00.5+00:00"), base + std::chrono::milliseconds(500));
-    for (const char* bad : {"", "2024-12-12", "2024-12-12T08:00:00", "2024-13-12T08:00:00Z",
-                            "2024-12-12T08:00:00.Z", "yesterday"}) {
-        EXPECT_FALSE(parse_rfc3339(bad)) << bad;
-    }
-}
-
 class BackupRun : public BackupDatabase {};
 
 TEST_F(BackupRun, PruningKeepsNinetyAndLeavesEverythingElse) {
