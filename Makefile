@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps ui build run test bench format format-check format-check-ui clean
+.PHONY: all deps ui build run test bench soak format format-check format-check-ui clean
 
 all: build
 
@@ -31,6 +31,12 @@ BENCH_YEARS ?= 5
 bench: build
 	@$(BUILD_DIR)/command_bench
 	@$(BUILD_DIR)/scale_bench --years=$(BENCH_YEARS) --data=$(BUILD_DIR)/bench-data
+
+# The program killed at random moments 1000 times while changes are written (SOAK_KILLS to change).
+SOAK_KILLS ?= 1000
+
+soak: build
+	@$(BUILD_DIR)/crash_soak --kills $(SOAK_KILLS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "bridge_process.h"
+#include "testing/bridge_process.h"
 #include "testing/child_process.h"
 #include "testing/temp_folder.h"
 
