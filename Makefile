@@ -32,11 +32,14 @@ bench: build
 	@$(BUILD_DIR)/command_bench
 	@$(BUILD_DIR)/scale_bench --years=$(BENCH_YEARS) --data=$(BUILD_DIR)/bench-data
 
-# The program killed at random moments 1000 times while changes are written (SOAK_KILLS to change).
+# The program killed at random moments 1000 times while changes are written (SOAK_KILLS to change),
+# then 8 clients sending 10,000 mixed commands each at once.
 SOAK_KILLS ?= 1000
+SOAK_COMMANDS ?= 10000
 
 soak: build
 	@$(BUILD_DIR)/crash_soak --kills $(SOAK_KILLS)
+	@$(BUILD_DIR)/concurrency_soak --clients 8 --commands $(SOAK_COMMANDS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
