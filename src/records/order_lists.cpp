@@ -2,6 +2,7 @@
 
 #include "records/column_rules.h"
 #include "records/reply_encoder.h"
+#include "records/row_fields.h"
 #include "support/money.h"
 
 namespace tavoline::records {
@@ -79,6 +80,39 @@ std::vector<std::string> collect_missing_piece_ids(const std::vector<OrderPiece>
         if (!matched_ids.contains(piece.id)) missing.push_back(piece.short_id);
     }
     return missing;
+}
+
+Result<TrashRequest> decode_trash_request_row(const storage::Row& row) {
+    TrashRequest request;
+    auto read = RowFields(row)
+                    .text("id", request.order_id)
+                    .text("order_number", request.order_number)
+                    .text("customer_name", request.customer_name)
+                    .integer("total_minor", request.total_minor)
+                    .text("reason", request.reason)
+                    .text("requested_at", request.requested_at)
+                    .text("requested_by", request.requested_by)
+                    .status();
+    if (!read) return std::move(read).failure();
+    return request;
+}
+
+Result<TrashedOrder> decode_trashed_order_row(const storage::Row& row) {
+    TrashedOrder order;
+    auto read = RowFields(row)
+                    .text("id", order.order_id)
+                    .text("order_number", order.order_number)
+                    .text("customer_name", order.customer_name)
+                    .text("customer_phone", order.customer_phone)
+                    .text("status", order.status)
+                    .integer("total_minor", order.total_minor)
+                    .text("received_at", order.received_at)
+                    .text("trashed_at", order.trashed_at)
+                    .text("trashed_by", order.trashed_by)
+                    .text("reason", order.reason)
+                    .status();
+    if (!read) return std::move(read).failure();
+    return order;
 }
 
 void write_json(JsonWriter& out, const OrderSummary& s) {

@@ -110,6 +110,12 @@ struct TrashedOrder {
     std::string reason;      // empty when there was no request
 };
 
+// One row of the trash-request and trashed-order lists, read by column name in the order of
+// the record's fields. NULL reads as the empty text or 0; a missing column, another storage
+// class or text that is not UTF-8 fails the row with the database error text.
+Result<TrashRequest> decode_trash_request_row(const storage::Row& row);
+Result<TrashedOrder> decode_trashed_order_row(const storage::Row& row);
+
 struct ClearAllOrdersResult {
     std::int64_t orders = 0;
     std::int64_t customers = 0;

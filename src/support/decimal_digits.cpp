@@ -38,4 +38,18 @@ std::string extract_ascii_digits(std::string_view text) {
     return digits;
 }
 
+std::optional<std::string> convert_digits_to_ascii(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    auto length = static_cast<std::int32_t>(text.size());
+    std::string digits;
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        auto value = c < 0 ? std::nullopt : decimal_digit_value(static_cast<char32_t>(c));
+        if (!value) return std::nullopt;
+        digits += static_cast<char>('0' + *value);
+    }
+    return digits;
+}
+
 }  // namespace tavoline

@@ -20,4 +20,8 @@ namespace tavoline {
 // order; every other character is dropped.
 std::string extract_ascii_digits(std::string_view text);
 
+// The same digits when every character of the text is a decimal digit (the empty text gives the
+// empty text); none as soon as one is not.
+std::optional<std::string> convert_digits_to_ascii(std::string_view text);
+
 }  // namespace tavoline

@@ -1,7 +1,23 @@
 #include "query_plans/query_plan_registry.h"
+#include "tracking/order_search.h"
 
 namespace tavoline::testing {
 namespace {
+
+// ?1 to ?10 of the queue statements: a search text, its patterns, today's bill, the shop day
+// and a page of 50.
+std::vector<SampleValue> queue_samples(const std::string& text, const std::string& todays_bill) {
+    return {text,
+            "%" + text + "%",
+            "%" + text + "%",
+            SampleValue{},
+            todays_bill.empty() ? SampleValue{} : SampleValue{todays_bill},
+            std::int64_t{1767603600},
+            std::int64_t{1767551400},
+            std::int64_t{1767637800},
+            std::int64_t{50},
+            std::int64_t{0}};
+}
 
 // Order tracking: the detail, hand-over, status, checklists, collection and trash of one order,
 // and the order queue, a list that walks the orders to pick its page and must reach everything
@@ -51,17 +67,11 @@ const QueryPlans tracking_statements{{
     {"collecting a ready order",
      "UPDATE orders SET status='collected',updated_at=? WHERE id=? AND status='ready'",
      {std::string("t"), std::string("order-1")}},
-    {"the trash marks of an order",
-     "SELECT trashed_at,trash_requested_at FROM orders WHERE id=?",
-     {std::string("order-1")}},
     {"asking to trash an order",
      "UPDATE orders SET trash_requested_at=?,trash_requested_by=?,trash_request_reason=?,"
      "updated_at=? WHERE id=?",
      {std::string("t"), std::string("staff-1"), std::string("duplicate"), std::string("t"),
       std::string("order-1")}},
-    {"the trash mark and status of an order",
-     "SELECT trashed_at,status FROM orders WHERE id=?",
-     {std::string("order-1")}},
     {"trashing an order",
      "UPDATE orders SET trashed_at=?,trashed_by=?,updated_at=? WHERE id=?",
      {std::string("t"), std::string("admin-1"), std::string("t"), std::string("order-1")}},
@@ -74,34 +84,51 @@ const QueryPlans tracking_statements{{
      "UPDATE orders SET trash_requested_at=NULL,trash_requested_by=NULL,"
      "trash_request_reason=NULL,updated_at=? WHERE id=? AND trash_requested_at IS NOT NULL",
      {std::string("t"), std::string("order-1")}},
-    {"the order queue",
-     "SELECT m.* FROM (SELECT r.*,r.total_minor-r.paid_minor AS balance_minor,"
-     "CASE WHEN r.status IN ('received','washing','drying','ironing','quality_check',"
-     "'packing') AND r.promised_epoch<?6 THEN 1 ELSE 0 END AS overdue,"
-     "CASE WHEN ?1='' THEN NULL WHEN EXISTS(SELECT 1 FROM order_pieces tp WHERE tp.order_i"
-     "d=r.id AND tp.short_id=?4) THEN 'Tag ID' WHEN r.order_number=?5 THEN 'Today''s bill'"
-     " WHEN r.order_number LIKE ?2 ESCAPE '\\' THEN 'Bill number' WHEN r.customer_phone LI"
-     "KE ?3 ESCAPE '\\' THEN 'Phone' WHEN r.customer_name LIKE ?2 ESCAPE '\\' THEN 'Name' "
-     "END AS match_reason FROM (SELECT o.id,o.order_number,o.customer_name,"
-     "o.customer_phone,o.status,o.payment_status,o.received_at,o.expected_ready_at,"
-     "o.created_at,CAST(strftime('%s',o.received_at) AS INTEGER) AS received_epoch,"
-     "CAST(strftime('%s',o.expected_ready_at) AS INTEGER) AS promised_epoch,"
-     "CAST(ROUND(o.total_amount*100) AS INTEGER) AS total_minor,"
-     "COALESCE((SELECT SUM(CAST(ROUND(p.amount*100) AS INTEGER)) FROM payments p WHERE p.o"
-     "rder_id=o.id AND p.voided_at IS NULL),0) AS paid_minor,"
-     "(SELECT COUNT(*) FROM order_pieces op WHERE op.order_id=o.id) AS piece_count,"
-     "(SELECT COUNT(*) FROM order_pieces op WHERE op.order_id=o.id AND op.tagged=0) AS unt"
-     "agged_count,(SELECT COUNT(*) FROM piece_matches pm WHERE pm.order_id=o.id AND pm.sta"
-     "ge='collection') AS handed_over_count,COALESCE((SELECT group_concat(t,',"
-     " ') FROM (SELECT CAST(ROUND(i.quantity) AS INTEGER)||' '||i.item_name||' · '||i.serv"
-     "ice_name AS t FROM order_items i WHERE i.order_id=o.id ORDER BY i.created_at,"
-     "i.rowid)),'') AS items_text FROM orders o WHERE o.trashed_at IS NULL) r) m WHERE (1="
-     "1) AND (?1='' OR m.match_reason IS NOT NULL) ORDER BY CASE m.match_reason WHEN 'Tag "
-     "ID' THEN 0 WHEN 'Today''s bill' THEN 1 ELSE 2 END,m.received_epoch DESC,"
-     "m.created_at DESC,m.id LIMIT ?9 OFFSET ?10",
-     {std::string(""), std::string("%%"), std::string("%%"), SampleValue{}, SampleValue{},
-      std::int64_t{1704067200}, std::int64_t{1704047400}, std::int64_t{1704133800},
-      std::int64_t{50}, std::int64_t{0}},
+    {"the order queue, every order",
+     order_search_statement(OrderFilter{OrderFilterKind::all, {}}),
+     queue_samples("", ""),
+     {"orders"}},
+    {"the order queue, a search",
+     order_search_statement(OrderFilter{OrderFilterKind::open, {}}),
+     queue_samples("9876", "202601050042"),
+     {"orders"}},
+    {"the order queue, money owed",
+     order_search_statement(OrderFilter{OrderFilterKind::balance_due, {}}),
+     queue_samples("", ""),
+     {"orders"}},
+    {"the order queue, promised first",
+     order_search_statement(OrderFilter{OrderFilterKind::ready, {}}),
+     queue_samples("", ""),
+     {"orders"}},
+    {"the order queue counts",
+     order_queue_counts_statement(),
+     [] {
+         auto samples = queue_samples("", "");
+         samples.resize(8);
+         return samples;
+     }(),
+     {"orders"}},
+    {"the order of a collection",
+     "SELECT status,total_amount,trashed_at FROM orders WHERE id=?",
+     {std::string("order-1")}},
+    {"the trash marks and status of an order",
+     "SELECT trashed_at,trash_requested_at,status FROM orders WHERE id=?",
+     {std::string("order-1")}},
+    {"the pending trash requests",
+     "SELECT o.id,o.order_number,o.customer_name,CAST(ROUND(o.total_amount*100) AS INTEGER) "
+     "AS total_minor,o.trash_request_reason AS reason,o.trash_requested_at AS requested_at,"
+     "COALESCE(a.full_name,'') AS requested_by FROM orders o LEFT JOIN counter_accounts a ON "
+     "a.id=o.trash_requested_by WHERE o.trashed_at IS NULL AND o.trash_requested_at IS NOT "
+     "NULL ORDER BY o.trash_requested_at,o.id",
+     {},
+     {"orders"}},
+    {"the orders in the trash",
+     "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
+     "CAST(ROUND(o.total_amount*100) AS INTEGER) AS total_minor,o.received_at,o.trashed_at,"
+     "COALESCE(a.full_name,'') AS trashed_by,COALESCE(o.trash_request_reason,'') AS reason "
+     "FROM orders o LEFT JOIN counter_accounts a ON a.id=o.trashed_by WHERE o.trashed_at IS "
+     "NOT NULL ORDER BY o.trashed_at DESC,o.id LIMIT ?",
+     {std::int64_t{200}},
      {"orders"}},
 }};
 

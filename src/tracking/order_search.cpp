@@ -1,0 +1,352 @@
+#include "tracking/order_search.h"
+
+#include <charconv>
+
+#include "records/customer_identity.h"
+#include "records/row_fields.h"
+#include "records/row_lists.h"
+#include "session/session_checks.h"
+#include "storage/database_error.h"
+#include "storage/writer_reads.h"
+#include "support/decimal_digits.h"
+#include "support/shop_time.h"
+#include "support/unicode_text.h"
+#include "support/utf8.h"
+
+namespace tavoline {
+namespace {
+
+constexpr std::int64_t kDaySeconds = 86400;
+constexpr std::int64_t kShopOffsetSeconds = 19800;
+constexpr std::uint32_t kMaxOffset = 100000;
+constexpr std::uint32_t kMaxLimit = 100;
+
+// The statuses of an order still being worked on; `ready` and the two end states are not.
+constexpr const char* kInProcessStatuses =
+    "'received','washing','drying','ironing','quality_check','packing'";
+
+// The figures the filters and the match rank need, from the order row alone (and, for orders
+// still open, their live payments): cheap enough to work out for every order while the page is
+// picked. A closed order's balance is never asked for, so it is left NULL.
+std::string queue_rows() {
+    return std::string("SELECT r.*,CASE WHEN r.status IN (") + kInProcessStatuses +
+           ") AND r.promised_epoch<?6 THEN 1 ELSE 0 END AS overdue,"
+           "CASE WHEN ?1='' THEN NULL "
+           "WHEN EXISTS(SELECT 1 FROM order_pieces tp WHERE tp.order_id=r.id AND "
+           "tp.short_id=?4) THEN 'Tag ID' "
+           "WHEN r.order_number=?5 THEN 'Today''s bill' "
+           "WHEN r.order_number LIKE ?2 ESCAPE '\\' THEN 'Bill number' "
+           "WHEN r.customer_phone LIKE ?3 ESCAPE '\\' THEN 'Phone' "
+           "WHEN r.customer_name LIKE ?2 ESCAPE '\\' THEN 'Name' END AS match_reason "
+           "FROM (SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
+           "o.created_at,CAST(strftime('%s',o.received_at) AS INTEGER) AS received_epoch,"
+           "CAST(strftime('%s',o.expected_ready_at) AS INTEGER) AS promised_epoch,"
+           "CASE WHEN o.status IN ('collected','cancelled') THEN NULL ELSE "
+           "CAST(ROUND(o.total_amount*100) AS INTEGER)-COALESCE((SELECT "
+           "SUM(CAST(ROUND(p.amount*100) AS INTEGER)) FROM payments p WHERE p.order_id=o.id AND "
+           "p.voided_at IS NULL),0) END AS balance_minor "
+           "FROM orders o WHERE o.trashed_at IS NULL) r";
+}
+
+constexpr const char* kMatchRank =
+    "CASE m.match_reason WHEN 'Tag ID' THEN 0 WHEN 'Today''s bill' THEN 1 ELSE 2 END";
+
+constexpr const char* kPaidOfOrder =
+    "COALESCE((SELECT SUM(CAST(ROUND(p.amount*100) AS INTEGER)) FROM payments p WHERE "
+    "p.order_id=o.id AND p.voided_at IS NULL),0)";
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+std::int64_t shop_day_start_of(std::chrono::year_month_day day) {
+    return std::chrono::sys_days(day).time_since_epoch().count() * kDaySeconds - kShopOffsetSeconds;
+}
+
+// "%Y-%m-%d": digits for the year, one or two for the month and the day, a real calendar date.
+std::optional<std::chrono::year_month_day> parse_calendar_date(std::string_view text) {
+    auto first = text.find('-');
+    if (first == std::string_view::npos) return std::nullopt;
+    auto second = text.find('-', first + 1);
+    if (second == std::string_view::npos) return std::nullopt;
+    auto number = [](std::string_view digits, std::size_t max_digits) -> std::optional<int> {
+        if (digits.empty() || digits.size() > max_digits) return std::nullopt;
+        int value = 0;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+        return value;
+    };
+    auto year = number(text.substr(0, first), 5);
+    auto month = number(text.substr(first + 1, second - first - 1), 2);
+    auto day = number(text.substr(second + 1), 2);
+    if (!year || !month || !day) return std::nullopt;
+    std::chrono::year_month_day date{std::chrono::year{*year},
+                                     std::chrono::month{static_cast<unsigned>(*month)},
+                                     std::chrono::day{static_cast<unsigned>(*day)}};
+    if (!date.ok()) return std::nullopt;
+    return date;
+}
+
+bool ascii_digits(std::string_view text) {
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// Each character a decimal digit of any script, or one of the marks people type into numbers.
+bool reads_as_phone(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = next_code_point(text, i);
+        if (decimal_digit_value(c)) continue;
+        if (c == U' ' || c == U'(' || c == U')' || c == U'+' || c == U'-' || c == U'.') continue;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Result<OrderFilter> parse_order_filter(const std::optional<std::string>& word) {
+    if (!word) return OrderFilter{};
+    const std::string trimmed = trim_white_space(*word);
+    if (trimmed.size() >= 4 && trimmed.compare(0, 4, "day:") == 0) {
+        auto date = parse_calendar_date(std::string_view(trimmed).substr(4));
+        if (!date) return fail("Choose a valid date.");
+        return OrderFilter{OrderFilterKind::day, *date};
+    }
+    static const std::pair<const char*, OrderFilterKind> kWords[] = {
+        {"", OrderFilterKind::all},
+        {"all", OrderFilterKind::all},
+        {"ready", OrderFilterKind::ready},
+        {"balance_due", OrderFilterKind::balance_due},
+        {"overdue", OrderFilterKind::overdue},
+        {"in_process", OrderFilterKind::in_process},
+        {"today", OrderFilterKind::today},
+        {"open", OrderFilterKind::open},
+        {"collected", OrderFilterKind::collected},
+    };
+    for (const auto& [text, kind] : kWords) {
+        if (trimmed == text) return OrderFilter{kind, {}};
+    }
+    return fail("Unknown order filter.");
+}
+
+std::string order_filter_condition(const OrderFilter& filter) {
+    switch (filter.kind) {
+        case OrderFilterKind::all:
+            return "1=1";
+        case OrderFilterKind::ready:
+            return "m.status='ready'";
+        case OrderFilterKind::balance_due:
+            return "m.status NOT IN ('collected','cancelled') AND m.balance_minor>0";
+        case OrderFilterKind::overdue:
+            return "m.overdue=1";
+        case OrderFilterKind::in_process:
+            return std::string("m.status IN (") + kInProcessStatuses + ")";
+        case OrderFilterKind::today:
+        case OrderFilterKind::day:
+            return "m.received_epoch>=?7 AND m.received_epoch<?8";
+        case OrderFilterKind::open:
+            return "m.status NOT IN ('collected','cancelled')";
+        case OrderFilterKind::collected:
+            return "m.status='collected'";
+    }
+    return "1=1";
+}
+
+std::string order_filter_ordering(const OrderFilter& filter) {
+    switch (filter.kind) {
+        case OrderFilterKind::ready:
+        case OrderFilterKind::overdue:
+        case OrderFilterKind::in_process:
+            return "m.promised_epoch IS NULL,m.promised_epoch,m.created_at DESC,m.id";
+        case OrderFilterKind::balance_due:
+            return "m.balance_minor DESC,m.created_at DESC,m.id";
+        default:
+            return "m.received_epoch DESC,m.created_at DESC,m.id";
+    }
+}
+
+bool has_tag_identifier_form(std::string_view text) {
+    // The day's bill number grows past four digits after its 10,000th bill, so the digits before
+    // the hyphen run from 7 up to 12.
+    auto hyphen = text.find('-');
+    if (hyphen == std::string_view::npos || hyphen < 7 || hyphen > 12) return false;
+    auto position = text.substr(hyphen + 1);
+    return ascii_digits(text.substr(0, hyphen)) && !position.empty() && position.size() <= 3 &&
+           ascii_digits(position);
+}
+
+OrderSearchParams build_order_search_params(std::string_view raw_text, SystemTime now) {
+    OrderSearchParams params;
+    params.text = trim_white_space(raw_text);
+    params.like_pattern = like_contains_pattern(params.text);
+
+    const std::string phone_digits = records::strip_phone_prefix(extract_ascii_digits(params.text));
+    params.phone_pattern = phone_digits.size() >= 3 && reads_as_phone(params.text)
+                               ? "%" + phone_digits + "%"
+                               : params.like_pattern;
+
+    if (has_tag_identifier_form(params.text)) params.tag_id = params.text;
+
+    if (auto digits = convert_digits_to_ascii(params.text);
+        digits && digits->size() >= 2 && digits->size() <= 4) {
+        std::string sequence = std::string(4 - digits->size(), '0') + *digits;
+        params.todays_bill = shop_day_key(now) + sequence;
+    }
+
+    const std::int64_t seconds =
+        std::chrono::floor<std::chrono::seconds>(now).time_since_epoch().count();
+    params.now_epoch = seconds;
+    params.day_start =
+        floor_div(seconds + kShopOffsetSeconds, kDaySeconds) * kDaySeconds - kShopOffsetSeconds;
+    params.day_end = params.day_start + kDaySeconds;
+    return params;
+}
+
+void set_order_search_day(OrderSearchParams& params, std::chrono::year_month_day day) {
+    params.day_start = shop_day_start_of(day);
+    params.day_end = params.day_start + kDaySeconds;
+}
+
+std::string order_search_statement(const OrderFilter& filter) {
+    const std::string ordering = order_filter_ordering(filter);
+    const std::string order_by = std::string(" ORDER BY ") + kMatchRank + "," + ordering;
+    const std::string page =
+        "SELECT m.id,m.match_reason,m.overdue,m.received_epoch,m.promised_epoch,m.created_at,"
+        "m.balance_minor FROM (" +
+        queue_rows() + ") m WHERE (" + order_filter_condition(filter) +
+        ") AND (?1='' OR m.match_reason IS NOT NULL)" + order_by + " LIMIT ?9 OFFSET ?10";
+    return std::string(
+               "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
+               "o.payment_status,o.received_at,o.expected_ready_at,"
+               "CAST(ROUND(o.total_amount*100) AS INTEGER) AS total_minor,") +
+           kPaidOfOrder + " AS paid_minor,CAST(ROUND(o.total_amount*100) AS INTEGER)-" +
+           kPaidOfOrder +
+           " AS balance_minor,"
+           "(SELECT COUNT(*) FROM order_pieces op WHERE op.order_id=o.id) AS piece_count,"
+           "(SELECT COUNT(*) FROM order_pieces op WHERE op.order_id=o.id AND op.tagged=0) AS "
+           "untagged_count,"
+           "(SELECT COUNT(*) FROM piece_matches pm WHERE pm.order_id=o.id AND "
+           "pm.stage='collection') AS handed_over_count,"
+           "COALESCE((SELECT group_concat(t,', ') FROM (SELECT CAST(ROUND(i.quantity) AS "
+           "INTEGER)||' '||i.item_name||' · '||i.service_name AS t FROM order_items i WHERE "
+           "i.order_id=o.id ORDER BY i.created_at,i.rowid)),'') AS items_text,"
+           "m.overdue AS overdue,m.match_reason AS match_reason FROM (" +
+           page + ") m JOIN orders o ON o.id=m.id" + order_by;
+}
+
+std::string order_queue_counts_statement() {
+    std::string sums;
+    const std::pair<OrderFilterKind, const char*> kCounted[] = {
+        {OrderFilterKind::ready, "c_ready"},     {OrderFilterKind::balance_due, "c_balance_due"},
+        {OrderFilterKind::overdue, "c_overdue"}, {OrderFilterKind::in_process, "c_in_process"},
+        {OrderFilterKind::today, "c_today"},     {OrderFilterKind::all, "c_all"},
+        {OrderFilterKind::open, "c_open"},       {OrderFilterKind::collected, "c_collected"},
+    };
+    for (const auto& [kind, column] : kCounted) {
+        sums += "COALESCE(SUM(CASE WHEN " + order_filter_condition(OrderFilter{kind, {}}) +
+                " THEN 1 ELSE 0 END),0) AS " + column + ",";
+    }
+    return "SELECT " + sums + "COALESCE(SUM(CASE WHEN " +
+           order_filter_condition(OrderFilter{OrderFilterKind::balance_due, {}}) +
+           " THEN m.balance_minor ELSE 0 END),0) AS c_balance_minor FROM (" + queue_rows() + ") m";
+}
+
+Result<records::OrderSummary> decode_order_summary(const storage::Row& row) {
+    records::OrderSummary summary;
+    auto read = records::RowFields(row)
+                    .flag("overdue", summary.overdue)
+                    .text("id", summary.id)
+                    .text("order_number", summary.order_number)
+                    .text("customer_name", summary.customer_name)
+                    .text("customer_phone", summary.customer_phone)
+                    .text("status", summary.status)
+                    .text("received_at", summary.received_at)
+                    .optional_text("expected_ready_at", summary.promised_at)
+                    .integer("total_minor", summary.total_minor)
+                    .integer("paid_minor", summary.paid_minor)
+                    .integer("balance_minor", summary.balance_minor)
+                    .unsigned32("piece_count", summary.piece_count)
+                    .text("payment_status", summary.payment_status)
+                    .integer("untagged_count", summary.untagged_count)
+                    .optional_text("match_reason", summary.match_reason)
+                    .text("items_text", summary.items_text)
+                    .unsigned32("handed_over_count", summary.handed_over_count)
+                    .status();
+    if (!read) return std::move(read).failure();
+    return summary;
+}
+
+Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& state,
+                                                         CounterSession& session, SystemTime now,
+                                                         std::string_view query,
+                                                         std::uint32_t offset, std::uint32_t limit,
+                                                         const std::optional<std::string>& filter) {
+    if (auto account = current_session(state, session); !account) {
+        return std::move(account).failure();
+    }
+    if (offset > kMaxOffset || limit < 1 || limit > kMaxLimit) {
+        return fail("Order search page is out of range.");
+    }
+    auto parsed = parse_order_filter(filter);
+    if (!parsed) return std::move(parsed).failure();
+    // The first character typed never reaches the search: one letter or digit matches half the
+    // shop's orders and tells the counter nothing.
+    if (code_point_count(trim_white_space(query)) == 1) return std::vector<records::OrderSummary>{};
+
+    OrderSearchParams params = build_order_search_params(query, now);
+    if (parsed->kind == OrderFilterKind::day) set_order_search_day(params, parsed->day);
+    const std::string sql = order_search_statement(*parsed);
+
+    auto lease = borrow_writer(state);
+    if (!lease) return std::move(lease).failure();
+    auto rows = lease->get().query(
+        sql, {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
+              params.todays_bill, params.now_epoch, params.day_start, params.day_end,
+              static_cast<std::int64_t>(limit), static_cast<std::int64_t>(offset)});
+    if (!rows) return fail(db_error_text(rows.message()));
+    return records::collect_rows(*rows, decode_order_summary);
+}
+
+Result<std::vector<records::OrderSummary>> counter_search_orders(
+    const DatabaseState& state, CounterSession& session, std::string query, std::uint32_t offset,
+    std::uint32_t limit, std::optional<std::string> filter) {
+    return search_orders(state, session, clock_now(), query, offset, limit, filter);
+}
+
+Result<records::OrderQueueCounts> counter_order_queue_counts(const DatabaseState& state,
+                                                             CounterSession& session) {
+    const SystemTime now = clock_now();
+    if (auto account = current_session(state, session); !account) {
+        return std::move(account).failure();
+    }
+    const OrderSearchParams params = build_order_search_params("", now);
+    auto lease = borrow_writer(state);
+    if (!lease) return std::move(lease).failure();
+    auto row = lease->get().query_first(
+        order_queue_counts_statement(),
+        {params.text, params.like_pattern, params.phone_pattern, params.tag_id, params.todays_bill,
+         params.now_epoch, params.day_start, params.day_end});
+    if (!row) return fail(db_error_text(row.message()));
+    if (!*row) return fail(db_error_text("the counts gave no row"));
+    records::OrderQueueCounts counts;
+    auto read = records::RowFields(**row)
+                    .integer("c_ready", counts.ready)
+                    .integer("c_balance_due", counts.balance_due)
+                    .integer("c_overdue", counts.overdue)
+                    .integer("c_in_process", counts.in_process)
+                    .integer("c_today", counts.today)
+                    .integer("c_all", counts.all)
+                    .integer("c_balance_minor", counts.balance_due_minor)
+                    .integer("c_open", counts.open)
+                    .integer("c_collected", counts.collected)
+                    .status();
+    if (!read) return std::move(read).failure();
+    return counts;
+}
+
+}  // namespace tavoline

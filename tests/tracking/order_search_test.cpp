@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include "records/row_lists.h"
+#include "tracking/order_search.h"
+#include "tracking/order_trash.h"
+#include "tracking_fixture.h"
+
+namespace tavoline::testing {
+namespace {
+
+using std::chrono::hours;
+using std::chrono::minutes;
+using std::chrono::seconds;
+using std::chrono::sys_days;
+using std::chrono::year;
+
+SystemTime at(int y, unsigned m, unsigned d, hours h, minutes min = minutes(0),
+              seconds s = seconds(0)) {
+    return SystemTime(sys_days(year{y} / m / d)) + h + min + s;
+}
+
+const SystemTime kMorning = at(2026, 1, 5, hours(9));
+
+std::string or_null(const std::optional<std::string>& value) {
+    return value.value_or("<null>");
+}
+
+TEST(OrderSearchParams, TheTextBecomesItsPatterns) {
+    struct Case {
+        const char* typed;
+        const char* like;
+        const char* phone;
+        const char* tag;
+        const char* todays_bill;
+    };
+    const Case cases[] = {
+        {"  4567 ", "%4567%", "%4567%", "<null>", "202601054567"},
+        {"42", "%42%", "%42%", "<null>", "202601050042"},
+        {"12345", "%12345%", "%12345%", "<null>", "<null>"},
+        // Devanagari digits count as digits for the phone and today's bill, not for LIKE.
+        {"००४२", "%००४२%", "%0042%", "<null>", "202601050042"},
+        {"50%_", "%50\\%\\_%", "%50\\%\\_%", "<null>", "<null>"},
+        {"a\\b", "%a\\\\b%", "%a\\\\b%", "<null>", "<null>"},
+        {"+91 98765-43210", "%+91 98765-43210%", "%9876543210%", "<null>", "<null>"},
+        {"+91 98765-43210a", "%+91 98765-43210a%", "%+91 98765-43210a%", "<null>", "<null>"},
+        {"098765 43210", "%098765 43210%", "%9876543210%", "<null>", "<null>"},
+        {"123456-1", "%123456-1%", "%1234561%", "<null>", "<null>"},
+        {"1234567-1", "%1234567-1%", "%12345671%", "1234567-1", "<null>"},
+        {"2601050001-12", "%2601050001-12%", "%260105000112%", "2601050001-12", "<null>"},
+        // A day's 10,000th bill and later carry longer identifiers on their tags.
+        {"260105100001-123", "%260105100001-123%", "%260105100001123%", "260105100001-123",
+         "<null>"},
+        {"2601051000012-1", "%2601051000012-1%", "%26010510000121%", "<null>", "<null>"},
+        {"1234567-1234", "%1234567-1234%", "%12345671234%", "<null>", "<null>"},
+        {"1234567-", "%1234567-%", "%1234567%", "<null>", "<null>"},
+        {"12a4567-1", "%12a4567-1%", "%12a4567-1%", "<null>", "<null>"},
+        {"", "%%", "%%", "<null>", "<null>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto params = build_order_search_params(c.typed, kMorning);
+        EXPECT_EQ(params.like_pattern, c.like);
+        EXPECT_EQ(params.phone_pattern, c.phone);
+        EXPECT_EQ(or_null(params.tag_id), c.tag);
+        EXPECT_EQ(or_null(params.todays_bill), c.todays_bill);
+    }
+}
+
+TEST(OrderSearchParams, TheShopDayTurnsAtMidnightInIndia) {
+    // 23:59:59 and 00:00:00 shop time on either side of 6 January.
+    auto before =
+        build_order_search_params("", at(2026, 1, 5, hours(18), minutes(29), seconds(59)));
+    auto after = build_order_search_params("", at(2026, 1, 5, hours(18), minutes(30)));
+    const std::int64_t fifth = 1767551400;  // 2026-01-05 00:00 shop time
+    EXPECT_EQ(before.day_start, fifth);
+    EXPECT_EQ(before.day_end, fifth + 86400);
+    EXPECT_EQ(after.day_start, fifth + 86400);
+    EXPECT_EQ(
+        or_null(build_order_search_params("7", at(2026, 1, 5, hours(18), minutes(30))).todays_bill),
+        "<null>");
+    EXPECT_EQ(
+        or_null(
+            build_order_search_params("77", at(2026, 1, 5, hours(18), minutes(30))).todays_bill),
+        "202601060077");
+}
+
+TEST(OrderFilterWords, ParseAsTheQueueKnowsThem) {
+    struct Case {
+        std::optional<std::string> word;
+        const char* condition_or_message;
+    };
+    const Case cases[] = {
+        {std::nullopt, "1=1"},
+        {"", "1=1"},
+        {" open ", "m.status NOT IN ('collected','cancelled')"},
+        {"OPEN", "Unknown order filter."},
+        {"collected", "m.status='collected'"},
+        {"day:2026-02-30", "Choose a valid date."},
+        {"day:", "Choose a valid date."},
+        {"day:2026/01/05", "Choose a valid date."},
+        {"day:2024-02-29", "m.received_epoch>=?7 AND m.received_epoch<?8"},
+        {"day:2023-02-29", "Choose a valid date."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word.value_or("<none>"));
+        auto filter = parse_order_filter(c.word);
+        EXPECT_EQ(filter ? order_filter_condition(*filter) : filter.message(),
+                  c.condition_or_message);
+    }
+    auto leap = parse_order_filter(std::string("day:2024-02-29"));
+    ASSERT_TRUE(leap);
+    auto params = build_order_search_params("", kMorning);
+    set_order_search_day(params, leap->day);
+    EXPECT_EQ(params.day_start, 1709145000);  // 2024-02-28T18:30:00Z
+    EXPECT_EQ(params.day_end, 1709231400);
+}
+
+// The straightforward statement that walks every order and works out every figure: the page
+// statement must answer exactly as it does.
+std::string reference_statement(const OrderFilter& filter) {
+    const std::string base =
+        "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,o.payment_status,"
+        "o.received_at,o.expected_ready_at,o.created_at,CAST(strftime('%s',o.received_at) AS "
+        "INTEGER) AS received_epoch,CAST(strftime('%s',o.expected_ready_at) AS INTEGER) AS "
+        "promised_epoch,CAST(ROUND(o.total_amount*100) AS INTEGER) AS "
+        "total_minor,COALESCE((SELECT SUM(CAST(ROUND(p.amount*100) AS INTEGER)) FROM payments p "
+        "WHERE p.order_id=o.id AND p.voided_at IS NULL),0) AS paid_minor,(SELECT COUNT(*) FROM "
+        "order_pieces op WHERE op.order_id=o.id) AS piece_count,(SELECT COUNT(*) FROM "
+        "order_pieces op WHERE op.order_id=o.id AND op.tagged=0) AS untagged_count,(SELECT "
+        "COUNT(*) FROM piece_matches pm WHERE pm.order_id=o.id AND pm.stage='collection') AS "
+        "handed_over_count,COALESCE((SELECT group_concat(t,', ') FROM (SELECT "
+        "CAST(ROUND(i.quantity) AS INTEGER)||' '||i.item_name||' · '||i.service_name AS t FROM "
+        "order_items i WHERE i.order_id=o.id ORDER BY i.created_at,i.rowid)),'') AS items_text "
+        "FROM orders o WHERE o.trashed_at IS NULL";
+    const std::string ranked =
+        "SELECT r.*,r.total_minor-r.paid_minor AS balance_minor,CASE WHEN r.status IN "
+        "('received','washing','drying','ironing','quality_check','packing') AND "
+        "r.promised_epoch<?6 THEN 1 ELSE 0 END AS overdue,CASE WHEN ?1='' THEN NULL WHEN "
+        "EXISTS(SELECT 1 FROM order_pieces tp WHERE tp.order_id=r.id AND tp.short_id=?4) THEN "
+        "'Tag ID' WHEN r.order_number=?5 THEN 'Today''s bill' WHEN r.order_number LIKE ?2 "
+        "ESCAPE '\\' THEN 'Bill number' WHEN r.customer_phone LIKE ?3 ESCAPE '\\' THEN 'Phone' "
+        "WHEN r.customer_name LIKE ?2 ESCAPE '\\' THEN 'Name' END AS match_reason FROM (" +
+        base + ") r";
+    return "SELECT m.* FROM (" + ranked + ") m WHERE (" + order_filter_condition(filter) +
+           ") AND (?1='' OR m.match_reason IS NOT NULL) ORDER BY CASE m.match_reason WHEN "
+           "'Tag ID' THEN 0 WHEN 'Today''s bill' THEN 1 ELSE 2 END," +
+           order_filter_ordering(filter) + " LIMIT ?9 OFFSET ?10";
+}
+
+class OrderQueue : public TrackingDatabase {
+  protected:
+    void SetUp() override {
+        TrackingDatabase::SetUp();
+        first_ = save_order("k1", {line(kShirt, kDryClean, 2), line(kShirt, kIron, 1)}).order_id;
+        second_ =
+            save_order("k2", {line(kShirt, kDryClean, 1)}, "Meena Shah", "91234 56789").order_id;
+        old_ = save_order("k3", {line(kShirt, kIron, 1)}, "Anil", "90000 00002").order_id;
+        set_order(old_,
+                  "order_number='202512310002',received_at='2025-12-31T10:00:00+00:00',"
+                  "created_at='2025-12-31T10:00:00+00:00',expected_ready_at="
+                  "'2026-01-02T11:30:00+00:00'");
+    }
+    Result<std::vector<records::OrderSummary>> search(const std::string& text,
+                                                      std::optional<std::string> filter = "all",
+                                                      std::uint32_t offset = 0,
+                                                      std::uint32_t limit = 50) {
+        return search_orders(state_, session_, clock_now(), text, offset, limit, filter);
+    }
+    std::string found(const std::string& text, std::optional<std::string> filter = "all") {
+        auto rows = search(text, std::move(filter));
+        if (!rows) return rows.message();
+        std::string out;
+        for (const auto& row : *rows) {
+            out += row.order_number + ":" + row.match_reason.value_or("-") + " ";
+        }
+        return out;
+    }
+    std::string first_;
+    std::string second_;
+    std::string old_;
+};
+
+TEST_F(OrderQueue, FindsByEachReasonInRankOrder) {
+    struct Case {
+        const char* typed;
+        const char* rows;
+    };
+    const Case cases[] = {
+        // Today's bill ahead of an older bill whose number holds the same digits.
+        {"0002", "202601050002:Today's bill 202512310002:Bill number "},
+        {"०००२", "202601050002:Today's bill 202512310002:Phone "},
+        {"2601050001-3", "202601050001:Tag ID "},
+        {"+91 91234-56789", "202601050002:Phone "},
+        {"meena", "202601050002:Name "},
+        {"202512", "202512310002:Bill number "},
+        {" 5 ", ""},
+        {"%", ""},
+        {"nobody", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(found(c.typed), c.rows);
+    }
+    // A tag match comes first whatever the filter's own ordering.
+    set_order(second_, "customer_name='2601050001-1 fan'");
+    EXPECT_EQ(found("2601050001-1"), "202601050001:Tag ID 202601050002:Name ");
+}
+
+TEST_F(OrderQueue, RowsCarryTheirMoneyPiecesAndItems) {
+    set_order(first_, "total_amount=150.0");
+    add_payment(first_, "p1", 100.0);
+    add_payment(first_, "p2", 40.0, true);
+    exec(
+        "INSERT INTO piece_matches(id,order_id,piece_id,stage,matched_by,matched_at) SELECT "
+        "'m'||position,order_id,id,'collection','staff-1','t' FROM order_pieces WHERE "
+        "order_id='" +
+        first_ + "' AND position=1");
+    auto rows = search("0001");
+    ASSERT_TRUE(rows) << rows.message();
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(json_of((*rows)[0]),
+              "{\"id\":\"" + first_ +
+                  "\",\"orderNumber\":\"202601050001\",\"customerName\":\"Ravi Kumar\","
+                  "\"customerPhone\":\"9876543210\",\"status\":\"received\",\"receivedAt\":\"" +
+                  (*rows)[0].received_at + "\",\"promisedAt\":\"" + *(*rows)[0].promised_at +
+                  "\",\"totalMinor\":15000,\"paidMinor\":10000,\"balanceMinor\":5000,"
+                  "\"pieceCount\":3,\"paymentStatus\":\"unpaid\",\"overdue\":false,"
+                  "\"untaggedCount\":1,\"matchReason\":\"Today's bill\",\"itemsText\":\"2 Shirt "
+                  "/ T-shirt · Dry Clean, 1 Shirt / T-shirt · Iron\",\"handedOverCount\":1}");
+}
+
+TEST_F(OrderQueue, RefusesPagesOutOfRangeAndUnknownFilters) {
+    EXPECT_EQ(failure_text(search("", "all", 100001)), "Order search page is out of range.");
+    EXPECT_EQ(failure_text(search("", "all", 0, 0)), "Order search page is out of range.");
+    EXPECT_EQ(failure_text(search("", "all", 0, 101)), "Order search page is out of range.");
+    EXPECT_TRUE(search("", "all", 100000, 100));
+    EXPECT_TRUE(search("", "all", 0, 1));
+    EXPECT_EQ(failure_text(search("", "Open")), "Unknown order filter.");
+    session_.clear();
+    EXPECT_EQ(failure_text(search("5")), "Log in before using the local counter.");
+}
+
+TEST_F(OrderQueue, TrashedOrdersAreLeftOutAndRequestedOnesStay) {
+    set_order(first_, "trash_requested_at='t',trash_requested_by='staff-1'");
+    set_order(second_, "trashed_at='t',trashed_by='admin-1'");
+    EXPECT_EQ(found(""), "202601050001:- 202512310002:- ");
+    EXPECT_EQ(found("meena"), "");
+    auto counts = counter_order_queue_counts(state_, session_);
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->all, 2);
+}
+
+TEST_F(OrderQueue, TodayFollowsTheShopDay) {
+    set_order(second_, "received_at='2026-01-05T18:29:59+00:00'");
+    clock_.set(at(2026, 1, 5, hours(18), minutes(29), seconds(59)));
+    EXPECT_EQ(found("", "today"), "202601050002:- 202601050001:- ");
+    EXPECT_EQ(counter_order_queue_counts(state_, session_)->today, 2);
+    clock_.set(at(2026, 1, 5, hours(18), minutes(30)));
+    EXPECT_EQ(found("", "today"), "");
+    EXPECT_EQ(counter_order_queue_counts(state_, session_)->today, 0);
+    EXPECT_EQ(found("", "day:2026-01-05"), "202601050002:- 202601050001:- ");
+    EXPECT_EQ(found("", "day:2025-12-31"), "202512310002:- ");
+}
+
+// Each queue state once: ready past its promise, overdue, paid beyond its total, collected
+// still owing, cancelled, and one without a promised time.
+class FilledQueue : public OrderQueue {
+  protected:
+    void SetUp() override {
+        OrderQueue::SetUp();
+        for (int i = 4; i <= 9; ++i) {
+            ids_.push_back(save_order("k" + std::to_string(i)).order_id);
+        }
+        set_order(ids_[0], "status='ready',expected_ready_at='2026-01-01T00:00:00+00:00'");
+        set_order(ids_[1], "status='washing',expected_ready_at='2026-01-04T00:00:00+00:00'");
+        add_payment(ids_[2], "over", 90.0);
+        set_order(ids_[3], "status='collected'");
+        set_order(ids_[4], "status='cancelled'");
+        set_order(ids_[5], "expected_ready_at=NULL,status='packing'");
+        add_payment(first_, "part", 10.0);
+        add_payment(second_, "voided", 40.0, true);
+    }
+    std::vector<std::string> ids_;
+};
+
+TEST_F(FilledQueue, CountsAgreeWithTheListOfEveryFilter) {
+    auto counts = counter_order_queue_counts(state_, session_);
+    ASSERT_TRUE(counts) << counts.message();
+    EXPECT_EQ(json_of(*counts),
+              "{\"ready\":1,\"balanceDue\":6,\"overdue\":2,\"inProcess\":6,\"today\":8,"
+              "\"all\":9,\"balanceDueMinor\":25000,\"open\":7,\"collected\":1}");
+    const std::pair<const char*, std::int64_t> filters[] = {
+        {"ready", counts->ready},     {"balance_due", counts->balance_due},
+        {"overdue", counts->overdue}, {"in_process", counts->in_process},
+        {"today", counts->today},     {"all", counts->all},
+        {"open", counts->open},       {"collected", counts->collected},
+    };
+    for (const auto& [word, expected] : filters) {
+        SCOPED_TRACE(word);
+        auto rows = search("", word, 0, 100);
+        ASSERT_TRUE(rows) << rows.message();
+        EXPECT_EQ(static_cast<std::int64_t>(rows->size()), expected);
+    }
+    EXPECT_EQ(counts->open, counts->in_process + counts->ready);
+}
+
+TEST_F(FilledQueue, PagesAnswerAsTheStraightforwardStatementDoes) {
+    for (const char* word : {"all", "ready", "balance_due", "overdue", "in_process", "today",
+                             "open", "collected", "day:2025-12-31"}) {
+        for (const char* text : {"", "0002", "ravi", "2601050001-1", "98765"}) {
+            for (std::uint32_t offset : {0u, 2u}) {
+                SCOPED_TRACE(std::string(word) + " / " + text + " / " + std::to_string(offset));
+                auto filter = parse_order_filter(std::string(word));
+                ASSERT_TRUE(filter);
+                auto params = build_order_search_params(text, clock_now());
+                if (filter->kind == OrderFilterKind::day) set_order_search_day(params, filter->day);
+                auto expected = writer().query(
+                    reference_statement(*filter),
+                    {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
+                     params.todays_bill, params.now_epoch, params.day_start, params.day_end,
+                     std::int64_t{3}, static_cast<std::int64_t>(offset)});
+                ASSERT_TRUE(expected) << expected.message();
+                auto decoded = records::collect_rows(*expected, decode_order_summary);
+                release_writer();
+                ASSERT_TRUE(decoded) << decoded.message();
+                auto actual = search(text, word, offset, 3);
+                ASSERT_TRUE(actual) << actual.message();
+                EXPECT_EQ(json_of(*actual), json_of(*decoded));
+            }
+        }
+    }
+}
+
+TEST_F(FilledQueue, PromisedOrdersComeFirstAndTheOverpaidNeverOwe) {
+    auto ready = search("", "in_process", 0, 100);
+    ASSERT_TRUE(ready);
+    ASSERT_FALSE(ready->empty());
+    EXPECT_FALSE(ready->back().promised_at.has_value());
+    auto rows = search("", "all", 0, 100);
+    ASSERT_TRUE(rows);
+    for (const auto& row : *rows) {
+        if (row.id == ids_[2]) EXPECT_EQ(row.balance_minor, -5000);
+        if (row.id == ids_[0]) EXPECT_FALSE(row.overdue);
+        if (row.id == ids_[1]) EXPECT_TRUE(row.overdue);
+    }
+}
+
+TEST_F(OrderQueue, AnEmptyDatabaseCountsZeros) {
+    exec(
+        "DELETE FROM piece_matches; DELETE FROM order_pieces; DELETE FROM print_jobs; "
+        "DELETE FROM counter_order_requests; DELETE FROM payments; DELETE FROM order_items; "
+        "DELETE FROM orders");
+    auto counts = counter_order_queue_counts(state_, session_);
+    ASSERT_TRUE(counts) << counts.message();
+    EXPECT_EQ(json_of(*counts),
+              "{\"ready\":0,\"balanceDue\":0,\"overdue\":0,\"inProcess\":0,\"today\":0,"
+              "\"all\":0,\"balanceDueMinor\":0,\"open\":0,\"collected\":0}");
+}
+
+}  // namespace
+}  // namespace tavoline::testing
