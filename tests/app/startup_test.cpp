@@ -105,6 +105,55 @@ TEST(SetupApplication, MarksJobsACrashLeftMidSubmissionUncertain) {
     EXPECT_EQ(job_row(path, "SELECT state AS r FROM print_jobs WHERE id='j2'"), "pending");
 }
 
+// A latest database in which the interrupted attempt's row says "submittinG" while the attempts'
+// state index still lists it under "submitting": the file opens and passes the start's cheap
+// checks, and only a change that follows that index entry meets the damage.
+std::filesystem::path database_whose_recovery_fails(const TempFolder& folder) {
+    auto path = folder / "laundry.db";
+    build_database(path, storage::LATEST_SCHEMA_VERSION);
+    std::int64_t root_page = 0;
+    std::int64_t page_size = 0;
+    with_connection(path, [&](storage::Connection& connection) {
+        exec(connection, kInterruptedJobs);
+        root_page = testing::integer(
+            connection, "SELECT rootpage FROM sqlite_master WHERE name='print_job_attempts'");
+        page_size = testing::integer(connection, "PRAGMA page_size");
+    });
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto page_start = static_cast<std::size_t>((root_page - 1) * page_size);
+    auto at = bytes.find("submitting", page_start);
+    if (at == std::string::npos || at >= page_start + static_cast<std::size_t>(page_size)) {
+        ADD_FAILURE() << "the attempt's row is not on the table's first page";
+        return path;
+    }
+    bytes[at + 9] = 'G';
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
+}
+
+// When the jobs cannot be marked, the shop hears why through the first screen's warning instead of
+// seeing them "Sending to printer…" with no word, and nothing of the recovery is half done.
+TEST(SetupApplication, ARecoveryThatFailsIsToldOnTheFirstScreen) {
+    TempFolder folder;
+    auto path = database_whose_recovery_fails(folder);
+
+    AppRegistry registry;
+    setup_application(registry, folder.path(), kBackupInterval);
+    const DatabaseState& state = *registry.state();
+    ASSERT_FALSE(state.open_error()) << require_database(state).message();
+    EXPECT_EQ(state.startup_notice,
+              "Interrupted print jobs could not be marked for checking: Local counter database "
+              "error: database disk image is malformed");
+    auto bootstrap = counter_bootstrap(state, *registry.session());
+    ASSERT_TRUE(bootstrap);
+    EXPECT_EQ(bootstrap->warning, state.startup_notice);
+    EXPECT_EQ(job_row(path, "SELECT state AS r FROM print_jobs WHERE id='j1'"), "submitting");
+}
+
 TEST(SetupApplication, AStagedFileThatFailsItsChecksIsSetAsideBeforeRecoveryRuns) {
     TempFolder folder;
     auto path = database_with_interrupted_jobs(folder);

@@ -2,6 +2,10 @@ import type { PrintJobRecord } from "../printing/records";
 
 export interface OrderPiece {
   shortId: string;
+  garment: string;
+  service: string;
+  position: number;
+  total: number;
   tagged: boolean;
   [field: string]: unknown;
 }

@@ -1,13 +1,11 @@
 // What the order screen asks of the root: saving the order being entered and sending its prints,
 // clearing it, and previewing its bill.
-import { counterDispatchPrintJobs } from "../printing/commands";
 import { EMPTY_REPRINT, usePrinting } from "../printing/print-jobs";
+import { useSavedOrderPrints } from "../printing/use-saved-order-prints";
 import { usePreview } from "../print_layout/preview";
 import { useActivity } from "../shell/activity";
 import { errorText } from "../shell/counter-client";
-import { useNavigation } from "../shell/navigation-context";
 import { useNotices } from "../shell/notices";
-import { useOpenOrder } from "../tracking/open-order";
 import { counterSaveOrder } from "./commands";
 import { useDraft } from "./draft";
 import { emptyDraft, orderInputOf } from "./order-draft";
@@ -26,9 +24,8 @@ export function useOrderFlows() {
   const { draft, setDraft } = useDraft();
   const { setBusy } = useActivity();
   const { setError, setNotice } = useNotices();
-  const { goTo } = useNavigation();
-  const { setOpenOrder } = useOpenOrder();
-  const { setPrintJobs, setReprint } = usePrinting();
+  const { setReprint } = usePrinting();
+  const sendSavedOrderPrints = useSavedOrderPrints();
   const { previewDraftBill } = usePreview();
 
   const clearDraft = () => {
@@ -55,20 +52,8 @@ export function useOrderFlows() {
         setError(saveRefusalText(refusal));
         return;
       }
-      setOpenOrder(order);
       clearDraft();
-      goTo("prints");
-      try {
-        setPrintJobs(await counterDispatchPrintJobs(order.orderId));
-        setNotice(
-          `Order ${order.orderNumber} saved. Current bill and tag queue states are shown below.`,
-        );
-      } catch (refusal) {
-        setPrintJobs(order.printJobs ?? []);
-        setError(
-          `Order ${order.orderNumber} is saved, but print dispatch failed: ${errorText(refusal)}. Use the print queue to review or retry each output.`,
-        );
-      }
+      await sendSavedOrderPrints(order);
     } finally {
       setBusy(false);
     }

@@ -24,11 +24,13 @@ function PrinterChoice(props: {
       {props.label}
       <Select value={props.value} onChange={(e) => props.onChange(e.target.value)}>
         <option value="">Select a printer</option>
-        {props.printers.map((printer) => (
-          <option key={printer.id} value={printer.id}>
-            {printer.name}
-          </option>
-        ))}
+        {props.printers
+          .filter((printer) => printer.isAvailable)
+          .map((printer) => (
+            <option key={printer.id} value={printer.id}>
+              {printer.name}
+            </option>
+          ))}
       </Select>
     </label>
   );

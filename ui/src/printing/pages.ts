@@ -1,9 +1,18 @@
 import { Printer } from "lucide-react";
 import { BOTH, type PageEntry } from "../shell/page-table";
-import { OpenOrderPending } from "../tracking/OpenOrderPending";
+import { OrderPrintStatusScreen } from "./OrderPrintStatusScreen";
+import { PrintQueueScreen } from "./PrintQueueScreen";
 
 export const printingPages: PageEntry[] = [
-  { id: "queue", label: "Print queue", group: "Counter", position: 30, roles: BOTH, icon: Printer },
+  {
+    id: "queue",
+    label: "Print queue",
+    group: "Counter",
+    position: 30,
+    roles: BOTH,
+    icon: Printer,
+    Screen: PrintQueueScreen,
+  },
   {
     id: "prints",
     label: "Print progress",
@@ -11,6 +20,6 @@ export const printingPages: PageEntry[] = [
     position: 1010,
     roles: BOTH,
     shownAs: "orders",
-    Screen: OpenOrderPending,
+    Screen: OrderPrintStatusScreen,
   },
 ];

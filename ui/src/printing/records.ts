@@ -1,11 +1,16 @@
 export type PrintJobState = "pending" | "submitting" | "submitted" | "failed" | "uncertain";
 
+export type PrintKind = "bill" | "tags";
+
 export interface PrintJobRecord {
   id: string;
+  kind: PrintKind;
   state: PrintJobState;
+  printerId: string | null;
+  osJobId: string | null;
+  lastError: string | null;
   orderId: string;
   orderNumber: string;
-  [field: string]: unknown;
 }
 
 export interface PrinterInfo {
@@ -13,7 +18,6 @@ export interface PrinterInfo {
   name: string;
   isDefault: boolean;
   isAvailable: boolean;
-  [field: string]: unknown;
 }
 
 export interface PrinterProfiles {

@@ -8,15 +8,8 @@ import { newRequestKey } from "../shell/request-key";
 import type { OrderDetail } from "../intake/records";
 import { counterDispatchPrintJob, counterReprintOutput, counterRetryPrintJob } from "./commands";
 import { usePrinting } from "./print-jobs";
-import type { PrintJobRecord, PrintJobState } from "./records";
-
-const JOB_STATE_LABELS: Record<PrintJobState, string> = {
-  pending: "Waiting to print",
-  submitting: "Sending to printer…",
-  submitted: "Sent to printer",
-  failed: "Failed",
-  uncertain: "Check the printer",
-};
+import { jobStateLabel } from "./print-job-texts";
+import type { PrintJobRecord } from "./records";
 
 export function usePrintActions() {
   const { actionGuard } = useActivity();
@@ -42,7 +35,7 @@ export function usePrintActions() {
         await loadPrintJobs(order.orderId);
         if (sent.state !== "submitted") {
           setError(
-            `The reprint was saved but did not print (${JOB_STATE_LABELS[sent.state] ?? sent.state}). Use Retry in the Print queue.`,
+            `The reprint was saved but did not print (${jobStateLabel(sent.state)}). Use Retry in the Print queue.`,
           );
           return;
         }

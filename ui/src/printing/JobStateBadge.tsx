@@ -1,0 +1,66 @@
+import {
+  CircleCheck,
+  CircleX,
+  Clock,
+  LoaderCircle,
+  TriangleAlert,
+  type LucideIcon,
+} from "lucide-react";
+import { cn } from "../primitives/cn";
+import { jobStateLabel } from "./print-job-texts";
+
+// Each state's icon and colours; the sent and failed states share the notice and error lines'
+// colours.
+const LOOKS: Record<string, { icon: LucideIcon; spin?: boolean; colours: string }> = {
+  pending: {
+    icon: Clock,
+    colours:
+      "bg-[var(--counter-job-pending)] text-[var(--counter-job-pending-ink)] border-[var(--counter-job-pending-line)]",
+  },
+  submitting: {
+    icon: LoaderCircle,
+    spin: true,
+    colours:
+      "bg-[var(--counter-job-submitting)] text-[var(--counter-job-submitting-ink)] border-[var(--counter-job-submitting-line)]",
+  },
+  submitted: {
+    icon: CircleCheck,
+    colours:
+      "bg-[var(--counter-notice)] text-[var(--counter-good-ink)] border-[var(--counter-job-submitted-line)]",
+  },
+  failed: {
+    icon: CircleX,
+    colours:
+      "bg-[var(--counter-error)] text-[var(--counter-bad-ink)] border-[var(--counter-danger-line)]",
+  },
+  uncertain: {
+    icon: TriangleAlert,
+    colours:
+      "border-dashed bg-[var(--counter-job-uncertain)] text-[var(--counter-warn-ink)] border-[var(--counter-job-uncertain-line)]",
+  },
+};
+
+export function JobStateBadge(props: { state: string }) {
+  const look = LOOKS[props.state] ?? LOOKS.pending;
+  const Icon = look.icon;
+  return (
+    <span
+      className={cn(
+        "counter-job-state",
+        props.state,
+        "inline-flex items-center gap-1.5 whitespace-nowrap rounded-full border px-2.5 py-0.5 text-[13px] font-bold",
+        look.colours,
+      )}
+    >
+      {/* Tailwind's spin turns once a second. */}
+      <Icon size={15} aria-hidden="true" className={look.spin ? "animate-spin" : undefined} />
+      {jobStateLabel(props.state)}
+    </span>
+  );
+}
+
+// A job's last error, under its row.
+export function JobError(props: { text: unknown }) {
+  if (typeof props.text !== "string" || props.text === "") return null;
+  return <p className="m-0 text-sm text-[var(--counter-job-error-ink)]">{props.text}</p>;
+}

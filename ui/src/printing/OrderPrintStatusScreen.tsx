@@ -1,0 +1,155 @@
+// The print progress of the open order: each of its jobs with what its state allows, and the
+// reprint of saved outputs (the bill, or tags of chosen pieces only).
+import { Printer } from "lucide-react";
+import { useState } from "react";
+import type { OrderDetail } from "../intake/records";
+import { Button } from "../primitives/button";
+import { Card } from "../primitives/card";
+import { useNavigation } from "../shell/navigation-context";
+import { PageHeader } from "../shell/widgets/PageHeader";
+import { useOpenOrder } from "../tracking/open-order";
+import { JobActions, JobRow, UncertainReview } from "./JobRow";
+import { usePrinting } from "./print-jobs";
+import { jobsOfOrder, readyByText } from "./print-job-texts";
+import type { PrintJobRecord } from "./records";
+import { usePrintActions } from "./use-print-actions";
+
+const UNCERTAIN_WARNINGS = {
+  tags: "Some tags may already be printed. To avoid duplicates, use Reprint selected tags below to print only the missing tags.",
+  bill: "This job may already have printed. Check the printer output first; reprinting can create a duplicate.",
+};
+
+export function OrderPrintStatusScreen() {
+  const { openOrder } = useOpenOrder();
+  const { goTo } = useNavigation();
+  const { printJobs } = usePrinting();
+  const { retryJob, resumeJob } = usePrintActions();
+  // The one job whose uncertain warning is open.
+  const [reviewing, setReviewing] = useState<string | null>(null);
+  if (!openOrder) return null;
+
+  const jobActions = (job: PrintJobRecord) => {
+    if (job.state === "pending") {
+      return <Button onClick={() => void resumeJob(job)}>Resume {job.kind}</Button>;
+    }
+    if (job.state === "failed") {
+      return (
+        <Button onClick={() => void retryJob(job)}>
+          Retry {job.kind === "bill" ? "bill" : "tags"}
+        </Button>
+      );
+    }
+    if (job.state !== "uncertain") return null;
+    if (reviewing !== job.id) {
+      return (
+        <Button variant="outline" onClick={() => setReviewing(job.id)}>
+          Review uncertain {job.kind} job
+        </Button>
+      );
+    }
+    return (
+      <UncertainReview
+        warning={job.kind === "tags" ? UNCERTAIN_WARNINGS.tags : UNCERTAIN_WARNINGS.bill}
+        confirmLabel={`Confirm reprint of ${job.kind}`}
+        onConfirm={() => {
+          setReviewing(null);
+          void retryJob(job);
+        }}
+        onCancel={() => setReviewing(null)}
+      />
+    );
+  };
+
+  return (
+    <section className="counter-page">
+      <div>
+        <Button variant="outline" onClick={() => goTo("detail")}>
+          ← Order
+        </Button>
+      </div>
+      <PageHeader
+        title={`${openOrder.orderNumber} · Print progress`}
+        subtitle={readyByText(openOrder.promisedAt)}
+      />
+      <Card>
+        <ul className="m-0 list-none p-0">
+          {jobsOfOrder(printJobs, openOrder).map((job) => (
+            <JobRow
+              key={job.id}
+              job={job}
+              title={
+                <span className="inline-flex items-center gap-2 font-semibold">
+                  <Printer size={18} aria-hidden="true" />
+                  {job.kind === "bill" ? "Canon customer bill" : "TSC garment tags"}
+                </span>
+              }
+            >
+              <JobActions>{jobActions(job)}</JobActions>
+            </JobRow>
+          ))}
+        </ul>
+      </Card>
+      <ReprintSection order={openOrder} />
+    </section>
+  );
+}
+
+function ReprintSection(props: { order: OrderDetail }) {
+  const { order } = props;
+  const { reprint, setReprint } = usePrinting();
+  const { reprintBill, reprintTags } = usePrintActions();
+  const tagged = order.pieces.filter((piece) => piece.tagged);
+  const toggle = (shortId: string) =>
+    setReprint((state) => ({
+      ...state,
+      selected: state.selected.includes(shortId)
+        ? state.selected.filter((chosen) => chosen !== shortId)
+        : [...state.selected, shortId],
+    }));
+
+  return (
+    <Card className="flex flex-col gap-3">
+      <h2>Reprint saved output</h2>
+      <div>
+        <Button variant="outline" disabled={reprint.busy} onClick={() => void reprintBill(order)}>
+          Reprint customer bill
+        </Button>
+      </div>
+      {tagged.length === 0 ? (
+        <p className="m-0">No tags needed for this order.</p>
+      ) : (
+        <>
+          <p className="m-0">
+            Select only the physical pieces that need replacement tags. IDs and saved
+            garment/service details are reused.
+          </p>
+          <div className="flex flex-col gap-1">
+            {tagged.map((piece) => (
+              <label key={piece.shortId} className="flex items-center gap-2">
+                <input
+                  type="checkbox"
+                  checked={reprint.selected.includes(piece.shortId)}
+                  onChange={() => toggle(piece.shortId)}
+                />
+                <span>
+                  <strong>{piece.shortId}</strong> · {piece.garment} / {piece.service}{" "}
+                  <small>
+                    {piece.position}/{piece.total}
+                  </small>
+                </span>
+              </label>
+            ))}
+          </div>
+          <div>
+            <Button
+              disabled={reprint.busy || reprint.selected.length === 0}
+              onClick={() => void reprintTags(order, reprint.selected)}
+            >
+              Reprint selected tags ({reprint.selected.length})
+            </Button>
+          </div>
+        </>
+      )}
+    </Card>
+  );
+}
