@@ -4,6 +4,7 @@
 
 #include "printing/print_dispatch.h"
 #include "records/json_writer.h"
+#include "records/payment_rows.h"
 #include "records/print_document_reader.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
@@ -18,27 +19,6 @@
 
 namespace tavoline {
 namespace {
-
-struct PaidAndTotal {
-    std::int64_t paid_minor = 0;
-    std::int64_t total_minor = 0;
-};
-
-// What the order holds now: payments that are not voided, and its total, both in paise.
-Result<PaidAndTotal> order_paid_and_total(storage::Connection& connection,
-                                          const std::string& order_id) {
-    auto paid = connection.query_integer(
-        "SELECT COALESCE(SUM(CAST(ROUND(amount*100) AS INTEGER)),0) FROM payments WHERE "
-        "order_id=? AND voided_at IS NULL",
-        {order_id});
-    if (!paid) return fail(db_error_text(paid.message()));
-    auto total = connection.query_integer(
-        "SELECT COALESCE((SELECT CAST(ROUND(total_amount*100) AS INTEGER) FROM orders WHERE "
-        "id=?),0)",
-        {order_id});
-    if (!total) return fail(db_error_text(total.message()));
-    return PaidAndTotal{*paid, *total};
-}
 
 struct Source {
     std::string job_id;
@@ -55,7 +35,7 @@ Result<records::PrintDocument> reprinted_document(storage::Connection& connectio
         if (!piece_ids.empty()) return fail("Bills are reprinted as a complete document.");
         auto* bill = std::get_if<records::BillDocument>(&document.document);
         if (!bill) return fail("Saved bill document has the wrong format.");
-        auto amounts = order_paid_and_total(connection, order_id);
+        auto amounts = records::load_order_total_and_paid(connection, order_id);
         if (!amounts) return std::move(amounts).failure();
         bill->paid_minor = amounts->paid_minor;
         bill->balance_minor = amounts->total_minor - amounts->paid_minor;

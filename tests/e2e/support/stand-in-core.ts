@@ -1,21 +1,12 @@
 // Answers for the commands the real core does not offer yet, so that the screens which call them
-// on the way (the catalogue at sign-in, the print jobs after it, the Printers tab) can be walked
-// through against the real core. Every call goes to the core first; only its refusal of a command
+// on the way (the catalogue at sign-in) can be walked through against the real core. Every call goes to the core first; only its refusal of a command
 // it does not offer is replaced, so each stand-in stops applying once the core has the command.
 import type { Page } from "playwright-core";
 
 const NOT_OFFERED = "is not available in this version.";
 
-export const STAND_IN_PRINTERS = [
-  { id: "Bill-A5", name: "Bill-A5", isDefault: true, isAvailable: true },
-  { id: "Tags-50mm", name: "Tags-50mm", isDefault: false, isAvailable: false },
-];
-
 const STAND_INS: Record<string, unknown> = {
   counter_get_catalogue: { garments: [], services: [], rates: [] },
-  counter_list_print_jobs: [],
-  counter_enumerate_printers: STAND_IN_PRINTERS,
-  counter_get_printer_profiles: null,
 };
 
 export async function standInForMissingCommands(page: Page): Promise<void> {
