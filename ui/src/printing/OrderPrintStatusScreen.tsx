@@ -1,17 +1,15 @@
 // The print progress of the open order: each of its jobs with what its state allows, and the
 // reprint of saved outputs (the bill, or tags of chosen pieces only).
 import { Printer } from "lucide-react";
-import { useState } from "react";
 import type { OrderDetail } from "../intake/records";
 import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
 import { useNavigation } from "../shell/navigation-context";
 import { PageHeader } from "../shell/widgets/PageHeader";
 import { useOpenOrder } from "../tracking/open-order";
-import { JobActions, JobRow, UncertainReview } from "./JobRow";
+import { JobList } from "./JobList";
 import { usePrinting } from "./print-jobs";
 import { jobsOfOrder, readyByText } from "./print-job-texts";
-import type { PrintJobRecord } from "./records";
 import { usePrintActions } from "./use-print-actions";
 
 const UNCERTAIN_WARNINGS = {
@@ -23,42 +21,7 @@ export function OrderPrintStatusScreen() {
   const { openOrder } = useOpenOrder();
   const { goTo } = useNavigation();
   const { printJobs } = usePrinting();
-  const { retryJob, resumeJob } = usePrintActions();
-  // The one job whose uncertain warning is open.
-  const [reviewing, setReviewing] = useState<string | null>(null);
   if (!openOrder) return null;
-
-  const jobActions = (job: PrintJobRecord) => {
-    if (job.state === "pending") {
-      return <Button onClick={() => void resumeJob(job)}>Resume {job.kind}</Button>;
-    }
-    if (job.state === "failed") {
-      return (
-        <Button onClick={() => void retryJob(job)}>
-          Retry {job.kind === "bill" ? "bill" : "tags"}
-        </Button>
-      );
-    }
-    if (job.state !== "uncertain") return null;
-    if (reviewing !== job.id) {
-      return (
-        <Button variant="outline" onClick={() => setReviewing(job.id)}>
-          Review uncertain {job.kind} job
-        </Button>
-      );
-    }
-    return (
-      <UncertainReview
-        warning={job.kind === "tags" ? UNCERTAIN_WARNINGS.tags : UNCERTAIN_WARNINGS.bill}
-        confirmLabel={`Confirm reprint of ${job.kind}`}
-        onConfirm={() => {
-          setReviewing(null);
-          void retryJob(job);
-        }}
-        onCancel={() => setReviewing(null)}
-      />
-    );
-  };
 
   return (
     <section className="counter-page">
@@ -72,22 +35,22 @@ export function OrderPrintStatusScreen() {
         subtitle={readyByText(openOrder.promisedAt)}
       />
       <Card>
-        <ul className="m-0 list-none p-0">
-          {jobsOfOrder(printJobs, openOrder).map((job) => (
-            <JobRow
-              key={job.id}
-              job={job}
-              title={
-                <span className="inline-flex items-center gap-2 font-semibold">
-                  <Printer size={18} aria-hidden="true" />
-                  {job.kind === "bill" ? "Canon customer bill" : "TSC garment tags"}
-                </span>
-              }
-            >
-              <JobActions>{jobActions(job)}</JobActions>
-            </JobRow>
-          ))}
-        </ul>
+        <JobList
+          jobs={jobsOfOrder(printJobs, openOrder)}
+          title={(job) => (
+            <span className="inline-flex items-center gap-2 font-semibold">
+              <Printer size={18} aria-hidden="true" />
+              {job.kind === "bill" ? "Canon customer bill" : "TSC garment tags"}
+            </span>
+          )}
+          texts={(job) => ({
+            resume: `Resume ${job.kind}`,
+            retry: `Retry ${job.kind === "bill" ? "bill" : "tags"}`,
+            review: `Review uncertain ${job.kind} job`,
+            confirm: `Confirm reprint of ${job.kind}`,
+            warning: job.kind === "tags" ? UNCERTAIN_WARNINGS.tags : UNCERTAIN_WARNINGS.bill,
+          })}
+        />
       </Card>
       <ReprintSection order={openOrder} />
     </section>

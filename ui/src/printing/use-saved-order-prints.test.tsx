@@ -14,18 +14,10 @@ import { useSavedOrderPrints } from "./use-saved-order-prints";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
-const ADMIN = { id: "a-1", fullName: "Asha", role: "admin", active: true };
-
-vi.mock("../shell/commands", () => ({
-  counterBootstrap: vi.fn(async () => ({
-    setupRequired: false,
-    authenticated: true,
-    account: ADMIN,
-    accounts: [ADMIN],
-    warning: null,
-    restorePending: false,
-  })),
-}));
+vi.mock(
+  "../shell/commands",
+  async () => (await import("../test-support/signed-in")).signedInShellCommands,
+);
 vi.mock("../catalogue/commands", () => ({ counterGetCatalogue: vi.fn(async () => ({})) }));
 vi.mock("./commands", () => ({
   counterListPrintJobs: vi.fn(async () => []),

@@ -11,19 +11,12 @@ import { useTrash } from "./use-trash";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
-const ADMIN = { id: "a-1", fullName: "Asha", role: "admin", active: true };
 const ORDER = { orderId: "o-1", orderNumber: "B-1", promisedAt: null, pieces: [], printJobs: [] };
 
-vi.mock("../shell/commands", () => ({
-  counterBootstrap: vi.fn(async () => ({
-    setupRequired: false,
-    authenticated: true,
-    account: ADMIN,
-    accounts: [ADMIN],
-    warning: null,
-    restorePending: false,
-  })),
-}));
+vi.mock(
+  "../shell/commands",
+  async () => (await import("../test-support/signed-in")).signedInShellCommands,
+);
 vi.mock("../catalogue/commands", () => ({ counterGetCatalogue: vi.fn(async () => ({})) }));
 vi.mock("../intake/commands", () => ({ counterGetOrder: vi.fn(async () => ORDER) }));
 vi.mock("../printing/commands", () => ({ counterListPrintJobs: vi.fn(async () => []) }));
