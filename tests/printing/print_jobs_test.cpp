@@ -118,7 +118,12 @@ TEST_F(PrintJobs, ConcurrentDispatchesMakeOneAttemptPerJob) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM print_job_attempts"), 8);
     EXPECT_EQ(count("SELECT COUNT(DISTINCT print_job_id) FROM print_job_attempts"), 8);
     EXPECT_EQ(count("SELECT COUNT(*) FROM counter_audit"), 16);
-    EXPECT_EQ(system_->opened_count(), 8u);
+    // Two orders' jobs may reach one printer at the same moment: the second is then refused
+    // without reaching the device, never sent twice.
+    const auto refused_as_busy = count(
+        "SELECT COUNT(*) FROM print_job_attempts WHERE state='failed' AND error LIKE '%the "
+        "previous print to this printer is still running'");
+    EXPECT_EQ(system_->opened_count() + static_cast<std::size_t>(refused_as_busy), 8u);
 }
 
 TEST_F(PrintJobs, AGateRefusalAtTheOutcomeLeavesTheJobForRecovery) {
