@@ -8,11 +8,7 @@ import { join } from "node:path";
 import type { Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { openBrowser, type OpenBrowser } from "./support/browser";
-import {
-  invoke,
-  startBridge,
-  type RunningBridge,
-} from "./support/counter-bridge";
+import { invoke, startBridge, type RunningBridge } from "./support/counter-bridge";
 import { startCupsServer, type CupsServer } from "./support/cups-server";
 import { E2E_PRINTERS } from "./support/fixture";
 import { saveOrder, type SavedOrder } from "./support/order-steps";
@@ -27,13 +23,10 @@ let browser: OpenBrowser;
 const dataDir = mkdtempSync(join(tmpdir(), "counter-printing-"));
 
 beforeAll(async () => {
-  cups = await startCupsServer(
-    [E2E_PRINTERS.bill, E2E_PRINTERS.tags, E2E_PRINTERS.spareTags],
-    {
-      defaultQueue: E2E_PRINTERS.bill,
-      stopped: [E2E_PRINTERS.tags],
-    },
-  );
+  cups = await startCupsServer([E2E_PRINTERS.bill, E2E_PRINTERS.tags, E2E_PRINTERS.spareTags], {
+    defaultQueue: E2E_PRINTERS.bill,
+    stopped: [E2E_PRINTERS.tags],
+  });
   bridge = await startBridge({ dataDir, cupsServer: cups.socket });
   browser = await openBrowser();
   for (const [command, args] of [
@@ -55,8 +48,7 @@ afterAll(async () => {
 function sentArguments(page: Page, command: string) {
   const bodies: Array<Record<string, unknown>> = [];
   page.on("request", (request) => {
-    if (request.url().endsWith(`/invoke/${command}`))
-      bodies.push(request.postDataJSON());
+    if (request.url().endsWith(`/invoke/${command}`)) bodies.push(request.postDataJSON());
   });
   return bodies;
 }
@@ -72,10 +64,7 @@ async function signedInPage(): Promise<Page> {
 
 async function openPrintersTab(page: Page) {
   await choose(page, "Admin");
-  await page
-    .locator(".counter-admin-tabs")
-    .getByRole("tab", { name: "Printers" })
-    .click();
+  await page.locator(".counter-admin-tabs").getByRole("tab", { name: "Printers" }).click();
 }
 
 function queueRows(page: Page): Locator {
@@ -88,18 +77,13 @@ async function queueSummary(page: Page): Promise<string[]> {
   return Promise.all(
     rows.map(async (row) => {
       const title = (await row.locator("strong").first().textContent()) ?? "";
-      const state =
-        (await row.locator(".counter-job-state").textContent()) ?? "";
+      const state = (await row.locator(".counter-job-state").textContent()) ?? "";
       return `${title} | ${state}`;
     }),
   );
 }
 
-function rowOf(
-  page: Page,
-  order: SavedOrder,
-  kind: "Canon bill" | "TSC tags",
-): Locator {
+function rowOf(page: Page, order: SavedOrder, kind: "Canon bill" | "TSC tags"): Locator {
   return queueRows(page).filter({ hasText: `${order.orderNumber} · ${kind}` });
 }
 
@@ -118,9 +102,7 @@ describe("print screens in the browser", () => {
     // The stopped tag queue is listed as unavailable but never offered.
     await page.getByText(`${E2E_PRINTERS.tags} · Unavailable`).waitFor();
     await expect(
-      page
-        .getByText(`${E2E_PRINTERS.bill} · Available · system default`)
-        .count(),
+      page.getByText(`${E2E_PRINTERS.bill} · Available · system default`).count(),
     ).resolves.toBe(1);
     for (const list of [bill, tags]) {
       await expect(list.locator("option").allTextContents()).resolves.toEqual([
@@ -134,10 +116,7 @@ describe("print screens in the browser", () => {
     await bill.selectOption({ label: E2E_PRINTERS.bill });
     await tags.selectOption({ label: E2E_PRINTERS.spareTags });
     await page.getByRole("button", { name: "Save printers" }).click();
-    await page
-      .locator(".counter-notice")
-      .getByText("Printer profiles saved.")
-      .waitFor();
+    await page.locator(".counter-notice").getByText("Printer profiles saved.").waitFor();
     expect(saves).toEqual([
       {
         profiles: {
@@ -158,36 +137,24 @@ describe("print screens in the browser", () => {
 
   it("sends a waiting job to its printer, and lists the jobs needing attention first", async () => {
     const page = await signedInPage();
-    orders.push(
-      await saveOrder(bridge, { name: "Ravi Patil", phone: "9876543210" }, 2),
-    );
-    orders.push(
-      await saveOrder(bridge, { name: "Meera Joshi", phone: "9876543211" }, 1),
-    );
+    orders.push(await saveOrder(bridge, { name: "Ravi Patil", phone: "9876543210" }, 2));
+    orders.push(await saveOrder(bridge, { name: "Meera Joshi", phone: "9876543211" }, 1));
     const [first, second] = orders;
     await choose(page, "Print queue");
     await rowOf(page, second, "Canon bill").waitFor();
-    await expect(stateOf(rowOf(page, first, "Canon bill"))).resolves.toBe(
-      "Waiting to print",
-    );
+    await expect(stateOf(rowOf(page, first, "Canon bill"))).resolves.toBe("Waiting to print");
 
     const dispatches = sentArguments(page, "counter_dispatch_print_job");
     const firstBill = rowOf(page, first, "Canon bill");
     await firstBill.getByRole("button", { name: "Resume this job" }).click();
     await firstBill.getByText("Sent to printer").waitFor();
     expect(dispatches).toHaveLength(1);
-    expect(existsSync(join(cups.outputs, `${E2E_PRINTERS.bill}.pdf`))).toBe(
-      true,
-    );
+    expect(existsSync(join(cups.outputs, `${E2E_PRINTERS.bill}.pdf`))).toBe(true);
 
     // The sent bill goes below every job still waiting; the others keep their order.
     const summary = await queueSummary(page);
-    expect(summary.at(-1)).toBe(
-      `${first.orderNumber} · Canon bill | Sent to printer`,
-    );
-    expect(
-      summary.slice(0, -1).every((row) => !row.endsWith("Sent to printer")),
-    ).toBe(true);
+    expect(summary.at(-1)).toBe(`${first.orderNumber} · Canon bill | Sent to printer`);
+    expect(summary.slice(0, -1).every((row) => !row.endsWith("Sent to printer"))).toBe(true);
     await screenshot(page, "print-queue");
     await page.close();
   });
@@ -201,9 +168,7 @@ describe("print screens in the browser", () => {
     try {
       await tagsRow.getByRole("button", { name: "Resume this job" }).click();
       await tagsRow.getByText("Failed", { exact: true }).waitFor();
-      await expect(
-        tagsRow.locator("p").first().textContent(),
-      ).resolves.not.toBe("");
+      await expect(tagsRow.locator("p").first().textContent()).resolves.not.toBe("");
     } finally {
       cups.admin("cupsenable", [E2E_PRINTERS.spareTags]);
     }
@@ -211,9 +176,7 @@ describe("print screens in the browser", () => {
     const retries = sentArguments(page, "counter_retry_print_job");
     await tagsRow.getByRole("button", { name: "Retry this job" }).dblclick();
     await tagsRow.getByText("Sent to printer").waitFor();
-    expect(retries).toEqual([
-      { jobId: expect.any(String), confirmUncertain: false },
-    ]);
+    expect(retries).toEqual([{ jobId: expect.any(String), confirmUncertain: false }]);
     await page.close();
   });
 
@@ -233,17 +196,13 @@ describe("print screens in the browser", () => {
     const billRow = rowOf(page, second, "Canon bill");
     await expect(stateOf(billRow)).resolves.toBe("Check the printer");
     await billRow
-      .getByText(
-        "Application ended during submission; inspect output before retrying.",
-      )
+      .getByText("Application ended during submission; inspect output before retrying.")
       .waitFor();
 
     const retries = sentArguments(page, "counter_retry_print_job");
     await billRow.getByRole("button", { name: "Review uncertain job" }).click();
     await billRow
-      .getByText(
-        "Check the printer first; confirm only if you need another copy.",
-      )
+      .getByText("Check the printer first; confirm only if you need another copy.")
       .waitFor();
     await screenshot(page, "print-queue-uncertain");
     await billRow.getByRole("button", { name: "Cancel" }).click();
@@ -253,9 +212,7 @@ describe("print screens in the browser", () => {
     await billRow.getByRole("button", { name: "Review uncertain job" }).click();
     await billRow.getByRole("button", { name: "Confirm reprint" }).click();
     await billRow.getByText("Sent to printer").waitFor();
-    expect(retries).toEqual([
-      { jobId: expect.any(String), confirmUncertain: true },
-    ]);
+    expect(retries).toEqual([{ jobId: expect.any(String), confirmUncertain: true }]);
     await page.close();
   });
 });

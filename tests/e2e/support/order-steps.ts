@@ -15,11 +15,7 @@ export interface SavedOrder {
   printJobs: Array<{ id: string; kind: string; state: string }>;
 }
 
-async function ok<T>(
-  bridge: RunningBridge,
-  command: string,
-  args: Record<string, unknown>,
-) {
+async function ok<T>(bridge: RunningBridge, command: string, args: Record<string, unknown>) {
   const reply = await invoke(bridge, command, args);
   if (reply.err !== undefined) throw new Error(`${command}: ${reply.err}`);
   return reply.ok as T;
@@ -31,14 +27,8 @@ export async function saveOrder(
   customer: { name: string; phone: string },
   quantity = 1,
 ): Promise<SavedOrder> {
-  const catalogue = await ok<{ rates: CatalogueRate[] }>(
-    bridge,
-    "counter_get_catalogue",
-    {},
-  );
-  const { garmentId, serviceId } = catalogue.rates.find(
-    (rate) => rate.available,
-  )!;
+  const catalogue = await ok<{ rates: CatalogueRate[] }>(bridge, "counter_get_catalogue", {});
+  const { garmentId, serviceId } = catalogue.rates.find((rate) => rate.available)!;
   const input = { customer, items: [{ garmentId, serviceId, quantity }] };
   const quote = await ok<unknown>(bridge, "counter_quote_order", { input });
   return ok<SavedOrder>(bridge, "counter_save_order", {
