@@ -12,6 +12,16 @@ void AppRegistry::manage(std::shared_ptr<CounterSession> session) {
     session_ = std::move(session);
 }
 
+void AppRegistry::manage(DialogHost* dialogs) {
+    std::lock_guard lock(mutex_);
+    dialogs_ = dialogs;
+}
+
+DialogHost* AppRegistry::dialogs() const {
+    std::lock_guard lock(mutex_);
+    return dialogs_;
+}
+
 std::shared_ptr<const DatabaseState> AppRegistry::state() const {
     std::lock_guard lock(mutex_);
     return state_;

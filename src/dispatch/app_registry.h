@@ -11,13 +11,19 @@ namespace tavoline {
 
 struct DatabaseState;
 class CounterSession;
+class DialogHost;
 
 class AppRegistry {
   public:
     void manage(std::shared_ptr<const DatabaseState> state);
     void manage(std::shared_ptr<CounterSession> session);
 
+    // The host's native dialogs, for a command that asks one itself (the daily-report export).
+    // The host outlives every command, so the registry does not own it.
+    void manage(DialogHost* dialogs);
+
     std::shared_ptr<const DatabaseState> state() const;
+    DialogHost* dialogs() const;
     std::shared_ptr<CounterSession> session() const;
 
   private:
@@ -25,6 +31,7 @@ class AppRegistry {
     mutable std::mutex mutex_;
     std::shared_ptr<const DatabaseState> state_;
     std::shared_ptr<CounterSession> session_;
+    DialogHost* dialogs_ = nullptr;
 };
 
 }  // namespace tavoline

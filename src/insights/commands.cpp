@@ -1,16 +1,33 @@
 #include "insights/commands.h"
 
 #include "dispatch/not_available.h"
+#include "insights/daily_report.h"
+#include "insights/sales_summary.h"
+#include "insights/staff_options.h"
 #include "records/sales_filter.h"
 
 namespace tavoline {
+namespace {
+
+// The export asks the host's save dialog itself, so it takes the dialogs beside the shared values.
+Result<records::JsonText> run_daily_report_export(const CommandCall& call, AppRegistry& registry) {
+    auto context = look_up_shared_values(call, registry, true);
+    if (!context) return std::move(context).failure();
+    DialogHost* dialogs = registry.dialogs();
+    if (!dialogs) return fail(std::string("The save dialog could not be opened: no dialog host."));
+    auto exported = counter_export_daily_report_csv(*context->state, *context->session, *dialogs);
+    if (!exported) return std::move(exported).failure();
+    return records::encode_reply(*exported);
+}
+
+}  // namespace
 
 std::vector<CommandEntry> insights_commands() {
-    // Not built yet: each entry already takes its arguments as the finished command will.
     return {
         not_available("counter_dashboard_overview"),
-        not_available("counter_sales_summary",
-                      record("filter", records::read_sales_filter_argument)),
+        {"counter_sales_summary",
+         bind_command(counter_sales_summary,
+                      record("filter", records::read_sales_filter_argument))},
         not_available("counter_sales_series", record("filter", records::read_sales_filter_argument),
                       text("bucket")),
         not_available("counter_sales_orders", record("filter", records::read_sales_filter_argument),
@@ -18,9 +35,9 @@ std::vector<CommandEntry> insights_commands() {
         not_available("counter_sales_transactions",
                       record("filter", records::read_sales_filter_argument), u32("offset"),
                       u32("limit")),
-        not_available("counter_sales_staff_options"),
-        not_available("counter_daily_report"),
-        not_available("counter_export_daily_report_csv"),
+        {"counter_sales_staff_options", bind_command(counter_sales_staff_options)},
+        {"counter_daily_report", bind_command(counter_daily_report)},
+        {"counter_export_daily_report_csv", run_daily_report_export},
     };
 }
 

@@ -58,6 +58,19 @@ Result<SessionAccount> current_session(const DatabaseState& state, CounterSessio
     return confirm_account(lease->get(), session, std::move(*copy));
 }
 
+Result<SessionAccount> confirm_session_on(storage::Connection& connection,
+                                          CounterSession& session) {
+    auto copy = session_copy(session);
+    if (!copy) return copy;
+    return confirm_account(connection, session, std::move(*copy));
+}
+
+Result<SessionAccount> session_role_check(CounterSession& session, std::string_view admin_action) {
+    auto copy = session_copy(session);
+    if (admin_action.empty()) return copy;
+    return admin_role(std::move(copy), admin_action);
+}
+
 Result<SessionAccount> require_admin(const DatabaseState& state, CounterSession& session,
                                      std::string_view action) {
     return admin_role(current_session(state, session), action);

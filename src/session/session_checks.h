@@ -23,6 +23,15 @@ Status set_counter_session(CounterSession& session, SessionAccount account);
 // `require_active_admin`.
 Result<SessionAccount> current_session(const DatabaseState& state, CounterSession& session);
 
+// The same confirmation made on a connection the caller already holds (a report's read
+// transaction), so the check never borrows the writer.
+Result<SessionAccount> confirm_session_on(storage::Connection& connection, CounterSession& session);
+
+// The signed-in account as the session holds it, before any database is consulted; with an
+// action phrase the role must be "admin". Reports refuse early with it and confirm later with
+// `confirm_session_on`.
+Result<SessionAccount> session_role_check(CounterSession& session, std::string_view admin_action);
+
 // `current_session`, and the role must be the administrator's, else "Administrator access is
 // required to {action}.".
 Result<SessionAccount> require_admin(const DatabaseState& state, CounterSession& session,

@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
     static TaskRuntime runtime;
     static CommandDispatcher dispatcher(command_table(), registry, runtime);
     static QueuedDialogs dialogs;
+    registry.manage(&dialogs);
 
     std::error_code error;
     std::filesystem::path folder = std::filesystem::absolute(data_dir, error);

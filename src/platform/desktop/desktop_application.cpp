@@ -118,6 +118,7 @@ void on_activate(GtkApplication* application, gpointer data) {
         gtk_widget_show_all(window);
         load_interface(view, host->context);
 
+        host->registry.manage(&host->dialogs);
         host->startup(host->registry, platform::local_data_directory());
     } catch (const std::exception& failure) {
         fail_start(std::string("Failed to setup app: ") + failure.what());

@@ -1,0 +1,79 @@
+#pragma once
+// The one validated form of a sales filter, and the SQL conditions every sales report builds from
+// it, so that the summary, the series, both lists and the dashboard select the same orders and
+// payments. Epochs and the fixed word lists are written into the SQL text; only the staff id and
+// the two search patterns are bound (?1, ?2, ?3).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "records/sales_filter.h"
+#include "storage/sqlite_connection.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+// A shop wall-clock date and time of day, to the minute (seconds kept for the series' buckets).
+struct ShopDateTime {
+    std::int64_t days = 0;     // days since 1970-01-01
+    std::int64_t seconds = 0;  // seconds into the day
+};
+
+struct ValidSalesFilter {
+    std::optional<std::pair<std::int64_t, std::int64_t>> range;  // UTC epochs, [from, to)
+    std::vector<std::string> payment_methods;                    // canonical, ascending
+    std::vector<std::string> statuses;                           // canonical, ascending
+    std::optional<std::pair<std::string, std::string>> day_bounds;
+    std::optional<std::string> staff_id;
+    std::optional<std::string> text_pattern;
+    std::optional<std::string> phone_pattern;
+    ShopDateTime from;
+    ShopDateTime to;
+    bool discounted_only = false;
+    bool include_cancelled = false;
+};
+
+inline constexpr std::int64_t kShopOffsetSeconds = 19800;
+
+Result<ValidSalesFilter> validate_sales_filter(const records::SalesFilter& filter);
+
+Result<std::vector<std::string>> check_filter_values(std::string_view label,
+                                                     const std::vector<std::string_view>& allowed,
+                                                     const std::vector<std::string>& given);
+
+// (text pattern, phone pattern), or none for an absent or blank search.
+Result<std::optional<std::pair<std::string, std::string>>> sales_search_patterns(
+    const std::optional<std::string>& search);
+
+std::int64_t shop_time_to_epoch(const ShopDateTime& time);
+// "%Y-%m-%d"; empty outside the representable calendar.
+std::string epoch_to_utc_date_text(std::int64_t seconds);
+// "%Y-%m-%d" of a day count since 1970-01-01.
+std::string day_text(std::int64_t days);
+std::int64_t floor_div(std::int64_t a, std::int64_t b);
+
+ValidSalesFilter unfiltered_sales_filter(const ShopDateTime& from, const ShopDateTime& to);
+// Every untrashed order, cancelled ones included, with no time limit.
+ValidSalesFilter dashboard_ranges();
+
+std::vector<std::string> sales_common_conditions(const ValidSalesFilter& filter,
+                                                 bool with_method_test);
+std::string sales_order_where(const ValidSalesFilter& filter);
+std::string sales_payment_where(const ValidSalesFilter& filter, std::string_view time_column);
+std::string cancelled_order_where(const ValidSalesFilter& filter);
+// "CAST(strftime('%s', C) AS INTEGER)".
+std::string epoch_of(std::string_view column);
+
+// Runs a statement built from these conditions with ?1 staff id, ?2 text pattern and ?3 phone
+// pattern bound (NULL when absent); a failure reads as the shop's database error.
+Result<std::vector<storage::Row>> query_sales(storage::Connection& connection, std::string_view sql,
+                                              const ValidSalesFilter& filter);
+
+// Rupee REAL column to paise inside SQL, per row before any sum.
+std::string paise_of(std::string_view column);
+
+}  // namespace tavoline

@@ -1,0 +1,385 @@
+#include "insights/sales_summary.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "insights/report_read.h"
+#include "records/row_lists.h"
+#include "session/session_checks.h"
+#include "storage/database_error.h"
+#include "support/money.h"
+
+namespace tavoline {
+namespace {
+
+using records::MethodSales;
+using records::PaymentGroupRow;
+using records::SalesSummary;
+using records::ServiceSales;
+using records::StaffSales;
+using records::StatusSales;
+
+// Sums that leave the 64-bit range stop at its ends rather than wrapping.
+void add_to(std::int64_t& total, std::int64_t amount) {
+    auto sum = checked_add(total, amount);
+    total = sum ? *sum
+                : (amount > 0 ? std::numeric_limits<std::int64_t>::max()
+                              : std::numeric_limits<std::int64_t>::min());
+}
+
+std::int64_t saturated_sub(std::int64_t a, std::int64_t b) {
+    auto difference = checked_sub(a, b);
+    if (difference) return *difference;
+    return b < 0 ? std::numeric_limits<std::int64_t>::max()
+                 : std::numeric_limits<std::int64_t>::min();
+}
+
+template <class Row>
+Result<std::int64_t> integer_of(const Row& row, std::string_view column) {
+    auto value = row.integer(column);
+    if (!value) return fail(db_error_text(value.message()));
+    return *value;
+}
+
+Result<std::string> text_of(const storage::Row& row, std::string_view column) {
+    // A NULL where a name is required is a damaged row, not an empty name.
+    const auto* raw = row.find(column);
+    if (raw && std::holds_alternative<std::monostate>(*raw)) {
+        return fail(db_error_text("column " + std::string(column) + " is NULL"));
+    }
+    auto value = row.text(column);
+    if (!value) return fail(db_error_text(value.message()));
+    return std::move(*value);
+}
+
+// `stable_sort` gives the one order the comparators fix, whatever the list's length.
+template <class T, class Less>
+void sort_by(std::vector<T>& list, Less less) {
+    std::stable_sort(list.begin(), list.end(), less);
+}
+
+}  // namespace
+
+void sort_method_sales(std::vector<MethodSales>& list) {
+    sort_by(list, [](const MethodSales& a, const MethodSales& b) {
+        if (a.collected_minor != b.collected_minor) return a.collected_minor > b.collected_minor;
+        return a.method < b.method;
+    });
+}
+
+void sort_status_sales(std::vector<StatusSales>& list) {
+    sort_by(list, [](const StatusSales& a, const StatusSales& b) {
+        if (a.orders != b.orders) return a.orders > b.orders;
+        return a.status < b.status;
+    });
+}
+
+void sort_staff_sales(std::vector<StaffSales>& list) {
+    sort_by(list, [](const StaffSales& a, const StaffSales& b) {
+        if (a.net_billed_minor != b.net_billed_minor) {
+            return a.net_billed_minor > b.net_billed_minor;
+        }
+        if (a.name.has_value() != b.name.has_value()) return !a.name.has_value();
+        if (a.name && *a.name != *b.name) return *a.name < *b.name;
+        return a.staff_id < b.staff_id;
+    });
+}
+
+void sort_service_sales(std::vector<ServiceSales>& list) {
+    sort_by(list, [](const ServiceSales& a, const ServiceSales& b) {
+        if (a.amount_minor != b.amount_minor) return a.amount_minor > b.amount_minor;
+        return a.service < b.service;
+    });
+}
+
+Result<std::vector<PaymentGroupRow>> sum_payments_by_method_and_staff(
+    storage::Connection& connection, const ValidSalesFilter& filter, std::string_view time_column) {
+    auto rows = query_sales(
+        connection,
+        "SELECT p.method AS method, p.recorded_by AS staff, COUNT(*) AS n, COALESCE(SUM(" +
+            paise_of("p.amount") +
+            "), 0) AS amount FROM payments p JOIN orders o ON o.id = p.order_id WHERE " +
+            sales_payment_where(filter, time_column) + " GROUP BY p.method, p.recorded_by",
+        filter);
+    if (!rows) return std::move(rows).failure();
+    return records::collect_rows(*rows, [](const storage::Row& row) -> Result<PaymentGroupRow> {
+        PaymentGroupRow group;
+        auto method = text_of(row, "method");
+        if (!method) return std::move(method).failure();
+        auto staff = text_of(row, "staff");
+        if (!staff) return std::move(staff).failure();
+        auto n = integer_of(row, "n");
+        if (!n) return std::move(n).failure();
+        auto amount = integer_of(row, "amount");
+        if (!amount) return std::move(amount).failure();
+        return PaymentGroupRow{std::move(*method), std::move(*staff), *n, *amount};
+    });
+}
+
+Result<std::pair<std::int64_t, std::int64_t>> sum_payments_by_kind(storage::Connection& connection,
+                                                                   const ValidSalesFilter& filter,
+                                                                   std::string_view time_column) {
+    auto rows = query_sales(connection,
+                            "SELECT p.kind AS kind, COALESCE(SUM(" + paise_of("p.amount") +
+                                "), 0) AS amount FROM payments p JOIN orders o ON o.id = "
+                                "p.order_id WHERE " +
+                                sales_payment_where(filter, time_column) + " GROUP BY p.kind",
+                            filter);
+    if (!rows) return std::move(rows).failure();
+    std::pair<std::int64_t, std::int64_t> sums{0, 0};
+    for (const auto& row : *rows) {
+        auto kind = text_of(row, "kind");
+        if (!kind) return std::move(kind).failure();
+        auto amount = integer_of(row, "amount");
+        if (!amount) return std::move(amount).failure();
+        add_to(*kind == "advance" ? sums.first : sums.second, *amount);
+    }
+    return sums;
+}
+
+namespace {
+
+struct SummaryBuild {
+    std::map<std::string, std::string> staff_names;
+    std::map<std::string, MethodSales> methods;
+    std::map<std::string, StaffSales> staff;
+
+    StaffSales& staff_entry(const std::string& id) {
+        auto found = staff.find(id);
+        if (found != staff.end()) return found->second;
+        StaffSales entry;
+        entry.staff_id = id;
+        if (auto name = staff_names.find(id); name != staff_names.end()) entry.name = name->second;
+        return staff.emplace(id, std::move(entry)).first->second;
+    }
+    MethodSales& method_entry(const std::string& method) {
+        auto& entry = methods[method];
+        entry.method = method;
+        return entry;
+    }
+};
+
+Status read_staff_names(storage::Connection& connection, SummaryBuild& build) {
+    auto rows = connection.query("SELECT id, full_name FROM counter_accounts");
+    if (!rows) return fail(db_error_text(rows.message()));
+    for (const auto& row : *rows) {
+        auto id = text_of(row, "id");
+        if (!id) return std::move(id).failure();
+        auto name = text_of(row, "full_name");
+        if (!name) return std::move(name).failure();
+        build.staff_names[*id] = std::move(*name);
+    }
+    return done();
+}
+
+Status read_orders(storage::Connection& connection, const ValidSalesFilter& filter,
+                   SalesSummary& summary, SummaryBuild& build) {
+    const std::string where = sales_order_where(filter);
+    auto rows = query_sales(
+        connection,
+        "SELECT status, COUNT(*) AS n, COALESCE(SUM(g), 0) AS g, COALESCE(SUM(d), 0) AS d, "
+        "COALESCE(SUM(t), 0) AS t, COALESCE(SUM(pc), 0) AS pc FROM (SELECT o.status AS status, " +
+            paise_of("o.subtotal") + " AS g, " + paise_of("o.discount_amount") + " AS d, " +
+            paise_of("o.total_amount") +
+            " AS t, (SELECT COUNT(*) FROM order_pieces op WHERE op.order_id = o.id) AS pc FROM "
+            "orders o WHERE " +
+            where + ") GROUP BY status",
+        filter);
+    if (!rows) return std::move(rows).failure();
+    auto& totals = summary.totals;
+    for (const auto& row : *rows) {
+        auto status = text_of(row, "status");
+        if (!status) return std::move(status).failure();
+        std::int64_t n = 0, g = 0, d = 0, t = 0, pc = 0;
+        for (auto [column, target] :
+             {std::pair{"n", &n}, {"g", &g}, {"d", &d}, {"t", &t}, {"pc", &pc}}) {
+            auto value = integer_of(row, column);
+            if (!value) return std::move(value).failure();
+            *target = *value;
+        }
+        add_to(totals.orders, n);
+        add_to(totals.gross_minor, g);
+        add_to(totals.discount_minor, d);
+        add_to(totals.net_billed_minor, t);
+        add_to(totals.pieces, pc);
+        summary.by_status.push_back(StatusSales{std::move(*status), n, t});
+    }
+    sort_status_sales(summary.by_status);
+
+    auto creators = query_sales(connection,
+                                "SELECT staff, COUNT(*) AS n, COALESCE(SUM(t), 0) AS t FROM "
+                                "(SELECT o.created_by AS staff, " +
+                                    paise_of("o.total_amount") + " AS t FROM orders o WHERE " +
+                                    where + ") GROUP BY staff",
+                                filter);
+    if (!creators) return std::move(creators).failure();
+    for (const auto& row : *creators) {
+        auto staff = row.optional_text("staff");
+        if (!staff) return fail(db_error_text(staff.message()));
+        auto n = integer_of(row, "n");
+        if (!n) return std::move(n).failure();
+        auto t = integer_of(row, "t");
+        if (!t) return std::move(t).failure();
+        auto& entry = build.staff_entry(staff->value_or(""));
+        entry.orders = *n;
+        entry.net_billed_minor = *t;
+    }
+    return done();
+}
+
+Status read_payments(storage::Connection& connection, const ValidSalesFilter& filter,
+                     SalesSummary& summary, SummaryBuild& build) {
+    auto collected = sum_payments_by_method_and_staff(connection, filter, "p.recorded_at");
+    if (!collected) return std::move(collected).failure();
+    auto refunded = sum_payments_by_method_and_staff(connection, filter, "p.voided_at");
+    if (!refunded) return std::move(refunded).failure();
+    auto collected_kinds = sum_payments_by_kind(connection, filter, "p.recorded_at");
+    if (!collected_kinds) return std::move(collected_kinds).failure();
+    auto refunded_kinds = sum_payments_by_kind(connection, filter, "p.voided_at");
+    if (!refunded_kinds) return std::move(refunded_kinds).failure();
+
+    auto& totals = summary.totals;
+    totals.advance_collected_minor = collected_kinds->first;
+    totals.balance_collected_minor = collected_kinds->second;
+    totals.advance_refunded_minor = refunded_kinds->first;
+    totals.balance_refunded_minor = refunded_kinds->second;
+    for (const auto& row : *collected) {
+        auto& method = build.method_entry(row.method);
+        add_to(method.collected_minor, row.amount);
+        add_to(method.payments, row.n);
+        add_to(build.staff_entry(row.staff).collected_minor, row.amount);
+        add_to(totals.collected_minor, row.amount);
+    }
+    for (const auto& row : *refunded) {
+        add_to(build.method_entry(row.method).refunded_minor, row.amount);
+        add_to(build.staff_entry(row.staff).refunded_minor, row.amount);
+        add_to(totals.refunded_minor, row.amount);
+    }
+    summary.by_method = records::collect_map_values(std::move(build.methods));
+    summary.by_staff = records::collect_map_values(std::move(build.staff));
+    sort_method_sales(summary.by_method);
+    sort_staff_sales(summary.by_staff);
+    return done();
+}
+
+Status read_services(storage::Connection& connection, const ValidSalesFilter& filter,
+                     SalesSummary& summary) {
+    auto rows = query_sales(
+        connection,
+        "SELECT oi.service_name AS service, COALESCE(SUM(CASE WHEN oi.service_type IN ('piece', "
+        "'combined') THEN CAST(oi.quantity AS INTEGER) ELSE 0 END), 0) AS pieces, "
+        "COALESCE(SUM(COALESCE(oi.line_total_minor, " +
+            paise_of("oi.line_total") +
+            ")), 0) AS amount FROM order_items oi JOIN orders o ON o.id = oi.order_id WHERE " +
+            sales_order_where(filter) + " GROUP BY oi.service_name",
+        filter);
+    if (!rows) return std::move(rows).failure();
+    for (const auto& row : *rows) {
+        auto service = text_of(row, "service");
+        if (!service) return std::move(service).failure();
+        auto pieces = integer_of(row, "pieces");
+        if (!pieces) return std::move(pieces).failure();
+        auto amount = integer_of(row, "amount");
+        if (!amount) return std::move(amount).failure();
+        summary.by_service.push_back(ServiceSales{std::move(*service), *pieces, *amount});
+    }
+    sort_service_sales(summary.by_service);
+    return done();
+}
+
+Status read_cancellations(storage::Connection& connection, const ValidSalesFilter& filter,
+                          SalesSummary& summary) {
+    auto any = connection.query_integer(
+        "SELECT EXISTS(SELECT 1 FROM orders WHERE status = 'cancelled' AND trashed_at IS NULL)");
+    if (!any) return fail(db_error_text(any.message()));
+    if (*any == 0 || !filter.range) return done();
+    const std::string at = epoch_of("cancelled_at");
+    auto rows = query_sales(
+        connection,
+        "SELECT COUNT(*) AS n, COALESCE(SUM(net), 0) AS amount FROM ( SELECT " +
+            paise_of("o.total_amount") +
+            " AS net, COALESCE(c.at, o.updated_at) AS cancelled_at FROM orders o LEFT JOIN (SELECT "
+            "entity_id, MAX(created_at) AS at FROM counter_audit WHERE action = 'order_cancelled' "
+            "AND entity_type = 'order' GROUP BY entity_id) c ON c.entity_id = o.id WHERE " +
+            cancelled_order_where(filter) + ") WHERE " + at +
+            " >= " + std::to_string(filter.range->first) + " AND " + at + " < " +
+            std::to_string(filter.range->second),
+        filter);
+    if (!rows) return std::move(rows).failure();
+    if (rows->empty()) return done();
+    auto n = integer_of(rows->front(), "n");
+    if (!n) return std::move(n).failure();
+    auto amount = integer_of(rows->front(), "amount");
+    if (!amount) return std::move(amount).failure();
+    summary.cancelled_count = *n;
+    summary.cancelled_minor = *amount;
+    return done();
+}
+
+Status read_expenses(storage::Connection& connection, const ValidSalesFilter& filter,
+                     SalesSummary& summary) {
+    // Shop dates, both inclusive: a period ending at midnight covers the day before it.
+    std::string first = day_text(filter.from.days);
+    std::int64_t last_second = filter.to.days * 86400 + filter.to.seconds - 60;
+    std::string last = day_text(floor_div(last_second, 86400));
+    auto total = connection.query_integer(
+        "SELECT COALESCE(SUM(CAST(ROUND(amount * 100) AS INTEGER)), 0) FROM expenses WHERE "
+        "substr(expense_date, 1, 10) >= ? AND substr(expense_date, 1, 10) <= ?",
+        {first, last});
+    if (!total) return fail(db_error_text(total.message()));
+    summary.expenses_minor = *total;
+    return done();
+}
+
+}  // namespace
+
+Result<SalesSummary> compute_sales_summary(storage::Connection& connection,
+                                           const ValidSalesFilter& filter, bool include_services) {
+    SalesSummary summary;
+    SummaryBuild build;
+    if (auto step = read_staff_names(connection, build); !step) return std::move(step).failure();
+    if (auto step = read_orders(connection, filter, summary, build); !step) {
+        return std::move(step).failure();
+    }
+    if (auto step = read_payments(connection, filter, summary, build); !step) {
+        return std::move(step).failure();
+    }
+    if (include_services) {
+        if (auto step = read_services(connection, filter, summary); !step) {
+            return std::move(step).failure();
+        }
+    }
+    if (auto step = read_cancellations(connection, filter, summary); !step) {
+        return std::move(step).failure();
+    }
+    if (auto step = read_expenses(connection, filter, summary); !step) {
+        return std::move(step).failure();
+    }
+    const auto& totals = summary.totals;
+    summary.average_order_minor =
+        totals.orders == 0
+            ? 0
+            : saturated_sub(totals.net_billed_minor, -(totals.orders / 2)) / totals.orders;
+    summary.net_collected_minor = saturated_sub(totals.collected_minor, totals.refunded_minor);
+    bool unfiltered = !filter.staff_id && !filter.text_pattern && filter.payment_methods.empty() &&
+                      filter.statuses.empty() && !filter.discounted_only;
+    if (unfiltered) {
+        summary.profit_minor = saturated_sub(summary.net_collected_minor, summary.expenses_minor);
+    }
+    return summary;
+}
+
+Result<SalesSummary> counter_sales_summary(const DatabaseState& state, CounterSession& session,
+                                           records::SalesFilter filter) {
+    constexpr std::string_view kAction = "view sales";
+    if (auto account = session_role_check(session, kAction); !account) {
+        return std::move(account).failure();
+    }
+    auto valid = validate_sales_filter(filter);
+    if (!valid) return std::move(valid).failure();
+    auto read = begin_report_read(state, session, kAction);
+    if (!read) return std::move(read).failure();
+    return end_report_read(*read, compute_sales_summary(read->connection(), *valid, true));
+}
+
+}  // namespace tavoline

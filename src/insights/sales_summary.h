@@ -1,0 +1,43 @@
+#pragma once
+// The sales summary of one filter: billed totals of the matching orders, money collected and
+// refunded in the period by method, kind and staff member, cancellations timed by when they
+// happened, the period's expenses, and the profit of an unfiltered view. Grouped aggregates do the
+// per-row work; the program merges a handful of rows.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "insights/sales_conditions.h"
+#include "records/report_records.h"
+#include "records/sales_rows.h"
+#include "session/counter_session.h"
+#include "storage/database_state.h"
+#include "storage/sqlite_connection.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+// Runs on the caller's read; neither commits nor rolls back.
+Result<records::SalesSummary> compute_sales_summary(storage::Connection& connection,
+                                                    const ValidSalesFilter& filter,
+                                                    bool include_services);
+
+// `time_column` is "p.recorded_at" (collections) or "p.voided_at" (refunds).
+Result<std::vector<records::PaymentGroupRow>> sum_payments_by_method_and_staff(
+    storage::Connection& connection, const ValidSalesFilter& filter, std::string_view time_column);
+// (kind "advance", every other kind) in paise.
+Result<std::pair<std::int64_t, std::int64_t>> sum_payments_by_kind(storage::Connection& connection,
+                                                                   const ValidSalesFilter& filter,
+                                                                   std::string_view time_column);
+
+void sort_method_sales(std::vector<records::MethodSales>& list);
+void sort_status_sales(std::vector<records::StatusSales>& list);
+void sort_staff_sales(std::vector<records::StaffSales>& list);
+void sort_service_sales(std::vector<records::ServiceSales>& list);
+
+Result<records::SalesSummary> counter_sales_summary(const DatabaseState& state,
+                                                    CounterSession& session,
+                                                    records::SalesFilter filter);
+
+}  // namespace tavoline

@@ -1,0 +1,17 @@
+#pragma once
+// The choices of the sales screen's staff filter: every account that created an order or recorded
+// a payment, active or not, by name.
+
+#include <vector>
+
+#include "records/report_records.h"
+#include "session/counter_session.h"
+#include "storage/database_state.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+Result<std::vector<records::StaffOption>> counter_sales_staff_options(const DatabaseState& state,
+                                                                      CounterSession& session);
+
+}  // namespace tavoline

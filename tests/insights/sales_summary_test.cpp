@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "insights/sales_database.h"
+#include "insights/sales_summary.h"
+#include "records/json_writer.h"
+
+namespace tavoline {
+namespace {
+
+using testing::OrderRow;
+using testing::PaymentRow;
+
+// The shop day 2026-03-05 is 2026-03-04T18:30Z .. 2026-03-05T18:30Z.
+records::SalesFilter day(std::string from = "2026-03-05T00:00",
+                         std::string to = "2026-03-06T00:00") {
+    records::SalesFilter filter;
+    filter.from = std::move(from);
+    filter.to = std::move(to);
+    return filter;
+}
+
+class SalesSummaryTest : public testing::SalesDatabase {
+  protected:
+    records::SalesSummary summary(const records::SalesFilter& filter) {
+        auto result = counter_sales_summary(state_, session_, filter);
+        EXPECT_TRUE(result) << result.message();
+        return result ? *result : records::SalesSummary{};
+    }
+};
+
+TEST_F(SalesSummaryTest, AveragesRoundHalfUp) {
+    add_order({.id = "a", .total = 3.33});
+    add_order({.id = "b", .total = 3.33});
+    add_order({.id = "c", .total = 3.34});
+    EXPECT_EQ(summary(day()).average_order_minor, 333);
+    exec("DELETE FROM orders");
+    add_order({.id = "d", .total = 1.50});
+    add_order({.id = "e", .total = 1.51});
+    auto s = summary(day());
+    EXPECT_EQ(s.totals.orders, 2);
+    EXPECT_EQ(s.totals.net_billed_minor, 301);
+    EXPECT_EQ(s.average_order_minor, 151);
+}
+
+TEST_F(SalesSummaryTest, PaymentsCountWhenRecordedAndWhenVoided) {
+    add_order({.id = "a", .received_at = "2026-03-01T06:00:00+00:00"});
+    // Recorded and voided today: collected and refunded, one payment.
+    add_payment({.id = "p1",
+                 .order_id = "a",
+                 .amount = 40,
+                 .method = "upi",
+                 .voided_at = "2026-03-05T08:00:00+00:00"});
+    // Recorded days ago, voided today: refunded only.
+    add_payment({.id = "p2",
+                 .order_id = "a",
+                 .amount = 25,
+                 .method = "card",
+                 .recorded_at = "2026-03-02T06:00:00+00:00",
+                 .voided_at = "2026-03-05T09:00:00+00:00",
+                 .kind = "settlement"});
+    // A staff member who only took a payment.
+    add_payment({.id = "p3",
+                 .order_id = "a",
+                 .amount = 10,
+                 .recorded_by = "staff-1",
+                 .kind = "settlement"});
+    auto s = summary(day());
+    EXPECT_EQ(s.totals.orders, 0);
+    EXPECT_EQ(s.totals.collected_minor, 5000);
+    EXPECT_EQ(s.totals.refunded_minor, 6500);
+    EXPECT_EQ(s.net_collected_minor, -1500);
+    EXPECT_EQ(s.totals.advance_collected_minor, 4000);
+    EXPECT_EQ(s.totals.balance_collected_minor, 1000);
+    EXPECT_EQ(s.totals.advance_refunded_minor, 4000);
+    EXPECT_EQ(s.totals.balance_refunded_minor, 2500);
+    ASSERT_EQ(s.by_method.size(), 3u);
+    EXPECT_EQ(s.by_method[0].method, "upi");
+    EXPECT_EQ(s.by_method[0].payments, 1);
+    EXPECT_EQ(s.by_method[0].refunded_minor, 4000);
+    EXPECT_EQ(s.by_method[1].method, "cash");
+    EXPECT_EQ(s.by_method[2].method, "card");
+    EXPECT_EQ(s.by_method[2].payments, 0);
+    EXPECT_EQ(s.by_method[2].collected_minor, 0);
+    ASSERT_EQ(s.by_staff.size(), 2u);
+    EXPECT_EQ(s.by_staff[1].staff_id, "staff-1");
+    EXPECT_EQ(s.by_staff[1].name, "Bina");
+    EXPECT_EQ(s.by_staff[1].orders, 0);
+    EXPECT_EQ(s.by_staff[1].collected_minor, 1000);
+}
+
+TEST_F(SalesSummaryTest, CancellationsTimedByAuditRowElseUpdatedAt) {
+    add_order({.id = "a",
+               .received_at = "2026-02-01T06:00:00+00:00",
+               .total = 70,
+               .status = "cancelled",
+               .updated_at = "2026-03-05T05:00:00+00:00"});
+    add_order({.id = "b",
+               .received_at = "2026-02-01T06:00:00+00:00",
+               .total = 30,
+               .status = "cancelled",
+               .updated_at = "2026-03-05T05:00:00+00:00"});
+    // The latest cancellation of b lies outside the day.
+    add_cancellation("b", "2026-03-05T05:00:00+00:00");
+    add_cancellation("b", "2026-03-06T05:00:00+00:00");
+    add_order({.id = "c", .status = "cancelled", .trashed = true});
+    auto s = summary(day());
+    EXPECT_EQ(s.cancelled_count, 1);
+    EXPECT_EQ(s.cancelled_minor, 7000);
+    EXPECT_EQ(s.totals.orders, 0);
+}
+
+TEST_F(SalesSummaryTest, ExpensesCoverTheShopDaysOfThePeriod) {
+    add_expense("2026-03-05", 10);
+    add_expense("2026-03-06", 5);
+    add_expense("2026-03-04", 1);
+    EXPECT_EQ(summary(day("2026-03-05T09:30", "2026-03-06T00:00")).expenses_minor, 1000);
+    EXPECT_EQ(summary(day("2026-03-05T09:30", "2026-03-06T00:01")).expenses_minor, 1500);
+}
+
+TEST_F(SalesSummaryTest, ProfitOnlyWithoutNarrowingFilters) {
+    add_order({.id = "a"});
+    add_payment({.id = "p", .order_id = "a", .amount = 60});
+    add_expense("2026-03-05", 20);
+    EXPECT_EQ(summary(day()).profit_minor, 4000);
+    auto cancelled = day();
+    cancelled.include_cancelled = true;
+    EXPECT_EQ(summary(cancelled).profit_minor, 4000);
+    std::vector<records::SalesFilter> narrowed(5, day());
+    narrowed[0].staff_id = "admin-1";
+    narrowed[1].search = "B-";
+    narrowed[2].payment_methods = {"cash"};
+    narrowed[3].statuses = {"received"};
+    narrowed[4].discounted_only = true;
+    for (const auto& filter : narrowed) {
+        auto s = summary(filter);
+        EXPECT_FALSE(s.profit_minor);
+        EXPECT_EQ(s.expenses_minor, 2000);
+    }
+}
+
+TEST_F(SalesSummaryTest, BreakdownsAndTheirTieBreaks) {
+    add_account("zed", "Zed", "staff");
+    add_account("amy", "amy", "staff");
+    // An older user row with no counter account behind it.
+    exec(
+        "INSERT INTO local_users(id,full_name,pin_hash,pin_salt,role,created_at,updated_at) "
+        "VALUES('gone','Gone','x','y','admin','2024-01-01','2024-01-01')");
+    add_order({.id = "a", .total = 10, .status = "ready", .created_by = "zed"});
+    add_order({.id = "b", .total = 10, .status = "collected", .created_by = "amy"});
+    add_order({.id = "c", .total = 10, .status = "ready", .created_by = "gone"});
+    add_payment({.id = "p1", .order_id = "a", .amount = 5, .method = "upi"});
+    add_payment({.id = "p2", .order_id = "a", .amount = 5, .method = "cash"});
+    add_line("a", "Wash", 2, 8);
+    add_line("a", "Iron", 3, 2);
+    add_line("b", "Iron", 1.5, 8, "weight");
+    auto s = summary(day());
+    ASSERT_EQ(s.by_status.size(), 2u);
+    EXPECT_EQ(s.by_status[0].status, "ready");
+    ASSERT_EQ(s.by_method.size(), 2u);
+    EXPECT_EQ(s.by_method[0].method, "cash");
+    // Asha only took the payments.
+    ASSERT_EQ(s.by_staff.size(), 4u);
+    EXPECT_EQ(s.by_staff[3].name, "Asha");
+    EXPECT_EQ(s.by_staff[0].staff_id, "gone");
+    EXPECT_FALSE(s.by_staff[0].name);
+    EXPECT_EQ(s.by_staff[1].name, "Zed");  // uppercase before lowercase
+    EXPECT_EQ(s.by_staff[2].name, "amy");
+    ASSERT_EQ(s.by_service.size(), 2u);
+    EXPECT_EQ(s.by_service[0].service, "Iron");
+    EXPECT_EQ(s.by_service[0].pieces, 3);
+    EXPECT_EQ(s.by_service[0].amount_minor, 1000);
+    EXPECT_EQ(s.by_service[1].pieces, 2);
+}
+
+TEST_F(SalesSummaryTest, LongListsSortLikeShortOnes) {
+    std::vector<records::ServiceSales> list;
+    for (int i = 0; i < 30; ++i) list.push_back({"s" + std::to_string(i % 7), 0, i % 3});
+    sort_service_sales(list);
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        const auto& a = list[i - 1];
+        const auto& b = list[i];
+        EXPECT_TRUE(a.amount_minor > b.amount_minor ||
+                    (a.amount_minor == b.amount_minor && a.service <= b.service));
+    }
+}
+
+TEST_F(SalesSummaryTest, SearchMatchesLiterally) {
+    add_order({.id = "a", .customer_name = "x' OR 1=1 --"});
+    add_order({.id = "b"});
+    auto filter = day();
+    filter.search = "x' OR 1=1 --";
+    EXPECT_EQ(summary(filter).totals.orders, 1);
+    filter.search = "%";
+    EXPECT_EQ(summary(filter).totals.orders, 0);
+}
+
+TEST_F(SalesSummaryTest, RefusalsComeBeforeTheDatabase) {
+    sign_in_staff();
+    auto refused = counter_sales_summary(state_, session_, day());
+    EXPECT_EQ(refused.message(), "Administrator access is required to view sales.");
+    DatabaseState closed = DatabaseState::unavailable("The database is gone.");
+    EXPECT_EQ(counter_sales_summary(closed, session_, day()).message(),
+              "Administrator access is required to view sales.");
+    sign_in_admin();
+    EXPECT_EQ(counter_sales_summary(closed, session_, day("2026-03-05T00:00", "2026-03-04T00:00"))
+                  .message(),
+              "The end of the range must be after its start.");
+    EXPECT_EQ(counter_sales_summary(closed, session_, day()).message(), *closed.open_error());
+    session_.clear();
+    EXPECT_EQ(counter_sales_summary(state_, session_, day()).message(),
+              "Log in before using the local counter.");
+}
+
+}  // namespace
+}  // namespace tavoline
+
+#include "insights/staff_options.h"
+
+namespace tavoline {
+namespace {
+
+class StaffOptionsTest : public testing::SalesDatabase {};
+
+TEST_F(StaffOptionsTest, AccountsThatTookOrdersOrPayments) {
+    auto none = counter_sales_staff_options(state_, session_);
+    ASSERT_TRUE(none) << none.message();
+    EXPECT_TRUE(none->empty());
+    add_account("b-2", "ravi", "staff");
+    add_account("a-1", "Ravi", "staff", "1234", 0);
+    add_account("voider", "Only Voids", "staff");
+    add_order({.id = "o1", .created_by = "b-2"});
+    add_order({.id = "o2", .status = "cancelled", .created_by = "a-1", .trashed = true});
+    add_payment({.id = "p1",
+                 .order_id = "o1",
+                 .recorded_by = "staff-1",
+                 .voided_at = "2026-03-05T07:00:00+00:00"});
+    exec("UPDATE payments SET voided_by = 'voider'");
+    auto options = counter_sales_staff_options(state_, session_);
+    ASSERT_TRUE(options) << options.message();
+    std::vector<std::string> ids;
+    for (const auto& option : *options) ids.push_back(option.id + " " + option.full_name);
+    EXPECT_EQ(ids, (std::vector<std::string>{"staff-1 Bina", "a-1 Ravi", "b-2 ravi"}));
+    sign_in_staff();
+    EXPECT_EQ(counter_sales_staff_options(state_, session_).message(),
+              "Administrator access is required to view the sales staff filter.");
+}
+
+}  // namespace
+}  // namespace tavoline
