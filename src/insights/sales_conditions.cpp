@@ -5,7 +5,9 @@
 
 #include "records/customer_identity.h"
 #include "storage/database_error.h"
+#include "support/decimal_digits.h"
 #include "support/unicode_text.h"
+#include "support/utf8.h"
 
 namespace tavoline {
 namespace {
@@ -79,17 +81,6 @@ bool contains(const std::vector<std::string>& words, std::string_view word) {
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-// The first `count` UTF-8 characters, cut on a character boundary.
-std::string first_characters(const std::string& text, std::size_t count) {
-    std::size_t at = 0;
-    for (std::size_t taken = 0; at < text.size() && taken < count; ++taken) {
-        auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t width = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        at = std::min(text.size(), at + width);
-    }
-    return text.substr(0, at);
-}
-
 bool phone_character(char32_t c) {
     return decimal_digit_value(c) || c == U' ' || c == U'(' || c == U')' || c == U'+' ||
            c == U'-' || c == U'.';
@@ -140,8 +131,8 @@ Result<std::vector<std::string>> check_filter_values(std::string_view label,
         std::string trimmed = trim_white_space(entry);
         auto match = std::find(allowed.begin(), allowed.end(), trimmed);
         if (match == allowed.end()) {
-            return fail("Unknown " + std::string(label) + " '" + first_characters(entry, 30) +
-                        "'.");
+            return fail("Unknown " + std::string(label) + " '" +
+                        std::string(utf8_prefix(entry, 30)) + "'.");
         }
         if (!contains(words, *match)) words.emplace_back(*match);
     }
@@ -161,7 +152,8 @@ Result<std::optional<std::pair<std::string, std::string>>> sales_search_patterns
     std::string text_pattern = like_contains_pattern(trimmed);
     std::string digits;
     bool phone_like = true;
-    for (char32_t c : code_points(trimmed)) {
+    for (std::size_t at = 0; at < trimmed.size();) {
+        char32_t c = next_code_point(trimmed, at);
         if (auto value = decimal_digit_value(c)) digits.push_back(static_cast<char>('0' + *value));
         if (!phone_character(c)) phone_like = false;
     }

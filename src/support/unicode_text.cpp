@@ -104,25 +104,4 @@ std::string like_contains_pattern(std::string_view text) {
     return pattern;
 }
 
-std::vector<char32_t> code_points(std::string_view text) {
-    std::vector<char32_t> points;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t at = 0;
-    while (at < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, at, length, c);
-        points.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-    }
-    return points;
-}
-
-std::optional<int> decimal_digit_value(char32_t code_point) {
-    auto c = static_cast<UChar32>(code_point);
-    if (u_charType(c) != U_DECIMAL_DIGIT_NUMBER) return std::nullopt;
-    int value = u_charDigitValue(c);
-    if (value < 0 || value > 9) return std::nullopt;
-    return value;
-}
-
 }  // namespace tavoline

@@ -2,10 +2,8 @@
 // Texts as Unicode sees them: white space by the White_Space property, not only ASCII blanks.
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tavoline {
 
@@ -24,12 +22,5 @@ std::string lower_case(std::string_view text);
 // A LIKE pattern that finds `text` anywhere: backslash, percent sign and underscore are escaped
 // with a backslash (for "ESCAPE '\'"), and the whole is wrapped in percent signs.
 std::string like_contains_pattern(std::string_view text);
-
-// The code points of the text in order; a byte that is not valid UTF-8 becomes U+FFFD.
-std::vector<char32_t> code_points(std::string_view text);
-
-// The value 0..9 of a decimal digit of any script (ASCII, Devanagari, ...); none for anything
-// else.
-std::optional<int> decimal_digit_value(char32_t code_point);
 
 }  // namespace tavoline
