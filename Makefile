@@ -31,6 +31,7 @@ BENCH_YEARS ?= 5
 bench: build
 	@$(BUILD_DIR)/command_bench
 	@$(BUILD_DIR)/scale_bench --years=$(BENCH_YEARS) --data=$(BUILD_DIR)/bench-data
+	@bench/write-readme $(BUILD_DIR) $(BENCH_YEARS)
 
 # The program killed at random moments 1000 times while changes are written (SOAK_KILLS to change),
 # then 8 clients sending 10,000 mixed commands each at once.
