@@ -4,8 +4,9 @@
 
 #include "intake/order_documents.h"
 #include "intake/order_lines.h"
-#include "intake/order_pricing.h"
 #include "records/customer_identity.h"
+#include "records/draft_pricing.h"
+#include "records/order_bill.h"
 #include "records/order_rows.h"
 #include "records/payment_rows.h"
 #include "records/print_document_reader.h"
@@ -194,7 +195,7 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
     {
         auto lease = borrow_writer(state);
         if (!lease) return std::move(lease).failure();
-        auto priced = price_order_draft(lease->get(), input.order, now);
+        auto priced = records::price_order_draft(lease->get(), input.order, now);
         if (!priced) return std::move(priced).failure();
         fresh = std::move(*priced);
     }
@@ -267,8 +268,8 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
     if (!paid) return std::move(paid).failure();
     records::Quote bill_quote = fresh;
     bill_quote.promised_at = order.expected_ready_at;  // the bill keeps its ready-by time
-    auto bill = build_bill_document(*header, order.order_number, *received, bill_quote,
-                                    customer_name, *phone, *paid);
+    auto bill = records::build_bill_document(*header, order.order_number, *received, bill_quote,
+                                             customer_name, *phone, *paid);
     if (!bill) return std::move(bill).failure();
     auto pieces = records::query_order_pieces(connection, order_id);
     if (!pieces) return std::move(pieces).failure();

@@ -1,9 +1,9 @@
 #include "intake/order_documents.h"
 
+#include "records/order_bill.h"
 #include "records/shop_settings_rows.h"
 #include "records/text_pieces.h"
 #include "session/handler_helpers.h"
-#include "support/rfc3339_time.h"
 #include "support/shop_time.h"
 #include "support/unicode_text.h"
 #include "support/utf8.h"
@@ -15,33 +15,6 @@ namespace {
 constexpr std::size_t kTagTextChars = 60;
 
 }  // namespace
-
-Result<records::BillDocument> build_bill_document(
-    const records::BillHeader& header, std::string_view order_number, SystemTime received_at,
-    const records::Quote& quote, std::string_view customer_name, std::string_view customer_phone,
-    std::int64_t paid_minor) {
-    auto promised = parse_rfc3339(quote.promised_at);
-    if (!promised) return std::move(promised).failure();
-    records::BillDocument bill;
-    bill.header = header;
-    bill.order_number = std::string(order_number);
-    bill.created_at_ist = format_bill_time(received_at);
-    bill.promised_at_ist = format_bill_time(*promised);
-    bill.customer_name = std::string(customer_name);
-    bill.customer_phone = std::string(customer_phone);
-    for (const auto& line : quote.lines) {
-        bill.items.push_back({line.garment, line.service, line.quantity, line.unit_price_minor,
-                              line.line_total_minor});
-    }
-    bill.subtotal_minor = quote.subtotal_minor;
-    bill.discount_percent_bp = quote.manual_discount_minor > 0 ? 0 : quote.discount_percent_bp;
-    bill.discount_minor = quote.discount_minor;
-    bill.paid_minor = paid_minor;
-    // Below zero when more was paid than an edited total: still a valid bill.
-    bill.balance_minor = quote.total_minor - paid_minor;
-    bill.physical_piece_count = quote.piece_count;
-    return bill;
-}
 
 std::string clip_tag_text(std::string_view text) {
     std::string trimmed = trim_white_space(text);
@@ -81,9 +54,9 @@ Status insert_print_job(storage::Connection& transaction, std::string_view order
 Status queue_new_order_documents(storage::Connection& transaction, const NewOrderPrint& order) {
     auto settings = records::load_shop_settings_record(transaction);
     if (!settings) return std::move(settings).failure();
-    auto bill = build_bill_document(records::bill_header_from_settings(*settings),
-                                    order.bill_number, order.saved_at, order.quote,
-                                    order.customer_name, order.phone, order.advance_minor);
+    auto bill = records::build_bill_document(records::bill_header_from_settings(*settings),
+                                             order.bill_number, order.saved_at, order.quote,
+                                             order.customer_name, order.phone, order.advance_minor);
     if (!bill) return std::move(bill).failure();
     auto queued = insert_print_job(transaction, order.order_id, {std::move(*bill)}, "pending",
                                    order.time_text, std::nullopt);

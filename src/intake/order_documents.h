@@ -17,12 +17,6 @@
 
 namespace tavoline {
 
-// Fails with the time reader's text when the quote's promisedAt is not an RFC 3339 time.
-Result<records::BillDocument> build_bill_document(
-    const records::BillHeader& header, std::string_view order_number, SystemTime received_at,
-    const records::Quote& quote, std::string_view customer_name, std::string_view customer_phone,
-    std::int64_t paid_minor);
-
 // Trimmed, cut to 60 characters, and trimmed again at its end.
 std::string clip_tag_text(std::string_view text);
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "intake/order_pricing.h"
 #include "records/customer_identity.h"
+#include "records/draft_pricing.h"
 #include "session/handler_helpers.h"
 #include "storage/database_error.h"
 #include "storage/write_gate.h"
@@ -30,7 +30,7 @@ std::string format_bill_number(std::string_view day_key, std::int64_t sequence) 
 Result<std::string> resolve_order_customer(storage::Connection& transaction,
                                            const records::CustomerInput& customer,
                                            std::string_view phone, std::string_view time_text) {
-    auto address = checked_order_address(customer);
+    auto address = records::checked_order_address(customer);
     if (!address) return std::move(address).failure();
     if (customer.customer_id) {
         auto count = transaction.query_integer("SELECT COUNT(*) FROM customers WHERE id=?",
@@ -38,7 +38,7 @@ Result<std::string> resolve_order_customer(storage::Connection& transaction,
         if (!count) return fail(db_error_text(count.message()));
         if (*count == 0) return fail("Selected customer no longer exists.");
     }
-    auto matched = find_order_customer(transaction, customer);
+    auto matched = records::find_order_customer(transaction, customer);
     if (!matched) return std::move(matched).failure();
     if (*matched) {
         if (*address) {

@@ -4,8 +4,8 @@
 
 #include "intake/order_documents.h"
 #include "intake/order_lines.h"
-#include "intake/order_pricing.h"
 #include "records/customer_identity.h"
+#include "records/draft_pricing.h"
 #include "records/payment_rows.h"
 #include "records/row_fields.h"
 #include "session/audit_writer.h"
@@ -89,7 +89,7 @@ Result<Prepared> read_before_write(const DatabaseState& state, const records::Sa
     if (!older) return fail(db_error_text(older.message()));
     if (*older)
         return fail("This older submission key cannot be verified. Start a new submission.");
-    auto fresh = price_order_draft(connection, input.order, now);
+    auto fresh = records::price_order_draft(connection, input.order, now);
     if (!fresh) return std::move(fresh).failure();
     prepared.fresh = std::move(*fresh);
     return prepared;
@@ -139,7 +139,7 @@ Status recheck_prices(storage::Connection& transaction, const records::SaveInput
             return fail(kRatesMovedText);
         }
     }
-    auto rate_bp = lookup_order_discount_bp(transaction, input.order.customer);
+    auto rate_bp = records::lookup_order_discount_bp(transaction, input.order.customer);
     if (!rate_bp) return std::move(rate_bp).failure();
     if (*rate_bp != fresh.discount_percent_bp) {
         return fail(

@@ -4,7 +4,7 @@
 
 #include "printing/print_dispatch.h"
 #include "records/json_writer.h"
-#include "records/payment_rows.h"
+#include "records/order_bill.h"
 #include "records/print_document_reader.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
@@ -35,10 +35,9 @@ Result<records::PrintDocument> reprinted_document(storage::Connection& connectio
         if (!piece_ids.empty()) return fail("Bills are reprinted as a complete document.");
         auto* bill = std::get_if<records::BillDocument>(&document.document);
         if (!bill) return fail("Saved bill document has the wrong format.");
-        auto amounts = records::load_order_total_and_paid(connection, order_id);
-        if (!amounts) return std::move(amounts).failure();
-        bill->paid_minor = amounts->paid_minor;
-        bill->balance_minor = amounts->total_minor - amounts->paid_minor;
+        if (auto paid = records::set_current_payments(connection, order_id, *bill); !paid) {
+            return std::move(paid).failure();
+        }
         return document;
     }
     if (piece_ids.empty()) return fail("Select at least one garment tag to reprint.");

@@ -138,7 +138,7 @@ TEST_F(OrderQuote, OfTwoMatchingCustomersTheOlderOneCounts) {
     auto input = draft({line(kShirt, kIron, 1)}, "Ravi Kumar", "98765 43210");
     auto found = [&] {
         auto lease = std::get<DatabasePools>(state_.open_result).writer->acquire();
-        return find_order_customer(lease->get(), input.customer);
+        return records::find_order_customer(lease->get(), input.customer);
     }();
     ASSERT_TRUE(found) << found.message();
     EXPECT_EQ(found->value_or("<none>"), "older");

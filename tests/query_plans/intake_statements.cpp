@@ -60,6 +60,7 @@ const QueryPlans intake_statements{{
      "last_error='The bill was edited before this printed.',"
      "updated_at=? WHERE order_id=? AND state='pending'",
      {std::string("t"), std::string("order-1")}},
+    // Also the bill a saved order's preview shows.
     {"the newest first bill of an order",
      "SELECT payload_json FROM print_jobs WHERE order_id=? AND kind='bill' AND source_job_"
      "id IS NULL ORDER BY created_at DESC,rowid DESC LIMIT 1",

@@ -73,14 +73,6 @@ const QueryPlans printing_statements{{
     {"the state and last error of a job",
      "SELECT state,order_id,last_error FROM print_jobs WHERE id=?",
      {std::string("job-1")}},
-    {"the live payments of an order, in paise",
-     "SELECT COALESCE(SUM(CAST(ROUND(amount*100) AS INTEGER)),0) FROM payments WHERE "
-     "order_id=? AND voided_at IS NULL",
-     {std::string("order-1")}},
-    {"the total of an order, in paise",
-     "SELECT COALESCE((SELECT CAST(ROUND(total_amount*100) AS INTEGER) FROM orders WHERE "
-     "id=?),0)",
-     {std::string("order-1")}},
 }};
 
 }  // namespace

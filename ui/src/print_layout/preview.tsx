@@ -13,7 +13,7 @@ export interface BillPreview {
   title: string;
   layout: PrintLayout;
   // Set for a saved order's bill only: the dialog offers printing for it.
-  orderId?: string;
+  order?: { orderId: string; orderNumber: string };
 }
 
 interface Previews {
@@ -49,7 +49,7 @@ export function PreviewProvider(props: { children: ReactNode }) {
         guard.run(async () => {
           try {
             const layout = await counterPreviewOrderBill(orderId);
-            setPreview({ title: `Bill ${orderNumber}`, layout, orderId });
+            setPreview({ title: `Bill ${orderNumber}`, layout, order: { orderId, orderNumber } });
           } catch (refusal) {
             setError(errorText(refusal));
           }

@@ -84,7 +84,7 @@ export function usePrintActions() {
     });
 
   return {
-    reprintBill: (order: OrderDetail) => reprint(order, null),
+    reprintBill: (order: { orderId: string; orderNumber: string }) => reprint(order, null),
     reprintTags: (order: OrderDetail, pieceIds: string[]) => reprint(order, pieceIds),
     retryJob,
     resumeJob,

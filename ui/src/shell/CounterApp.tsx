@@ -9,6 +9,7 @@ import { RestoreStagedProvider, useRestoreStaged } from "../backup/restore-stage
 import { CatalogueProvider } from "../catalogue/catalogue";
 import { SalesViewProvider } from "../insights/sales-view";
 import { DraftProvider } from "../intake/draft";
+import { BillPreviewDialog } from "../print_layout/BillPreviewDialog";
 import { PreviewProvider } from "../print_layout/preview";
 import { PrintingProvider } from "../printing/print-jobs";
 import { OpenOrderProvider } from "../tracking/open-order";
@@ -87,6 +88,7 @@ function CounterRoot() {
       </div>
       <MessageLines />
       <PageContent />
+      <BillPreviewDialog />
     </div>
   );
 }

@@ -1,0 +1,93 @@
+#include "print_layout/bill_preview_commands.h"
+
+#include "print_layout/bill_preview.h"
+#include "records/customer_identity.h"
+#include "records/draft_pricing.h"
+#include "records/order_bill.h"
+#include "records/print_document_reader.h"
+#include "records/shop_settings_rows.h"
+#include "session/session_checks.h"
+#include "storage/database_error.h"
+#include "storage/transaction.h"
+#include "storage/writer_reads.h"
+#include "support/clock.h"
+#include "support/unicode_text.h"
+
+namespace tavoline {
+namespace {
+
+constexpr const char* kDraftBillNumber = "NOT SAVED YET";
+
+Result<records::PrintLayout> preview_of(const records::BillDocument& bill) {
+    auto layout = build_bill_preview(bill);
+    if (!layout) return fail(records::print_error_message(layout.error()));
+    return std::move(*layout);
+}
+
+// A read transaction on the borrowed writer connection; it only reads and is rolled back.
+Result<storage::Transaction> begin_read(const DatabaseState& state) {
+    auto lease = borrow_writer(state);
+    if (!lease) return std::move(lease).failure();
+    auto read = storage::Transaction::begin(std::move(*lease));
+    if (!read) return fail(db_error_text(read.message()));
+    return read;
+}
+
+}  // namespace
+
+Result<records::PrintLayout> counter_preview_order_bill(const DatabaseState& state,
+                                                        CounterSession& session,
+                                                        std::string order_id) {
+    if (auto account = current_session(state, session); !account) {
+        return std::move(account).failure();
+    }
+    // The stored bill and the order's amounts in one read: a bill edit committing between the two
+    // would make the stored total disagree with the order's and the preview be refused.
+    auto read = begin_read(state);
+    if (!read) return std::move(read).failure();
+    auto& connection = read->connection();
+    // The same choice as the bill edit makes: newest first, the later row on a tie.
+    auto row = connection.query_first(
+        "SELECT payload_json FROM print_jobs WHERE order_id=? AND kind='bill' AND source_job_id "
+        "IS NULL ORDER BY created_at DESC,rowid DESC LIMIT 1",
+        {order_id});
+    if (!row) return fail(db_error_text(row.message()));
+    if (!*row) return fail("Saved print document not found.");
+    auto payload = (*row)->text("payload_json");
+    if (!payload) return fail(db_error_text(payload.message()));
+    auto document = records::read_print_document_json(*payload);
+    if (!document) return fail("Saved print document is invalid: " + document.message());
+    auto* bill = std::get_if<records::BillDocument>(&document->document);
+    if (!bill) return fail("Saved bill document has the wrong format.");
+    if (auto paid = records::set_current_payments(connection, order_id, *bill); !paid) {
+        return std::move(paid).failure();
+    }
+    if (auto ended = read->rollback(); !ended) return fail(db_error_text(ended.message()));
+    return preview_of(*bill);
+}
+
+Result<records::PrintLayout> counter_preview_draft_bill(const DatabaseState& state,
+                                                        CounterSession& session,
+                                                        records::OrderInput input) {
+    if (auto account = current_session(state, session); !account) {
+        return std::move(account).failure();
+    }
+    auto read = begin_read(state);
+    if (!read) return std::move(read).failure();
+    // One time for the quote's promised time and the bill's received time.
+    const SystemTime now = clock_now();
+    auto quote = records::price_order_draft(read->connection(), input, now);
+    if (!quote) return std::move(quote).failure();
+    auto phone = records::normalize_mobile_number(input.customer.phone);
+    if (!phone) return std::move(phone).failure();
+    auto settings = records::load_shop_settings_record(read->connection());
+    if (!settings) return std::move(settings).failure();
+    if (auto ended = read->rollback(); !ended) return fail(db_error_text(ended.message()));
+    auto bill = records::build_bill_document(records::bill_header_from_settings(*settings),
+                                             kDraftBillNumber, now, *quote,
+                                             trim_white_space(input.customer.name), *phone, 0);
+    if (!bill) return std::move(bill).failure();
+    return preview_of(*bill);
+}
+
+}  // namespace tavoline

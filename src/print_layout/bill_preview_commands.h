@@ -1,0 +1,27 @@
+#pragma once
+// counter_preview_order_bill and counter_preview_draft_bill: a bill laid out on screen as the bill
+// printer would lay it out. Either role may ask; neither prints, takes a bill number or writes.
+
+#include <string>
+
+#include "records/layout_records.h"
+#include "records/order_inputs.h"
+#include "session/counter_session.h"
+#include "storage/database_state.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+// The order's newest bill that is not a reprint, as stored, with the paid amount and balance the
+// order has now.
+Result<records::PrintLayout> counter_preview_order_bill(const DatabaseState& state,
+                                                        CounterSession& session,
+                                                        std::string order_id);
+
+// The bill the order being entered would get if it were saved now, under "NOT SAVED YET", with
+// nothing paid and the current shop settings.
+Result<records::PrintLayout> counter_preview_draft_bill(const DatabaseState& state,
+                                                        CounterSession& session,
+                                                        records::OrderInput input);
+
+}  // namespace tavoline
