@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps ui build run test bench soak format format-check format-check-ui clean
+.PHONY: all deps ui build run test bench soak checked-build sanitize fuzz format format-check format-check-ui clean
 
 all: build
 
@@ -41,6 +41,38 @@ SOAK_COMMANDS ?= 10000
 soak: build
 	@$(BUILD_DIR)/crash_soak --kills $(SOAK_KILLS)
 	@$(BUILD_DIR)/concurrency_soak --clients 8 --commands $(SOAK_COMMANDS)
+
+# The checked build: everything compiled by clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a build folder of its own, shared by `make sanitize` and
+# `make fuzz`. CHECKED_JOBS bounds its compiles and test processes on a shared machine.
+CHECKED_DIR ?= $(BUILD_DIR)/sanitize
+CHECKED_JOBS ?= $$(nproc)
+
+checked-build: ui
+	@CC=clang CXX=clang++ cmake -S . -B $(CHECKED_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTAVOLINE_SANITIZE=ON >/dev/null
+	@cmake --build $(CHECKED_DIR) -j$(CHECKED_JOBS)
+
+# Every C++ suite of `make test` in the checked build; the interface's unit and browser tests are
+# left to `make test`.
+sanitize: checked-build
+	@cd $(CHECKED_DIR) && \
+	  ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitizers/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest -L cpp --output-on-failure -j$(CHECKED_JOBS)
+
+# Every target under fuzz/ in turn (FUZZ_TARGETS picks some), from the checked build. Each runs
+# FUZZ_SECONDS seconds or FUZZ_RUNS inputs, whichever ends first (-1: no bound on inputs), in
+# FUZZ_JOBS processes side by side.
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?= -1
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?=
+
+fuzz: checked-build
+	@FUZZ_DIR=$(CHECKED_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_RUNS=$(FUZZ_RUNS) \
+	  FUZZ_JOBS=$(FUZZ_JOBS) scripts/fuzz $(FUZZ_TARGETS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

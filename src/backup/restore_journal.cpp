@@ -282,7 +282,9 @@ Result<std::optional<std::string>> run_restore_journal(const std::filesystem::pa
     auto found = journal_paths(database_path, *journal);
     if (!found) return std::move(found).failure();
     const auto& [database, staged, original, recovery] = *found;
-    auto roll_back = [&](const std::string& message) -> Result<std::optional<std::string>> {
+    // Named captures: clang before 16 cannot capture structured bindings implicitly.
+    auto roll_back = [&database = database, &original = original](
+                         const std::string& message) -> Result<std::optional<std::string>> {
         return roll_back_restore(database, original, message).failure();
     };
 

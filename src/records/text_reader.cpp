@@ -50,7 +50,8 @@ class CountingIterator {
     ReadProgress* progress_ = nullptr;
 };
 
-// The library's own wording of a syntax fault, without its prefix and place.
+// The library's own wording of a syntax fault, without its prefix and place. It quotes the bytes
+// it last read, which in a damaged text need not be UTF-8; the message is repaired to be text.
 std::string library_wording(const nlohmann::detail::exception& fault) {
     std::string what = fault.what();
     std::size_t bracket = what.find("] ");
@@ -59,7 +60,7 @@ std::string library_wording(const nlohmann::detail::exception& fault) {
         std::size_t colon = what.find(": ");
         if (colon != std::string::npos) what.erase(0, colon + 2);
     }
-    return what;
+    return to_valid_utf8(what);
 }
 
 class EventCollector : public nlohmann::json_sax<Json> {

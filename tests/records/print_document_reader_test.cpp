@@ -139,6 +139,17 @@ TEST(PrintDocumentReader, FailuresSayWhereReadingStopped) {
     }
 }
 
+// A damaged payload may hold bytes that are not UTF-8; the parser quotes them in its wording, and
+// the message that reaches the shop must still be text.
+TEST(PrintDocumentReader, FaultInDamagedBytesIsReportedAsText) {
+    const std::string damaged = bill_text(R"({"orderNumber":"1)"
+                                          "\x92\xff"
+                                          R"("})");
+    EXPECT_EQ(failure_of(read_print_document_json(damaged)),
+              "syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last "
+              "read: '\"1\xEF\xBF\xBD' at line 1 column 44");
+}
+
 TEST(PrintDocumentReader, TagLength) {
     struct Case {
         const char* json;
