@@ -53,14 +53,14 @@ checked-build: ui
 	  -DTAVOLINE_SANITIZE=ON >/dev/null
 	@cmake --build $(CHECKED_DIR) -j$(CHECKED_JOBS)
 
-# Every C++ suite of `make test` in the checked build; the interface's unit and browser tests are
-# left to `make test`.
+# Every C++ test of `make test` in the checked build, the short crash soak included; the
+# interface's unit and browser tests (labels ui and e2e) are left to `make test`.
 sanitize: checked-build
 	@cd $(CHECKED_DIR) && \
 	  ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitizers/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest -L cpp --output-on-failure -j$(CHECKED_JOBS)
+	  ctest -LE 'ui|e2e' --output-on-failure -j$(CHECKED_JOBS)
 
 # Every target under fuzz/ in turn (FUZZ_TARGETS picks some), from the checked build. Each runs
 # FUZZ_SECONDS seconds or FUZZ_RUNS inputs, whichever ends first (-1: no bound on inputs), in
