@@ -1,0 +1,144 @@
+// The order queue behind the Orders / Pickup page, kept by the root so that the text, segment,
+// counts and rows survive navigation. It asks the core only while its page is shown, waits 180 ms
+// after each keystroke, and drops every reply that comes after its inputs changed.
+import {
+  createContext,
+  useCallback,
+  useContext,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  type ReactNode,
+} from "react";
+import { useNavigation } from "../shell/navigation-context";
+import { required, useNotices } from "../shell/notices";
+import { useOnLock, useSession } from "../shell/session";
+import { counterOrderQueueCounts, counterSearchOrders } from "./commands";
+import type { Segment } from "./pickup";
+import type { OrderQueueCounts, OrderSummary } from "./records";
+
+export const PAGE_SIZE = 50;
+export const SEARCH_DELAY_MS = 180;
+
+interface OrderQueue {
+  text: string;
+  setText: (text: string) => void;
+  segment: Segment;
+  setSegment: (segment: Segment) => void;
+  counts: OrderQueueCounts | null;
+  rows: OrderSummary[];
+  loading: boolean;
+  more: boolean;
+  loadMore: () => void;
+  reload: () => void;
+}
+
+const OrderQueueContext = createContext<OrderQueue | null>(null);
+
+export function OrderQueueProvider(props: { children: ReactNode }) {
+  const { account } = useSession();
+  const { page } = useNavigation();
+  const { showError } = useNotices();
+  const active = account !== null && page === "orders";
+  const [text, setText] = useState("");
+  const [segment, setSegment] = useState<Segment>("open");
+  const [counts, setCounts] = useState<OrderQueueCounts | null>(null);
+  const [rows, setRows] = useState<OrderSummary[]>([]);
+  const [loading, setLoading] = useState(active);
+  const [more, setMore] = useState(false);
+  const [reloads, setReloads] = useState(0);
+  const [fetchingMore, setFetchingMore] = useState(false);
+  const generation = useRef(0);
+
+  const trimmed = text.trim();
+  const filter = trimmed !== "" ? "all" : segment;
+
+  useEffect(() => {
+    if (!active) return;
+    let current = true;
+    counterOrderQueueCounts().then(
+      (reply) => current && setCounts(reply),
+      (failure) => current && showError(failure),
+    );
+    return () => {
+      current = false;
+    };
+  }, [active, reloads, showError]);
+
+  useEffect(() => {
+    if (!active) {
+      setLoading(false);
+      return;
+    }
+    const mine = ++generation.current;
+    setFetchingMore(false);
+    setLoading(true);
+    const timer = setTimeout(
+      () => {
+        counterSearchOrders(trimmed, 0, PAGE_SIZE, filter).then(
+          (reply) => {
+            if (generation.current !== mine) return;
+            setRows(reply);
+            setMore(reply.length === PAGE_SIZE);
+            setLoading(false);
+          },
+          (failure) => {
+            if (generation.current !== mine) return;
+            showError(failure);
+            setLoading(false);
+          },
+        );
+      },
+      trimmed !== "" ? SEARCH_DELAY_MS : 0,
+    );
+    return () => {
+      clearTimeout(timer);
+      // A reply that comes after the inputs changed, or after the page was left, is dropped.
+      if (generation.current === mine) generation.current++;
+    };
+  }, [active, trimmed, filter, reloads, showError]);
+
+  const loadMore = useCallback(() => {
+    if (!active || !more || loading || fetchingMore) return;
+    const mine = generation.current;
+    setFetchingMore(true);
+    setLoading(true);
+    counterSearchOrders(trimmed, rows.length, PAGE_SIZE, filter).then(
+      (reply) => {
+        if (generation.current !== mine) return;
+        setRows((shown) => [...shown, ...reply]);
+        setMore(reply.length === PAGE_SIZE);
+        setFetchingMore(false);
+        setLoading(false);
+      },
+      (failure) => {
+        if (generation.current !== mine) return;
+        showError(failure);
+        setFetchingMore(false);
+        setLoading(false);
+      },
+    );
+  }, [active, more, loading, fetchingMore, trimmed, rows.length, filter, showError]);
+
+  const reload = useCallback(() => setReloads((count) => count + 1), []);
+
+  useOnLock(() => {
+    setText("");
+    setSegment("open");
+    setCounts(null);
+    setRows([]);
+    setMore(false);
+    reload();
+  });
+
+  const value = useMemo(
+    () => ({ text, setText, segment, setSegment, counts, rows, loading, more, loadMore, reload }),
+    [text, segment, counts, rows, loading, more, loadMore, reload],
+  );
+  return <OrderQueueContext.Provider value={value}>{props.children}</OrderQueueContext.Provider>;
+}
+
+export function useOrderQueue(): OrderQueue {
+  return required(useContext(OrderQueueContext), "useOrderQueue");
+}
