@@ -7,18 +7,20 @@ import { formatInr } from "../shell/format/money";
 import { methodLabel } from "../shell/format/labels";
 import { formatDateTime } from "../shell/format/shop-time";
 import { FormField } from "../shell/widgets/FormField";
-import { PICKUP_METHODS, remainingPieces } from "./pickup-payment";
+import { PICKUP_METHODS } from "./pickup-payment";
 import { asPaymentOrder } from "./records";
-import { usePickupPayment, type PickupPaymentModel } from "./use-pickup-payment";
+import type { PickupPaymentModel } from "./use-pickup-payment";
 
-export function MoneyBlock(props: { order: OrderDetail; showOrder: (order: OrderDetail) => void }) {
+// pickup: the pickup form's model while the order can still be paid or handed over, else null.
+// The host draws the hand-over ticks with the item lines, from the same model.
+export function MoneyBlock(props: {
+  order: OrderDetail;
+  pickup: PickupPaymentModel | null;
+  busy: boolean;
+}) {
   const order = asPaymentOrder(props.order);
-  const open = order.status !== "cancelled" && order.status !== "collected";
   return (
-    <section aria-label="Money" className="grid gap-3">
-      {order.status === "cancelled" ? (
-        <p>This order was cancelled. Nothing can be paid or handed over.</p>
-      ) : null}
+    <section aria-label="Payment" className="grid gap-3">
       <dl className="grid grid-cols-3 gap-2">
         <Figure label="Total" paise={order.totalMinor} />
         <Figure label="Paid" paise={order.paidMinor} />
@@ -36,10 +38,7 @@ export function MoneyBlock(props: { order: OrderDetail; showOrder: (order: Order
           ))}
         </ul>
       ) : null}
-      {open ? (
-        // A new form for each order: nothing typed for one order reaches another.
-        <PickupForm key={order.orderId} order={props.order} showOrder={props.showOrder} />
-      ) : null}
+      {props.pickup ? <PickupForm model={props.pickup} busy={props.busy} /> : null}
     </section>
   );
 }
@@ -53,9 +52,10 @@ function Figure(props: { label: string; paise: number }) {
   );
 }
 
-function PickupForm(props: { order: OrderDetail; showOrder: (order: OrderDetail) => void }) {
-  const model = usePickupPayment(props.order, props.showOrder);
-  const locked = model.splitPending || model.busy;
+// busy: the host's busy flag (the root's, a reprint, or this form sending).
+function PickupForm(props: { model: PickupPaymentModel; busy: boolean }) {
+  const { model, busy } = props;
+  const locked = model.splitPending || busy;
   return (
     <form
       className="grid gap-3"
@@ -64,7 +64,6 @@ function PickupForm(props: { order: OrderDetail; showOrder: (order: OrderDetail)
         void model.submit();
       }}
     >
-      <HandOverTicks model={model} />
       {model.method === "split" ? (
         <>
           <FormField label="Cash amount (₹)">
@@ -89,7 +88,7 @@ function PickupForm(props: { order: OrderDetail; showOrder: (order: OrderDetail)
             Combined {formatInr(model.combinedMinor)} · Balance after{" "}
             {formatInr(model.balanceAfterMinor)}
           </p>
-          {model.busy ? null : model.splitPending ? (
+          {busy ? null : model.splitPending ? (
             <p role="status">
               Retry the same Cash + UPI payment to confirm it before taking another payment.
             </p>
@@ -103,7 +102,7 @@ function PickupForm(props: { order: OrderDetail; showOrder: (order: OrderDetail)
             inputMode="decimal"
             placeholder="0"
             value={model.amountText}
-            disabled={model.busy}
+            disabled={busy}
             onChange={(event) => model.setAmountText(event.target.value)}
           />
         </FormField>
@@ -121,32 +120,14 @@ function PickupForm(props: { order: OrderDetail; showOrder: (order: OrderDetail)
           </Button>
         ))}
       </div>
-      {model.problem ? <p role="alert">{model.problem}</p> : null}
-      <Button type="submit" className="w-full" disabled={model.busy || model.problem !== ""}>
+      {model.problem ? (
+        <p role="alert" className="text-sm font-semibold text-destructive">
+          {model.problem}
+        </p>
+      ) : null}
+      <Button type="submit" className="w-full" disabled={busy || model.problem !== ""}>
         {model.actionLabel}
       </Button>
     </form>
-  );
-}
-
-// The item lines that still have pieces to hand over, each ticked while it is chosen.
-function HandOverTicks(props: { model: PickupPaymentModel }) {
-  const lines = props.model.order.lines.filter((line) => remainingPieces(line) > 0);
-  if (lines.length === 0) return null;
-  return (
-    <ul className="grid gap-1">
-      {lines.map((line) => (
-        <li key={line.itemId}>
-          <label className="flex items-center gap-2">
-            <input
-              type="checkbox"
-              checked={props.model.chosen.includes(line.itemId)}
-              onChange={() => props.model.toggle(line.itemId)}
-            />
-            {`Hand over ${line.quantity} × ${line.garment} · ${line.service}`}
-          </label>
-        </li>
-      ))}
-    </ul>
   );
 }

@@ -13,6 +13,7 @@ import { BillPreviewDialog } from "../print_layout/BillPreviewDialog";
 import { PreviewProvider } from "../print_layout/preview";
 import { PrintingProvider } from "../printing/print-jobs";
 import { OpenOrderProvider } from "../tracking/open-order";
+import { OrderQueueProvider } from "../tracking/order-queue";
 import { ActivityProvider } from "./activity";
 import { MessageLines } from "./MessageLines";
 import { NavBar } from "./NavBar";
@@ -36,7 +37,9 @@ export function CounterProviders(props: { children: ReactNode }) {
                   <PrintingProvider>
                     <PreviewProvider>
                       <OpenOrderProvider>
-                        <SalesViewProvider>{props.children}</SalesViewProvider>
+                        <OrderQueueProvider>
+                          <SalesViewProvider>{props.children}</SalesViewProvider>
+                        </OrderQueueProvider>
                       </OpenOrderProvider>
                     </PreviewProvider>
                   </PrintingProvider>

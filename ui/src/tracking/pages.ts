@@ -1,6 +1,8 @@
 import { ClipboardList, Trash2 } from "lucide-react";
 import { ADMIN, BOTH, type PageEntry } from "../shell/page-table";
-import { OrderDetailPending } from "./OrderDetailPending";
+import { OrderDetailScreen } from "./OrderDetailScreen";
+import { OrdersPickupScreen } from "./OrdersPickupScreen";
+import { TrashScreen } from "./TrashScreen";
 
 export const trackingPages: PageEntry[] = [
   {
@@ -11,6 +13,7 @@ export const trackingPages: PageEntry[] = [
     roles: BOTH,
     icon: ClipboardList,
     backLabel: "Orders",
+    Screen: OrdersPickupScreen,
   },
   {
     id: "detail",
@@ -19,7 +22,15 @@ export const trackingPages: PageEntry[] = [
     position: 1000,
     roles: BOTH,
     shownAs: "orders",
-    Screen: OrderDetailPending,
+    Screen: OrderDetailScreen,
   },
-  { id: "trash", label: "Trash", group: "Admin", position: 130, roles: ADMIN, icon: Trash2 },
+  {
+    id: "trash",
+    label: "Trash",
+    group: "Admin",
+    position: 130,
+    roles: ADMIN,
+    icon: Trash2,
+    Screen: TrashScreen,
+  },
 ];

@@ -1,5 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { groupByShopDay, pickupState, pickupStateLabel, splitBillNumber } from "./pickup";
+import {
+  groupByShopDay,
+  pickupState,
+  pickupStateLabel,
+  shopDayHeading,
+  splitBillNumber,
+} from "./pickup";
+import { trashReasonProblem } from "./trash-reason";
 
 describe("pickup state", () => {
   it.each([
@@ -30,5 +37,31 @@ describe("bill numbers", () => {
     expect(splitBillNumber("202601050042")).toEqual(["20260105", "0042"]);
     expect(splitBillNumber("2026010500421")).toBeNull();
     expect(splitBillNumber("B-7")).toBeNull();
+  });
+});
+
+describe("day headings", () => {
+  it.each([
+    ["2026-03-01", "Today"],
+    ["2026-02-28", "Yesterday"],
+    ["2026-02-27", "27 Feb 2026"],
+  ])("%s seen on 1 March", (date, heading) => {
+    expect(shopDayHeading(date, "2026-03-01")).toBe(heading);
+  });
+});
+
+describe("a staff trash reason", () => {
+  const refused = "Enter a reason of 3 to 200 characters.";
+  it.each([
+    ["", refused],
+    ["ab", refused],
+    ["abc", ""],
+    ["x".repeat(200), ""],
+    ["x".repeat(201), refused],
+    // Counted in UTF-16 code units: 100 characters outside the basic plane make 200 units.
+    ["😀".repeat(100), ""],
+    ["😀".repeat(100) + "x", refused],
+  ])("%#", (reason, problem) => {
+    expect(trashReasonProblem(reason)).toBe(problem);
   });
 });

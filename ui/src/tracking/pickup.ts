@@ -1,6 +1,6 @@
 // Where an order stands with its customer, from its status and how many of its pieces left the
 // shop. The order rows and the order detail page read it alike.
-import { toShopDate } from "../shell/format/shop-time";
+import { addDays, formatShopDate, toShopDate } from "../shell/format/shop-time";
 
 export type PickupState = "cancelled" | "collected" | "part" | "waiting";
 
@@ -57,4 +57,11 @@ export function todayShopDate(now: number = Date.now()): string {
 // Twelve digits: the date in small figures, then the day's sequence in large ones.
 export function splitBillNumber(orderNumber: string): [string, string] | null {
   return /^[0-9]{12}$/.test(orderNumber) ? [orderNumber.slice(0, 8), orderNumber.slice(8)] : null;
+}
+
+// "Today" and "Yesterday" by the shop clock, any other day as the shop writes dates.
+export function shopDayHeading(date: string, today: string): string {
+  if (date === today) return "Today";
+  if (date === addDays(today, -1)) return "Yesterday";
+  return formatShopDate(date);
 }

@@ -20,7 +20,11 @@ vi.mock(
 vi.mock("../catalogue/commands", () => ({ counterGetCatalogue: vi.fn(async () => ({})) }));
 vi.mock("../intake/commands", () => ({ counterGetOrder: vi.fn(async () => ORDER) }));
 vi.mock("../printing/commands", () => ({ counterListPrintJobs: vi.fn(async () => []) }));
-vi.mock("./commands", () => ({ counterTrashOrder: vi.fn(async () => null) }));
+vi.mock("./commands", () => ({
+  counterTrashOrder: vi.fn(async () => null),
+  counterSearchOrders: vi.fn(async () => []),
+  counterOrderQueueCounts: vi.fn(async () => null),
+}));
 
 type Probe = {
   nav: ReturnType<typeof useNavigation>;

@@ -1,0 +1,134 @@
+// The Orders / Pickup page: the queue of saved orders by segment or by search, grouped by the shop
+// day they were received on.
+import { Button } from "../primitives/button";
+import { Input } from "../primitives/input";
+import { usePreview } from "../print_layout/preview";
+import { useActivity } from "../shell/activity";
+import { useNavigation } from "../shell/navigation-context";
+import { useAccount } from "../shell/session";
+import { EmptyState } from "../shell/widgets/EmptyState";
+import { PageHeader } from "../shell/widgets/PageHeader";
+import { useOpenOrder } from "./open-order";
+import { useOrderQueue } from "./order-queue";
+import { OrderRow, type OrderRowActions } from "./OrderRow";
+import { groupByShopDay, SEGMENTS, shopDayHeading, todayShopDate } from "./pickup";
+import { toShopDate, parseStoredTime } from "../shell/format/shop-time";
+import { TrashRequestsPanel } from "./TrashRequestsPanel";
+import { useTrash } from "./use-trash";
+
+const NO_MATCH = "No order matches. Check the number or search by phone.";
+
+// An unreadable received time groups under its own text rather than under some other day.
+const shopDateOf = (stored: string) => {
+  const millis = parseStoredTime(stored);
+  return millis === null ? stored : toShopDate(millis);
+};
+
+export function useOrderRowActions(): OrderRowActions {
+  const queue = useOrderQueue();
+  const { goTo } = useNavigation();
+  const { openOrderById } = useOpenOrder();
+  const { previewSavedBill } = usePreview();
+  const trash = useTrash();
+  return {
+    open: (orderId) => void openOrderById(orderId),
+    showCustomer: (phone) => {
+      queue.setText(phone);
+      goTo("orders");
+    },
+    preview: (orderId, orderNumber) => void previewSavedBill(orderId, orderNumber),
+    trash: (orderId, orderNumber) => void trash(orderId, orderNumber, undefined, queue.reload),
+    requestTrash: (orderId, orderNumber, reason) =>
+      void trash(orderId, orderNumber, reason, queue.reload),
+  };
+}
+
+export function OrdersPickupScreen() {
+  const queue = useOrderQueue();
+  const account = useAccount();
+  const { busy } = useActivity();
+  const actions = useOrderRowActions();
+  const admin = account.role === "admin";
+  const searching = queue.text !== "";
+  const oneCharacter = queue.text.trim().length === 1;
+  const segment = SEGMENTS.find((choice) => choice.value === queue.segment) ?? SEGMENTS[0];
+  const today = todayShopDate();
+  const groups = oneCharacter ? [] : groupByShopDay(queue.rows, shopDateOf);
+
+  return (
+    <section className="counter-page">
+      <PageHeader title="Orders / Pickup" />
+      {admin ? <TrashRequestsPanel changed={queue.reload} /> : null}
+      <label htmlFor="order-search" className="counter-field-label">
+        Search bill number, phone, name or tag ID
+      </label>
+      <Input
+        id="order-search"
+        autoFocus
+        placeholder="Bill no., last 4 digits, phone or name"
+        value={queue.text}
+        onChange={(event) => queue.setText(event.target.value)}
+        onKeyDown={(event) => {
+          if (event.key !== "Enter" || busy || oneCharacter || queue.rows.length !== 1) return;
+          event.preventDefault();
+          actions.open(queue.rows[0].id);
+        }}
+      />
+      {searching ? (
+        <p className="counter-search-mode">
+          Searching all orders{" "}
+          <Button size="sm" variant="outline" onClick={() => queue.setText("")}>
+            Clear
+          </Button>
+        </p>
+      ) : (
+        <div role="group" aria-label="Which orders" className="counter-segments">
+          {SEGMENTS.map((choice) => (
+            <Button
+              key={choice.value}
+              variant="outline"
+              className="counter-touch counter-toggle"
+              aria-pressed={queue.segment === choice.value}
+              onClick={() => queue.setSegment(choice.value)}
+            >
+              {choice.label}
+              {queue.counts ? (
+                <span className="counter-count">{queue.counts[choice.value]}</span>
+              ) : null}
+            </Button>
+          ))}
+        </div>
+      )}
+      {queue.loading ? <p>Loading orders…</p> : null}
+      {oneCharacter ? <p>Type at least 2 characters.</p> : null}
+      {groups.length > 0 ? (
+        <ul aria-label="Orders" className="counter-order-list">
+          {groups.map((group, index) => (
+            <li key={`${group.date}-${index}`}>
+              <h2 className="counter-day-heading">{shopDayHeading(group.date, today)}</h2>
+              <ul>
+                {group.rows.map((order) => (
+                  <OrderRow
+                    key={order.id}
+                    order={order}
+                    admin={admin}
+                    busy={busy}
+                    actions={actions}
+                  />
+                ))}
+              </ul>
+            </li>
+          ))}
+        </ul>
+      ) : null}
+      {!queue.loading && !oneCharacter && queue.rows.length === 0 ? (
+        <EmptyState message={searching ? NO_MATCH : segment.empty} />
+      ) : null}
+      {queue.more && !oneCharacter ? (
+        <Button variant="outline" disabled={busy || queue.loading} onClick={queue.loadMore}>
+          Load more
+        </Button>
+      ) : null}
+    </section>
+  );
+}
