@@ -1,28 +1,17 @@
 // @vitest-environment jsdom
 import { act } from "react";
-import { createRoot } from "react-dom/client";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { CounterProviders } from "../shell/CounterApp";
 import { useNavigation } from "../shell/navigation-context";
 import { useSession } from "../shell/session";
+import { probeCounter } from "../test-support/counter-probe";
 import { counterOrderQueueCounts, counterSearchOrders } from "./commands";
 import { useOrderQueue } from "./order-queue";
 import type { OrderSummary } from "./records";
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-const ADMIN = { id: "a-1", fullName: "Asha", role: "admin", active: true };
-
-vi.mock("../shell/commands", () => ({
-  counterBootstrap: vi.fn(async () => ({
-    setupRequired: false,
-    authenticated: true,
-    account: ADMIN,
-    accounts: [ADMIN],
-    warning: null,
-    restorePending: false,
-  })),
-}));
+vi.mock(
+  "../shell/commands",
+  async () => (await import("../test-support/signed-in")).signedInShellCommands,
+);
 vi.mock("../accounts/commands", () => ({ counterLock: vi.fn(async () => null) }));
 vi.mock("../catalogue/commands", () => ({ counterGetCatalogue: vi.fn(async () => ({})) }));
 vi.mock("../printing/commands", () => ({ counterListPrintJobs: vi.fn(async () => []) }));
@@ -44,28 +33,14 @@ beforeEach(() => {
   );
 });
 
-type Probe = {
-  queue: ReturnType<typeof useOrderQueue>;
-  nav: ReturnType<typeof useNavigation>;
-  session: ReturnType<typeof useSession>;
-};
-
-async function ordersPage(): Promise<() => Probe> {
-  let probe!: Probe;
-  function Probe() {
-    probe = { queue: useOrderQueue(), nav: useNavigation(), session: useSession() };
-    return null;
-  }
-  const root = createRoot(document.createElement("div"));
-  await act(async () =>
-    root.render(
-      <CounterProviders>
-        <Probe />
-      </CounterProviders>,
-    ),
-  );
-  await act(async () => probe.nav.choose("orders"));
-  return () => probe;
+async function ordersPage() {
+  const probe = await probeCounter(() => ({
+    queue: useOrderQueue(),
+    nav: useNavigation(),
+    session: useSession(),
+  }));
+  await act(async () => probe().nav.choose("orders"));
+  return probe;
 }
 
 // Answers the index-th search once it was sent (the first search waits for a 0 ms timer).

@@ -1,15 +1,12 @@
 // @vitest-environment jsdom
 import { act } from "react";
-import { createRoot } from "react-dom/client";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { counterListPrintJobs } from "../printing/commands";
-import { CounterProviders } from "../shell/CounterApp";
 import { useNavigation } from "../shell/navigation-context";
+import { probeCounter } from "../test-support/counter-probe";
 import { counterTrashOrder } from "./commands";
 import { useOpenOrder } from "./open-order";
 import { useTrash } from "./use-trash";
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
 const ORDER = { orderId: "o-1", orderNumber: "B-1", promisedAt: null, pieces: [], printJobs: [] };
 
@@ -26,29 +23,8 @@ vi.mock("./commands", () => ({
   counterOrderQueueCounts: vi.fn(async () => null),
 }));
 
-type Probe = {
-  nav: ReturnType<typeof useNavigation>;
-  order: ReturnType<typeof useOpenOrder>;
-  trash: ReturnType<typeof useTrash>;
-};
-
-// The real providers around a probe that hands out what the screens would use.
-async function signedInCounter(): Promise<() => Probe> {
-  let probe!: Probe;
-  function Probe() {
-    probe = { nav: useNavigation(), order: useOpenOrder(), trash: useTrash() };
-    return null;
-  }
-  const root = createRoot(document.createElement("div"));
-  await act(async () =>
-    root.render(
-      <CounterProviders>
-        <Probe />
-      </CounterProviders>,
-    ),
-  );
-  return () => probe;
-}
+const signedInCounter = () =>
+  probeCounter(() => ({ nav: useNavigation(), order: useOpenOrder(), trash: useTrash() }));
 
 beforeEach(() => vi.clearAllMocks());
 
