@@ -182,6 +182,11 @@ describe("the Orders / Pickup page", () => {
     expect(await segment(page, "Collected").getAttribute("aria-pressed")).toBe("true");
     await segment(page, "All").click();
     await expect.poll(() => openButtons(page).count()).toBe(50);
+    // A row previews its own bill.
+    const [firstBill] = await shownBills(page);
+    await orderList(page).getByRole("button", { name: "Preview" }).first().click();
+    const preview = page.getByRole("dialog", { name: `Bill ${firstBill}` });
+    await preview.getByRole("button", { name: "Close" }).click();
     await screenshot(page, "orders-pickup");
     await page.close();
   });
@@ -210,6 +215,11 @@ describe("the order detail page", () => {
     const amount = detail.getByLabel("Amount received now (₹)");
     expect(await amount.inputValue()).toBe((raviOrder.balanceMinor / 100).toFixed(2));
     await screenshot(page, "order-detail");
+    await detail.getByRole("button", { name: "Preview bill" }).click();
+    const preview = page.getByRole("dialog", { name: `Bill ${raviOrder.orderNumber}` });
+    await preview.getByRole("img", { name: /^Bill page 1 of / }).waitFor();
+    await preview.getByRole("button", { name: "Close" }).click();
+    await preview.waitFor({ state: "detached" });
 
     await detail.getByRole("button", { name: /^Receive .* and hand over 3 pieces$/ }).click();
     await expect
