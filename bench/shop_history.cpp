@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -254,9 +255,13 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
                  "INSERT INTO counter_audit(id,actor_id,action,entity_type,entity_id,"
                  "details_json,created_at) VALUES(?,?,?,?,?,?,?)");
     Insert day_sequence(db, "INSERT INTO order_day_sequences(day,next_number) VALUES(?,?)");
+    Insert expense(db,
+                   "INSERT INTO expenses(id,expense_date,category,description,amount,"
+                   "payment_method,created_by,created_at,updated_at,origin_device_id) VALUES(?,?,"
+                   "?,?,?,'cash',?,?,?,'bench-device')");
     for (const Insert* statement :
          {&customer, &order, &request, &line, &piece, &match, &payment, &payment_request,
-          &collection, &job, &attempt, &audit, &day_sequence}) {
+          &collection, &job, &attempt, &audit, &day_sequence, &expense}) {
         if (!statement->error().empty()) return fail(statement->error());
     }
 
@@ -294,13 +299,29 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
         std::string day_key = shop_day_key(day_start);
         int orders_today = random.between(160, 240);
         day_sequence.text(day_key).number(orders_today + 1).run(failure);
+        // A few expenses a day: detergent, fuel, wages.
+        for (int e = random.between(0, 3); e > 0; --e) {
+            const std::array<const char*, 4> categories = {"supplies", "utilities", "wages",
+                                                           "rent"};
+            std::string spent = utc_text(day_start + 10 * 3600);
+            expense.text(random.uuid())
+                .text(day_key.substr(0, 4) + "-" + day_key.substr(4, 2) + "-" + day_key.substr(6))
+                .text(random.pick(categories))
+                .null()
+                .real(random.between(50, 3000))
+                .text("staff-admin")
+                .text(spent)
+                .text(spent)
+                .run(failure);
+        }
         for (int n = 1; n <= orders_today; ++n) {
             // Opening hours 08:00 to 21:00 shop time, in order through the day.
             Seconds received = day_start + 8 * 3600 + (13 * 3600 * n) / (orders_today + 1);
             std::string at = utc_text(received, random.between(0, 999));
             std::string staff = random.pick(kStaff);
 
-            if (customers.empty() || random.chance(0.3)) {
+            // About 30,000 customers over five years: most orders come from people seen before.
+            if (customers.empty() || random.chance(0.082)) {
                 std::string id = random.uuid();
                 while (!codes.insert(id.substr(0, 8)).second) id = random.uuid();
                 Known fresh{id,
@@ -381,26 +402,36 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
             Seconds promised = received + 2 * kDay;
             Seconds collected_at = promised + random.between(0, 5 * 86400);
 
-            // Payments: an advance at the counter, the rest when the clothes go home.
+            // Cancelled orders are cancelled by an administrator a few hours after they came in.
+            bool cancelled = status == "cancelled";
+            Seconds cancelled_at = received + random.between(1, 8) * 3600;
+
+            // Payments: an advance at the counter, the rest when the clothes go home. About one
+            // payment in a hundred is voided by an administrator later (entered twice, wrong
+            // method) and taken again; cancelling an order voids what it had paid.
             std::int64_t advance = random.chance(0.4) ? (total / 2 / 100) * 100 : 0;
             std::int64_t paid = 0;
-            auto pay = [&](std::int64_t amount, Seconds when, const char* kind, bool voided) {
+            auto pay = [&](std::int64_t amount, Seconds when, const char* kind,
+                           std::optional<Seconds> voided_at, const char* reason) {
                 std::string payment_id = random.uuid();
                 std::string paid_at = utc_text(when, kind[0] == 'a' ? 0 : random.between(0, 999));
                 const char* methods[] = {"cash", "upi", "upi", "card"};
+                const char* method = methods[random.between(0, 3)];
                 payment.text(payment_id)
                     .text(order_id)
                     .real(static_cast<double>(amount) / 100.0)
-                    .text(methods[random.between(0, 3)])
+                    .text(method)
                     .null()
                     .text(paid_at)
                     .text(staff);
-                if (voided) {
-                    payment.text(paid_at).text("staff-admin").text("Entered twice");
+                std::string changed_at = paid_at;
+                if (voided_at) {
+                    changed_at = utc_text(*voided_at);
+                    payment.text(changed_at).text("staff-admin").text(reason);
                 } else {
                     payment.null().null().null();
                 }
-                payment.text(paid_at).text(paid_at).text(kind).run(failure);
+                payment.text(paid_at).text(changed_at).text(kind).run(failure);
                 if (kind[0] == 's') {
                     payment_request.text(random.uuid())
                         .text(order_id)
@@ -420,18 +451,47 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
                     .run(failure);
                 ++counts.payments;
                 ++counts.audit_rows;
-                if (!voided) paid += amount;
+                if (voided_at && !cancelled) {
+                    audit.text(random.uuid())
+                        .text("staff-admin")
+                        .text("payment_voided")
+                        .text("order")
+                        .text(order_id)
+                        .text("{\"amountMinor\":" + std::to_string(amount) + ",\"method\":\"" +
+                              method + "\",\"paymentId\":\"" + payment_id + "\",\"reason\":\"" +
+                              reason + "\"}")
+                        .text(changed_at)
+                        .run(failure);
+                    ++counts.audit_rows;
+                }
+                if (!voided_at) paid += amount;
+                return !voided_at;
             };
-            if (advance > 0) pay(advance, received, "advance", false);
-            if (collected && total - advance > 0) {
-                pay(total - advance, collected_at, "settlement", random.chance(0.02));
-                if (paid < total) pay(total - paid, collected_at + 60, "settlement", false);
+            auto voided_later = [&](Seconds when) -> std::optional<Seconds> {
+                if (!random.chance(0.01)) return std::nullopt;
+                return when + random.between(60, 6 * 3600);
+            };
+            if (advance > 0) {
+                if (cancelled) {
+                    pay(advance, received, "advance", cancelled_at, "Order cancelled");
+                } else if (!pay(advance, received, "advance", voided_later(received),
+                                "Entered twice")) {
+                    pay(advance, received + 600, "advance", std::nullopt, "");
+                }
+            }
+            if (collected && total - paid > 0) {
+                if (!pay(total - paid, collected_at, "settlement", voided_later(collected_at),
+                         "Wrong method")) {
+                    pay(total - paid, collected_at + 60, "settlement", std::nullopt, "");
+                }
             }
             std::string payment_status = total == 0 || paid == total ? "paid"
                                          : paid > total              ? "overpaid"
                                          : paid > 0                  ? "partially_paid"
                                                                      : "unpaid";
-            std::string updated = utc_text(collected ? collected_at : received);
+            std::string updated = utc_text(collected   ? collected_at
+                                           : cancelled ? cancelled_at
+                                                       : received);
             order.text(order_id)
                 .text(order_number)
                 .text(who.id)
@@ -583,7 +643,18 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
                 audit_order("order_status_changed", "{\"from\":\"received\",\"to\":\"washing\"}",
                             received + 3600);
             }
+            if (status == "ready" || collected) {
+                audit_order("order_status_changed", "{\"from\":\"packing\",\"to\":\"ready\"}",
+                            promised - 1800);
+            }
             if (packed) audit_order("pieces_matched", "{\"stage\":\"packing\"}", promised - 3600);
+            if (cancelled) {
+                audit_order("order_cancelled",
+                            "{\"previousStatus\":\"washing\",\"reason\":\"Customer changed "
+                            "their mind\",\"refundMinor\":" +
+                                std::to_string(advance) + "}",
+                            cancelled_at);
+            }
             if (collected) {
                 audit_order("order_status_changed", "{\"from\":\"ready\",\"to\":\"collected\"}",
                             collected_at);

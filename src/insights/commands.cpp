@@ -1,8 +1,11 @@
 #include "insights/commands.h"
 
-#include "dispatch/not_available.h"
 #include "insights/daily_report.h"
+#include "insights/dashboard_overview.h"
+#include "insights/sales_orders.h"
+#include "insights/sales_series.h"
 #include "insights/sales_summary.h"
+#include "insights/sales_transactions.h"
 #include "insights/staff_options.h"
 #include "records/sales_filter.h"
 
@@ -24,17 +27,20 @@ Result<records::JsonText> run_daily_report_export(const CommandCall& call, AppRe
 
 std::vector<CommandEntry> insights_commands() {
     return {
-        not_available("counter_dashboard_overview"),
+        {"counter_dashboard_overview", bind_command(counter_dashboard_overview)},
         {"counter_sales_summary",
          bind_command(counter_sales_summary,
                       record("filter", records::read_sales_filter_argument))},
-        not_available("counter_sales_series", record("filter", records::read_sales_filter_argument),
-                      text("bucket")),
-        not_available("counter_sales_orders", record("filter", records::read_sales_filter_argument),
-                      u32("offset"), u32("limit")),
-        not_available("counter_sales_transactions",
+        {"counter_sales_series",
+         bind_command(counter_sales_series, record("filter", records::read_sales_filter_argument),
+                      text("bucket"))},
+        {"counter_sales_orders",
+         bind_command(counter_sales_orders, record("filter", records::read_sales_filter_argument),
+                      u32("offset"), u32("limit"))},
+        {"counter_sales_transactions",
+         bind_command(counter_sales_transactions,
                       record("filter", records::read_sales_filter_argument), u32("offset"),
-                      u32("limit")),
+                      u32("limit"))},
         {"counter_sales_staff_options", bind_command(counter_sales_staff_options)},
         {"counter_daily_report", bind_command(counter_daily_report)},
         {"counter_export_daily_report_csv", run_daily_report_export},

@@ -59,12 +59,8 @@ std::string daily_report_sql() {
            "o.discount_amount, o.total_amount ORDER BY o.order_number COLLATE NOCASE, o.id";
 }
 
-// Sums past the 64-bit range stop at its ends rather than wrapping.
 std::int64_t add(std::int64_t a, std::int64_t b) {
-    auto sum = checked_add(a, b);
-    if (sum) return *sum;
-    return b > 0 ? std::numeric_limits<std::int64_t>::max()
-                 : std::numeric_limits<std::int64_t>::min();
+    return saturating_add(a, b);
 }
 
 Result<DailyReportRow> decode_daily_row(const storage::Row& row) {
@@ -83,8 +79,7 @@ Result<DailyReportRow> decode_daily_row(const storage::Row& row) {
     if (!bill) return fail(db_error_text(bill.message()));
     out.bill_number = std::move(*bill);
     std::int64_t received = add(add(a.cash_minor, a.upi_minor), a.other_minor);
-    auto net = checked_sub(received, a.refunded_minor);
-    a.net_minor = net ? *net : std::numeric_limits<std::int64_t>::min();
+    a.net_minor = saturating_sub(received, a.refunded_minor);
     return out;
 }
 

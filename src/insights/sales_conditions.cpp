@@ -116,6 +116,18 @@ std::string epoch_of(std::string_view column) {
     return "CAST(strftime('%s', " + std::string(column) + ") AS INTEGER)";
 }
 
+const std::string kOrderPaidSql =
+    "COALESCE((SELECT SUM(CAST(ROUND(lp.amount * 100) AS INTEGER)) FROM payments lp WHERE "
+    "lp.order_id = o.id AND lp.voided_at IS NULL), 0)";
+const std::string kOrderPieceCountSql =
+    "(SELECT COUNT(*) FROM order_pieces op WHERE op.order_id = o.id)";
+
+std::string latest_order_audit_time(std::string_view action) {
+    return "(SELECT MAX(a.created_at) FROM counter_audit a WHERE a.entity_type = 'order' AND "
+           "a.entity_id = o.id AND a.action = '" +
+           std::string(action) + "')";
+}
+
 std::string paise_of(std::string_view column) {
     return "CAST(ROUND(" + std::string(column) + " * 100) AS INTEGER)";
 }
@@ -265,6 +277,15 @@ std::string sales_payment_where(const ValidSalesFilter& filter, std::string_view
         parts.push_back("o.status IN (" + quoted_list(filter.statuses) + ")");
     }
     return joined(parts);
+}
+
+std::string sales_payment_where_in_days(const ValidSalesFilter& filter,
+                                        std::string_view time_column) {
+    std::string where = sales_payment_where(filter, time_column);
+    if (!filter.day_bounds) return where;
+    std::string column(time_column);
+    return column + " >= '" + filter.day_bounds->first + "' AND " + column + " < '" +
+           filter.day_bounds->second + "' AND " + where;
 }
 
 std::string cancelled_order_where(const ValidSalesFilter& filter) {

@@ -64,6 +64,12 @@ std::vector<std::string> sales_common_conditions(const ValidSalesFilter& filter,
                                                  bool with_method_test);
 std::string sales_order_where(const ValidSalesFilter& filter);
 std::string sales_payment_where(const ValidSalesFilter& filter, std::string_view time_column);
+// `sales_payment_where` behind the day bounds on the time column, which its index answers. Stored
+// times start with their UTC date and the bounds reach one day past the range on each side, so
+// the bounds admit every payment the range admits: the rows are the same, found without reading
+// the whole table.
+std::string sales_payment_where_in_days(const ValidSalesFilter& filter,
+                                        std::string_view time_column);
 std::string cancelled_order_where(const ValidSalesFilter& filter);
 // "CAST(strftime('%s', C) AS INTEGER)".
 std::string epoch_of(std::string_view column);
@@ -72,6 +78,16 @@ std::string epoch_of(std::string_view column);
 // pattern bound (NULL when absent); a failure reads as the shop's database error.
 Result<std::vector<storage::Row>> query_sales(storage::Connection& connection, std::string_view sql,
                                               const ValidSalesFilter& filter);
+
+// The newest `created_at` of the order's audit rows of one action, read per order through the
+// audit index: equal, order by order, to the maximum of that action's rows grouped by entity, which
+// would read every audit row of the file.
+std::string latest_order_audit_time(std::string_view action);
+
+// Per-order figures in SQL: what the order's payments that are not voided add up to in paise, and
+// how many pieces the order has.
+extern const std::string kOrderPaidSql;
+extern const std::string kOrderPieceCountSql;
 
 // Rupee REAL column to paise inside SQL, per row before any sum.
 std::string paise_of(std::string_view column);

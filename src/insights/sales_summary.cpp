@@ -19,19 +19,8 @@ using records::ServiceSales;
 using records::StaffSales;
 using records::StatusSales;
 
-// Sums that leave the 64-bit range stop at its ends rather than wrapping.
 void add_to(std::int64_t& total, std::int64_t amount) {
-    auto sum = checked_add(total, amount);
-    total = sum ? *sum
-                : (amount > 0 ? std::numeric_limits<std::int64_t>::max()
-                              : std::numeric_limits<std::int64_t>::min());
-}
-
-std::int64_t saturated_sub(std::int64_t a, std::int64_t b) {
-    auto difference = checked_sub(a, b);
-    if (difference) return *difference;
-    return b < 0 ? std::numeric_limits<std::int64_t>::max()
-                 : std::numeric_limits<std::int64_t>::min();
+    total = saturating_add(total, amount);
 }
 
 template <class Row>
@@ -99,32 +88,22 @@ Result<std::vector<PaymentGroupRow>> sum_payments_by_method_and_staff(
         "SELECT p.method AS method, p.recorded_by AS staff, COUNT(*) AS n, COALESCE(SUM(" +
             paise_of("p.amount") +
             "), 0) AS amount FROM payments p JOIN orders o ON o.id = p.order_id WHERE " +
-            sales_payment_where(filter, time_column) + " GROUP BY p.method, p.recorded_by",
+            sales_payment_where_in_days(filter, time_column) + " GROUP BY p.method, p.recorded_by",
         filter);
     if (!rows) return std::move(rows).failure();
-    return records::collect_rows(*rows, [](const storage::Row& row) -> Result<PaymentGroupRow> {
-        PaymentGroupRow group;
-        auto method = text_of(row, "method");
-        if (!method) return std::move(method).failure();
-        auto staff = text_of(row, "staff");
-        if (!staff) return std::move(staff).failure();
-        auto n = integer_of(row, "n");
-        if (!n) return std::move(n).failure();
-        auto amount = integer_of(row, "amount");
-        if (!amount) return std::move(amount).failure();
-        return PaymentGroupRow{std::move(*method), std::move(*staff), *n, *amount};
-    });
+    return records::collect_rows(*rows, records::decode_payment_group_row);
 }
 
 Result<std::pair<std::int64_t, std::int64_t>> sum_payments_by_kind(storage::Connection& connection,
                                                                    const ValidSalesFilter& filter,
                                                                    std::string_view time_column) {
-    auto rows = query_sales(connection,
-                            "SELECT p.kind AS kind, COALESCE(SUM(" + paise_of("p.amount") +
-                                "), 0) AS amount FROM payments p JOIN orders o ON o.id = "
-                                "p.order_id WHERE " +
-                                sales_payment_where(filter, time_column) + " GROUP BY p.kind",
-                            filter);
+    auto rows =
+        query_sales(connection,
+                    "SELECT p.kind AS kind, COALESCE(SUM(" + paise_of("p.amount") +
+                        "), 0) AS amount FROM payments p JOIN orders o ON o.id = "
+                        "p.order_id WHERE " +
+                        sales_payment_where_in_days(filter, time_column) + " GROUP BY p.kind",
+                    filter);
     if (!rows) return std::move(rows).failure();
     std::pair<std::int64_t, std::int64_t> sums{0, 0};
     for (const auto& row : *rows) {
@@ -162,13 +141,9 @@ struct SummaryBuild {
 Status read_staff_names(storage::Connection& connection, SummaryBuild& build) {
     auto rows = connection.query("SELECT id, full_name FROM counter_accounts");
     if (!rows) return fail(db_error_text(rows.message()));
-    for (const auto& row : *rows) {
-        auto id = text_of(row, "id");
-        if (!id) return std::move(id).failure();
-        auto name = text_of(row, "full_name");
-        if (!name) return std::move(name).failure();
-        build.staff_names[*id] = std::move(*name);
-    }
+    auto names = records::collect_keyed_rows(*rows, records::decode_staff_name_row);
+    if (!names) return std::move(names).failure();
+    build.staff_names = std::move(*names);
     return done();
 }
 
@@ -180,10 +155,8 @@ Status read_orders(storage::Connection& connection, const ValidSalesFilter& filt
         "SELECT status, COUNT(*) AS n, COALESCE(SUM(g), 0) AS g, COALESCE(SUM(d), 0) AS d, "
         "COALESCE(SUM(t), 0) AS t, COALESCE(SUM(pc), 0) AS pc FROM (SELECT o.status AS status, " +
             paise_of("o.subtotal") + " AS g, " + paise_of("o.discount_amount") + " AS d, " +
-            paise_of("o.total_amount") +
-            " AS t, (SELECT COUNT(*) FROM order_pieces op WHERE op.order_id = o.id) AS pc FROM "
-            "orders o WHERE " +
-            where + ") GROUP BY status",
+            paise_of("o.total_amount") + " AS t, " + kOrderPieceCountSql +
+            " AS pc FROM orders o WHERE " + where + ") GROUP BY status",
         filter);
     if (!rows) return std::move(rows).failure();
     auto& totals = summary.totals;
@@ -274,15 +247,9 @@ Status read_services(storage::Connection& connection, const ValidSalesFilter& fi
             sales_order_where(filter) + " GROUP BY oi.service_name",
         filter);
     if (!rows) return std::move(rows).failure();
-    for (const auto& row : *rows) {
-        auto service = text_of(row, "service");
-        if (!service) return std::move(service).failure();
-        auto pieces = integer_of(row, "pieces");
-        if (!pieces) return std::move(pieces).failure();
-        auto amount = integer_of(row, "amount");
-        if (!amount) return std::move(amount).failure();
-        summary.by_service.push_back(ServiceSales{std::move(*service), *pieces, *amount});
-    }
+    auto services = records::collect_rows(*rows, records::decode_service_sales_row);
+    if (!services) return std::move(services).failure();
+    summary.by_service = std::move(*services);
     sort_service_sales(summary.by_service);
     return done();
 }
@@ -294,17 +261,15 @@ Status read_cancellations(storage::Connection& connection, const ValidSalesFilte
     if (!any) return fail(db_error_text(any.message()));
     if (*any == 0 || !filter.range) return done();
     const std::string at = epoch_of("cancelled_at");
-    auto rows = query_sales(
-        connection,
-        "SELECT COUNT(*) AS n, COALESCE(SUM(net), 0) AS amount FROM ( SELECT " +
-            paise_of("o.total_amount") +
-            " AS net, COALESCE(c.at, o.updated_at) AS cancelled_at FROM orders o LEFT JOIN (SELECT "
-            "entity_id, MAX(created_at) AS at FROM counter_audit WHERE action = 'order_cancelled' "
-            "AND entity_type = 'order' GROUP BY entity_id) c ON c.entity_id = o.id WHERE " +
-            cancelled_order_where(filter) + ") WHERE " + at +
-            " >= " + std::to_string(filter.range->first) + " AND " + at + " < " +
-            std::to_string(filter.range->second),
-        filter);
+    auto rows = query_sales(connection,
+                            "SELECT COUNT(*) AS n, COALESCE(SUM(net), 0) AS amount FROM ( SELECT " +
+                                paise_of("o.total_amount") + " AS net, COALESCE(" +
+                                latest_order_audit_time("order_cancelled") +
+                                ", o.updated_at) AS cancelled_at FROM orders o WHERE " +
+                                cancelled_order_where(filter) + ") WHERE " + at +
+                                " >= " + std::to_string(filter.range->first) + " AND " + at +
+                                " < " + std::to_string(filter.range->second),
+                            filter);
     if (!rows) return std::move(rows).failure();
     if (rows->empty()) return done();
     auto n = integer_of(rows->front(), "n");
@@ -359,12 +324,12 @@ Result<SalesSummary> compute_sales_summary(storage::Connection& connection,
     summary.average_order_minor =
         totals.orders == 0
             ? 0
-            : saturated_sub(totals.net_billed_minor, -(totals.orders / 2)) / totals.orders;
-    summary.net_collected_minor = saturated_sub(totals.collected_minor, totals.refunded_minor);
+            : saturating_sub(totals.net_billed_minor, -(totals.orders / 2)) / totals.orders;
+    summary.net_collected_minor = saturating_sub(totals.collected_minor, totals.refunded_minor);
     bool unfiltered = !filter.staff_id && !filter.text_pattern && filter.payment_methods.empty() &&
                       filter.statuses.empty() && !filter.discounted_only;
     if (unfiltered) {
-        summary.profit_minor = saturated_sub(summary.net_collected_minor, summary.expenses_minor);
+        summary.profit_minor = saturating_sub(summary.net_collected_minor, summary.expenses_minor);
     }
     return summary;
 }

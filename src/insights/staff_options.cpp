@@ -2,25 +2,18 @@
 
 #include "insights/report_read.h"
 #include "records/row_lists.h"
+#include "records/sales_rows.h"
 #include "session/session_checks.h"
 
 namespace tavoline {
 namespace {
-
-Result<records::StaffOption> decode_staff_option_row(const storage::Row& row) {
-    auto id = row.text("id");
-    if (!id) return fail(db_error_text(id.message()));
-    auto name = row.text("full_name");
-    if (!name) return fail(db_error_text(name.message()));
-    return records::StaffOption{std::move(*id), std::move(*name)};
-}
 
 Result<std::vector<records::StaffOption>> read_staff_options(storage::Connection& connection) {
     auto rows = connection.query(
         "SELECT id, full_name FROM counter_accounts WHERE id IN (SELECT created_by FROM orders "
         "UNION SELECT recorded_by FROM payments) ORDER BY full_name COLLATE NOCASE, id");
     if (!rows) return fail(db_error_text(rows.message()));
-    return records::collect_rows(*rows, decode_staff_option_row);
+    return records::collect_rows(*rows, records::decode_staff_option_row);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "records/row_fields.h"
 #include "support/money.h"
+#include "support/rfc3339_time.h"
 
 namespace tavoline::records {
 
@@ -31,6 +33,95 @@ WaitingOrder waiting_order_from_row(WaitingOrderRow row, std::int64_t now,
     order.balance_minor = balance < 1 ? 0 : balance;
     order.overdue = promise_passed && !ready_list;
     return order;
+}
+
+Result<PaymentGroupRow> decode_payment_group_row(const storage::Row& row) {
+    PaymentGroupRow group;
+    auto read = RowFields(row)
+                    .text("method", group.method)
+                    .text("staff", group.staff)
+                    .integer("n", group.n)
+                    .integer("amount", group.amount)
+                    .status();
+    if (!read) return std::move(read).failure();
+    return group;
+}
+
+Result<std::pair<std::string, std::string>> decode_staff_name_row(const storage::Row& row) {
+    std::pair<std::string, std::string> name;
+    auto read = RowFields(row).text("id", name.first).text("full_name", name.second).status();
+    if (!read) return std::move(read).failure();
+    return name;
+}
+
+Result<ServiceSales> decode_service_sales_row(const storage::Row& row) {
+    ServiceSales service;
+    auto read = RowFields(row)
+                    .text("service", service.service)
+                    .integer("pieces", service.pieces)
+                    .integer("amount", service.amount_minor)
+                    .status();
+    if (!read) return std::move(read).failure();
+    return service;
+}
+
+Result<std::pair<std::string, std::string>> decode_audit_time_row(const storage::Row& row) {
+    std::pair<std::string, std::string> time;
+    auto read = RowFields(row).text("entity_id", time.first).text("at", time.second).status();
+    if (!read) return std::move(read).failure();
+    return time;
+}
+
+Result<SalesTransactionRecord> decode_sales_transaction_row(const storage::Row& row) {
+    SalesTransactionRecord t;
+    auto read = RowFields(row)
+                    .text("id", t.id)
+                    .text("kind", t.kind)
+                    .text("at", t.at)
+                    .integer("amount", t.amount_minor)
+                    .text("method", t.method)
+                    .optional_text("reference", t.reference)
+                    .text("order_id", t.order_id)
+                    .text("order_number", t.order_number)
+                    .text("customer_name", t.customer_name)
+                    .text("customer_phone", t.customer_phone)
+                    .text("order_status", t.order_status)
+                    .text("staff_id", t.staff_id)
+                    .optional_text("staff_name", t.staff_name)
+                    .optional_text("voided_by_name", t.voided_by_name)
+                    .optional_text("void_reason", t.void_reason)
+                    .status();
+    if (!read) return std::move(read).failure();
+    return t;
+}
+
+Result<StaffOption> decode_staff_option_row(const storage::Row& row) {
+    StaffOption option;
+    auto read = RowFields(row).text("id", option.id).text("full_name", option.full_name).status();
+    if (!read) return std::move(read).failure();
+    return option;
+}
+
+Result<WaitingOrder> decode_waiting_order_row(const storage::Row& row, std::int64_t now,
+                                              bool ready_list) {
+    WaitingOrderRow w;
+    auto read = RowFields(row)
+                    .text("since_at", w.since_at)
+                    .optional_text("expected_ready_at", w.expected_ready_at)
+                    .text("id", w.id)
+                    .text("order_number", w.order_number)
+                    .text("customer_name", w.customer_name)
+                    .text("customer_phone", w.customer_phone)
+                    .text("status", w.status)
+                    .integer("pc", w.pc)
+                    .integer("t", w.t)
+                    .integer("paid", w.paid)
+                    .status();
+    if (!read) return std::move(read).failure();
+    auto since = parse_stored_timestamp(w.since_at);
+    auto promised =
+        w.expected_ready_at ? parse_stored_timestamp(*w.expected_ready_at) : std::nullopt;
+    return waiting_order_from_row(std::move(w), now, since, promised, ready_list);
 }
 
 }  // namespace tavoline::records

@@ -1,13 +1,16 @@
 #pragma once
-// Rows of the sales queries that are not written as they are read: payment groups, cancellation
-// times, and the orders waiting on the dashboard, whose days, balance and overdue flag are worked
-// out while they are read.
+// The rows of the sales reports. Each decoder reads its columns in a fixed order by the storage
+// class of each value (text, optional text, integer); the first column that cannot be read fails
+// the row with the database error text, and by the row-list rules the whole read with it.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "records/report_records.h"
+#include "storage/sqlite_connection.h"
+#include "support/result.h"
 
 namespace tavoline::records {
 
@@ -16,11 +19,6 @@ struct PaymentGroupRow {
     std::string staff;  // account id of the recorder
     std::int64_t n = 0;
     std::int64_t amount = 0;  // paise
-};
-
-struct AuditTimeRow {
-    std::string entity_id;  // order id
-    std::string at;         // cancellation time text
 };
 
 // One waiting order's columns as read; the stored times are kept exactly as stored.
@@ -36,6 +34,22 @@ struct WaitingOrderRow {
     std::int64_t t = 0;     // total, paise
     std::int64_t paid = 0;  // paid so far, paise
 };
+
+// method, staff, n, amount.
+Result<PaymentGroupRow> decode_payment_group_row(const storage::Row& row);
+// (id, full_name), gathered into a map from account id to name.
+Result<std::pair<std::string, std::string>> decode_staff_name_row(const storage::Row& row);
+// service, pieces, amount.
+Result<ServiceSales> decode_service_sales_row(const storage::Row& row);
+// (entity_id, at): an order and the time of its cancellation, gathered into a map.
+Result<std::pair<std::string, std::string>> decode_audit_time_row(const storage::Row& row);
+Result<SalesTransactionRecord> decode_sales_transaction_row(const storage::Row& row);
+// id, full_name.
+Result<StaffOption> decode_staff_option_row(const storage::Row& row);
+// The waiting lists of the dashboard, for the moment `now` (seconds since 1970). Its computed
+// values never fail: see `waiting_order_from_row`.
+Result<WaitingOrder> decode_waiting_order_row(const storage::Row& row, std::int64_t now,
+                                              bool ready_list);
 
 // `since_seconds` and `promised_seconds` are the row's times parsed into seconds since 1970
 // (none when absent or no time); `now` is the moment the dashboard is built for. An unparseable

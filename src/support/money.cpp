@@ -42,4 +42,16 @@ std::string format_rupees(std::int64_t paise) {
            (fraction < 10 ? "0" : "") + std::to_string(fraction);
 }
 
+std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
+    if (auto sum = checked_add(a, b)) return *sum;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                 : std::numeric_limits<std::int64_t>::min();
+}
+
+std::int64_t saturating_sub(std::int64_t a, std::int64_t b) {
+    if (auto difference = checked_sub(a, b)) return *difference;
+    return b < 0 ? std::numeric_limits<std::int64_t>::max()
+                 : std::numeric_limits<std::int64_t>::min();
+}
+
 }  // namespace tavoline

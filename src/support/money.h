@@ -17,6 +17,10 @@ std::optional<std::int64_t> checked_add(std::int64_t a, std::int64_t b);
 std::optional<std::int64_t> checked_sub(std::int64_t a, std::int64_t b);
 std::optional<std::int64_t> checked_mul(std::int64_t a, std::int64_t b);
 
+// Report totals: a result past the 64-bit range stops at its nearer end instead of wrapping.
+std::int64_t saturating_add(std::int64_t a, std::int64_t b);
+std::int64_t saturating_sub(std::int64_t a, std::int64_t b);
+
 // The money text of the shop: "-" when negative, "₹", whole rupees without grouping, ".", two
 // digits of paise (12345 is ₹123.45, -250 is -₹2.50).
 std::string format_rupees(std::int64_t paise);

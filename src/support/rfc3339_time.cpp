@@ -1,6 +1,7 @@
 #include "support/rfc3339_time.h"
 
 #include <chrono>
+#include <string>
 
 namespace tavoline {
 namespace {
@@ -91,6 +92,16 @@ Result<SystemTime> parse_rfc3339(std::string_view text) {
     SystemTime at = sys_days(date) + hours(parts[3]) + minutes(parts[4]) + seconds(parts[5]) +
                     nanoseconds(nanos) - minutes(offset_minutes);
     return at;
+}
+
+std::optional<std::int64_t> parse_stored_timestamp(std::string_view text) {
+    auto at = parse_rfc3339(text);
+    if (!at && text.size() == 19 && text[10] == ' ') {
+        // "%Y-%m-%d %H:%M:%S" without a zone is UTC.
+        at = parse_rfc3339(std::string(text) + "Z");
+    }
+    if (!at) return std::nullopt;
+    return std::chrono::floor<std::chrono::seconds>(*at).time_since_epoch().count();
 }
 
 }  // namespace tavoline

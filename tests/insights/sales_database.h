@@ -77,6 +77,31 @@ class SalesDatabase : public OfficeDatabase {
         release_writer();
     }
 
+    // One line with one piece, so the order counts as having pieces.
+    void add_piece(const std::string& order_id) {
+        static int n = 0;
+        std::string id = "piece-" + std::to_string(++n);
+        add_line(order_id, "Iron", 1, 10);
+        auto added = writer().execute(
+            "INSERT INTO order_pieces(id,short_id,order_id,order_item_id,garment_snapshot,"
+            "service_snapshot,position,total,created_at) SELECT ?,?,?,id,'Shirt','Iron',"
+            "(SELECT COUNT(*) + 1 FROM order_pieces WHERE order_id = ?),1,created_at FROM "
+            "order_items WHERE order_id = ? ORDER BY rowid DESC LIMIT 1",
+            {id, id, order_id, order_id, order_id});
+        ASSERT_TRUE(added) << added.message();
+        release_writer();
+    }
+
+    void add_status_change(const std::string& order_id, const std::string& at) {
+        static int n = 0;
+        auto added = writer().execute(
+            "INSERT INTO counter_audit(id,actor_id,action,entity_type,entity_id,details_json,"
+            "created_at) VALUES(?, 'admin-1','order_status_changed','order',?,'{}',?)",
+            {"status-" + std::to_string(++n), order_id, at});
+        ASSERT_TRUE(added) << added.message();
+        release_writer();
+    }
+
     void add_cancellation(const std::string& order_id, const std::string& at) {
         static int n = 0;
         auto added = writer().execute(

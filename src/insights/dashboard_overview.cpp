@@ -1,0 +1,165 @@
+#include "insights/dashboard_overview.h"
+
+#include <chrono>
+
+#include "insights/report_read.h"
+#include "insights/sales_conditions.h"
+#include "insights/sales_orders.h"
+#include "insights/sales_summary.h"
+#include "records/row_fields.h"
+#include "records/row_lists.h"
+#include "records/sales_rows.h"
+#include "session/session_checks.h"
+#include "storage/database_error.h"
+#include "support/clock.h"
+#include "support/money.h"
+
+namespace tavoline {
+namespace {
+
+constexpr std::int64_t kWaitingCutoff = 172800;  // two days
+constexpr int kWaitingListed = 20;
+
+const std::string kHasPieces = "EXISTS (SELECT 1 FROM order_pieces op WHERE op.order_id = o.id)";
+
+Result<records::DashboardQueue> read_queue(storage::Connection& connection) {
+    auto rows = connection.query(
+        "SELECT status, COUNT(*) AS n FROM orders o WHERE trashed_at IS NULL AND status IN "
+        "('received','washing','drying','ironing','quality_check','packing','ready') AND " +
+        kHasPieces + " GROUP BY status");
+    if (!rows) return fail(db_error_text(rows.message()));
+    records::DashboardQueue queue;
+    for (const auto& row : *rows) {
+        std::int64_t n = 0;
+        std::string status;
+        auto read = records::RowFields(row).integer("n", n).text("status", status).status();
+        if (!read) return std::move(read).failure();
+        if (status == "ready") {
+            queue.ready = n;
+        } else if (status == "received") {
+            queue.received = n;
+        } else {
+            queue.in_process = saturating_add(queue.in_process, n);
+        }
+    }
+    return queue;
+}
+
+Result<records::ReceivableTotal> read_receivable(storage::Connection& connection) {
+    auto rows = connection.query(
+        "SELECT COUNT(*) AS n, COALESCE(SUM(bal), 0) AS minor FROM (SELECT " +
+        paise_of("o.total_amount") + " - " + kOrderPaidSql +
+        " AS bal FROM orders o WHERE o.trashed_at IS NULL AND o.status NOT IN ('cancelled', "
+        "'collected') AND " +
+        kHasPieces + ") WHERE bal > 0");
+    if (!rows) return fail(db_error_text(rows.message()));
+    records::ReceivableTotal receivable;
+    if (rows->empty()) return receivable;
+    auto read = records::RowFields(rows->front())
+                    .integer("n", receivable.orders)
+                    .integer("minor", receivable.minor)
+                    .status();
+    if (!read) return std::move(read).failure();
+    return receivable;
+}
+
+Result<records::DashboardOverview> read_overview(storage::Connection& connection, SystemTime now) {
+    using namespace std::chrono;
+    records::DashboardOverview overview;
+    year_month_day today = shop_date(now);
+    std::int64_t today_days = sys_days(today).time_since_epoch().count();
+    std::int64_t month_days =
+        sys_days(year_month_day{today.year(), today.month(), day(1)}).time_since_epoch().count();
+    ShopDateTime tomorrow{today_days + 1, 0};
+
+    auto day_summary = compute_sales_summary(
+        connection, unfiltered_sales_filter({today_days, 0}, tomorrow), false);
+    if (!day_summary) return std::move(day_summary).failure();
+    overview.today = std::move(*day_summary);
+    auto month_summary = compute_sales_summary(
+        connection, unfiltered_sales_filter({month_days, 0}, tomorrow), false);
+    if (!month_summary) return std::move(month_summary).failure();
+    overview.month_to_date = std::move(*month_summary);
+
+    auto queue = read_queue(connection);
+    if (!queue) return std::move(queue).failure();
+    overview.queue = *queue;
+    auto receivable = read_receivable(connection);
+    if (!receivable) return std::move(receivable).failure();
+    overview.receivable = *receivable;
+
+    std::int64_t now_seconds = floor<seconds>(now).time_since_epoch().count();
+    auto ready = list_waiting_orders(connection, now_seconds, true);
+    if (!ready) return std::move(ready).failure();
+    overview.ready_waiting = std::move(*ready);
+    auto in_process = list_waiting_orders(connection, now_seconds, false);
+    if (!in_process) return std::move(in_process).failure();
+    overview.in_process = std::move(*in_process);
+
+    auto low_stock = connection.query_integer(
+        "SELECT COUNT(*) FROM inventory_items WHERE minimum_quantity > 0 AND current_quantity <= "
+        "minimum_quantity");
+    if (!low_stock) return fail(db_error_text(low_stock.message()));
+    overview.low_stock_count = *low_stock;
+
+    auto recent = list_recent_orders(connection, dashboard_ranges(), 8, 0);
+    if (!recent) return std::move(recent).failure();
+    overview.recent_orders = std::move(*recent);
+
+    overview.generated_at = rfc3339_utc_millis(now);
+    overview.today_date = day_text(today_days);
+    overview.month_start_date = day_text(month_days);
+    return overview;
+}
+
+}  // namespace
+
+Result<records::WaitingOrderList> list_waiting_orders(storage::Connection& connection,
+                                                      std::int64_t now, bool ready_list) {
+    // A ready order waits from its newest status change (read per order through the audit index),
+    // else from its last update; an order in the work waits from its reception.
+    const std::string since =
+        ready_list
+            ? "COALESCE(" + latest_order_audit_time("order_status_changed") + ", o.updated_at)"
+            : "o.received_at";
+    const std::string statuses =
+        ready_list ? "'ready'"
+                   : "'received','washing','drying','ironing','quality_check','packing'";
+    const std::string condition =
+        ready_list ? "AND " + epoch_of(since) + " <= " + std::to_string(now - kWaitingCutoff) : "";
+    const std::string order = ready_list
+                                  ? epoch_of(since) + " ASC, o.id"
+                                  : "CASE WHEN o.expected_ready_at IS NULL THEN 1 ELSE 0 END, " +
+                                        epoch_of("o.expected_ready_at") + " ASC, o.id";
+    const std::string from = "FROM orders o WHERE o.trashed_at IS NULL AND o.status IN (" +
+                             statuses + ") AND " + kHasPieces + " " + condition;
+
+    auto total = connection.query_integer("SELECT COUNT(*) " + from);
+    if (!total) return fail(db_error_text(total.message()));
+    auto rows = connection.query(
+        "SELECT o.id, o.order_number, o.customer_name, o.customer_phone, o.status, "
+        "o.expected_ready_at, " +
+        since + " AS since_at, " + paise_of("o.total_amount") + " AS t, " + kOrderPaidSql +
+        " AS paid, " + kOrderPieceCountSql + " AS pc " + from + " ORDER BY " + order + " LIMIT " +
+        std::to_string(kWaitingListed));
+    if (!rows) return fail(db_error_text(rows.message()));
+    auto orders = records::collect_rows(*rows, [&](const storage::Row& row) {
+        return records::decode_waiting_order_row(row, now, ready_list);
+    });
+    if (!orders) return std::move(orders).failure();
+    return records::WaitingOrderList{*total, std::move(*orders)};
+}
+
+Result<records::DashboardOverview> counter_dashboard_overview(const DatabaseState& state,
+                                                              CounterSession& session) {
+    constexpr std::string_view kAction = "view the dashboard";
+    SystemTime now = clock_now();
+    if (auto account = session_role_check(session, kAction); !account) {
+        return std::move(account).failure();
+    }
+    auto read = begin_report_read(state, session, kAction);
+    if (!read) return std::move(read).failure();
+    return end_report_read(*read, read_overview(read->connection(), now));
+}
+
+}  // namespace tavoline

@@ -1,0 +1,41 @@
+#pragma once
+// One page of the orders a sales filter selects, newest first, with the count of all of them; the
+// dashboard's recent orders are the same list under its own filter.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "insights/sales_conditions.h"
+#include "records/report_records.h"
+#include "session/counter_session.h"
+#include "storage/database_state.h"
+#include "storage/sqlite_connection.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+// "Choose a page of 1 to 100 rows starting at most 100000 rows in." unless the page is usable.
+Status check_sales_page(std::uint32_t offset, std::uint32_t limit);
+
+// The one integer of a counting statement built from the filter's conditions.
+Result<std::int64_t> count_sales_rows(storage::Connection& connection, std::string_view sql,
+                                      const ValidSalesFilter& filter);
+
+// `cancelled_at` maps an order id to the time of its newest cancellation.
+Result<records::SalesOrderRecord> decode_sales_order_row(
+    const storage::Row& row, const std::map<std::string, std::string>& cancelled_at);
+
+// The page's orders on the caller's read: its ids picked first, then the figures of those rows.
+Result<std::vector<records::SalesOrderRecord>> list_recent_orders(storage::Connection& connection,
+                                                                  const ValidSalesFilter& filter,
+                                                                  std::uint32_t limit,
+                                                                  std::uint32_t offset);
+
+Result<records::SalesPage<records::SalesOrderRecord>> counter_sales_orders(
+    const DatabaseState& state, CounterSession& session, records::SalesFilter filter,
+    std::uint32_t offset, std::uint32_t limit);
+
+}  // namespace tavoline

@@ -1,0 +1,35 @@
+#pragma once
+// The figures behind the sales graph: one point per hour, day or month of shop time over the
+// filter's range, every period present (zeros where nothing happened).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "insights/sales_conditions.h"
+#include "records/report_records.h"
+#include "session/counter_session.h"
+#include "storage/database_state.h"
+#include "support/result.h"
+
+namespace tavoline {
+
+struct SeriesBucket {
+    std::string_view word;        // "hour", "day", "month"
+    std::string_view key_format;  // strftime format of a key
+    std::int64_t longest_days;    // whole days a range may span
+    std::string_view range_word;  // "hourly", "daily", "monthly"
+};
+
+Result<SeriesBucket> parse_series_bucket(std::string_view text);
+// The SQL expression of a stored UTC time's key in shop time.
+std::string series_bucket_sql(const SeriesBucket& bucket, std::string_view column);
+// Every key from `from` to `to` (exclusive), in order; always at least one.
+std::vector<std::string> series_bucket_keys(const ShopDateTime& from, const ShopDateTime& to,
+                                            const SeriesBucket& bucket);
+
+Result<records::SalesSeries> counter_sales_series(const DatabaseState& state,
+                                                  CounterSession& session,
+                                                  records::SalesFilter filter, std::string bucket);
+
+}  // namespace tavoline

@@ -1,0 +1,91 @@
+#include "insights/sales_transactions.h"
+
+#include "insights/report_read.h"
+#include "insights/sales_orders.h"
+#include "records/row_lists.h"
+#include "records/sales_rows.h"
+#include "session/session_checks.h"
+
+namespace tavoline {
+namespace {
+
+// The keys of one half: what the page is picked and ordered by, and nothing else.
+std::string movement_keys(const ValidSalesFilter& filter, std::string_view kind,
+                          std::string_view time_column) {
+    return "SELECT p.id AS id, '" + std::string(kind) + "' AS kind, " + epoch_of(time_column) +
+           " AS at_s FROM payments p JOIN orders o ON o.id = p.order_id WHERE " +
+           sales_payment_where_in_days(filter, time_column);
+}
+
+// The page's movements are picked by their keys alone (id, kind, second), and only those rows are
+// read in full with their names. The rows and their order are those of the single statement that
+// builds every movement of the filter in full and sorts afterwards.
+std::string sales_transactions_page_sql(const ValidSalesFilter& filter, std::uint32_t limit,
+                                        std::uint32_t offset) {
+    return "SELECT p.id AS id, k.kind AS kind, CASE k.kind WHEN 'payment' THEN p.recorded_at "
+           "ELSE p.voided_at END AS at, " +
+           paise_of("p.amount") +
+           " AS amount, p.method AS method, p.reference_number AS reference, p.order_id AS "
+           "order_id, o.order_number AS order_number, o.customer_name AS customer_name, "
+           "o.customer_phone AS customer_phone, o.status AS order_status, p.recorded_by AS "
+           "staff_id, (SELECT full_name FROM counter_accounts WHERE id = p.recorded_by) AS "
+           "staff_name, (SELECT full_name FROM counter_accounts WHERE id = p.voided_by) AS "
+           "voided_by_name, p.void_reason AS void_reason FROM (" +
+           movement_keys(filter, "payment", "p.recorded_at") + " UNION ALL " +
+           movement_keys(filter, "refund", "p.voided_at") +
+           " ORDER BY at_s DESC, id DESC, kind DESC LIMIT " + std::to_string(limit) + " OFFSET " +
+           std::to_string(offset) +
+           ") k JOIN payments p ON p.id = k.id JOIN orders o ON o.id = p.order_id ORDER BY k.at_s "
+           "DESC, k.id DESC, k.kind DESC";
+}
+
+}  // namespace
+
+std::string sales_transaction_select(const ValidSalesFilter& filter, std::string_view kind,
+                                     std::string_view time_column) {
+    return "SELECT p.id AS id, '" + std::string(kind) + "' AS kind, " + std::string(time_column) +
+           " AS at, " + epoch_of(time_column) + " AS at_s, " + paise_of("p.amount") +
+           " AS amount, p.method AS method, p.reference_number AS reference, p.order_id AS "
+           "order_id, o.order_number AS order_number, o.customer_name AS customer_name, "
+           "o.customer_phone AS customer_phone, o.status AS order_status, p.recorded_by AS "
+           "staff_id, p.voided_by AS voided_by, p.void_reason AS void_reason FROM payments p JOIN "
+           "orders o ON o.id = p.order_id WHERE " +
+           sales_payment_where(filter, time_column);
+}
+
+std::string sales_transactions_union(const ValidSalesFilter& filter) {
+    return sales_transaction_select(filter, "payment", "p.recorded_at") + " UNION ALL " +
+           sales_transaction_select(filter, "refund", "p.voided_at");
+}
+
+Result<records::SalesPage<records::SalesTransactionRecord>> counter_sales_transactions(
+    const DatabaseState& state, CounterSession& session, records::SalesFilter filter,
+    std::uint32_t offset, std::uint32_t limit) {
+    constexpr std::string_view kAction = "view sales transactions";
+    if (auto account = session_role_check(session, kAction); !account) {
+        return std::move(account).failure();
+    }
+    if (auto page = check_sales_page(offset, limit); !page) return std::move(page).failure();
+    auto valid = validate_sales_filter(filter);
+    if (!valid) return std::move(valid).failure();
+    auto read = begin_report_read(state, session, kAction);
+    if (!read) return std::move(read).failure();
+    auto page = [&]() -> Result<records::SalesPage<records::SalesTransactionRecord>> {
+        // Counting the keys counts the same movements as counting the full rows.
+        auto total = count_sales_rows(
+            read->connection(),
+            "SELECT COUNT(*) FROM (" + movement_keys(*valid, "payment", "p.recorded_at") +
+                " UNION ALL " + movement_keys(*valid, "refund", "p.voided_at") + ")",
+            *valid);
+        if (!total) return std::move(total).failure();
+        auto rows = query_sales(read->connection(),
+                                sales_transactions_page_sql(*valid, limit, offset), *valid);
+        if (!rows) return std::move(rows).failure();
+        auto items = records::collect_rows(*rows, records::decode_sales_transaction_row);
+        if (!items) return std::move(items).failure();
+        return records::SalesPage<records::SalesTransactionRecord>{std::move(*items), *total};
+    }();
+    return end_report_read(*read, std::move(page));
+}
+
+}  // namespace tavoline
