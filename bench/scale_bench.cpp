@@ -1,5 +1,7 @@
 // Years of one shop's data: start to first answer, an order's detail reads and each per-order
-// statement, on a generated file of one, three or five years (five unless told). The file is
+// statement, and the report commands at their widest range and deepest page beside the same
+// reports as single statements run bare on SQLite, with how long an order save waits while each
+// report runs; on a generated file of one, three or five years (five unless told). The file is
 // generated once into the data folder and reused by later runs; the whole-file check that a start
 // leaves to the background is timed on its own.
 //
@@ -7,18 +9,33 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/bootstrap.h"
 #include "app/startup.h"
 #include "bench/shop_history.h"
+#include "insights/daily_report.h"
+#include "insights/dashboard_overview.h"
+#include "insights/sales_orders.h"
+#include "insights/sales_series.h"
+#include "insights/sales_summary.h"
+#include "insights/sales_transactions.h"
+#include "insights/staff_options.h"
+#include "records/sales_filter.h"
+#include "session/counter_session.h"
+#include "session/session_checks.h"
 #include "storage/background_file_check.h"
 #include "storage/connection_pool.h"
+#include "storage/preparation.h"
+#include "storage/write_gate.h"
 
 namespace {
 
@@ -143,6 +160,235 @@ void BM_BackgroundWholeFileCheck(benchmark::State& state) {
     }
 }
 
+// ---- reports ------------------------------------------------------------------------------
+
+// The shop as the reports see it: the real database state (reader and writer pools) and a signed-in
+// administrator; the clock stands at noon of the last day of the history.
+struct ReportShop {
+    DatabaseState state;
+    CounterSession session;
+    std::string last_day;  // shop date "%Y-%m-%d"
+    std::int64_t orders = 0;
+};
+ReportShop* g_shop = nullptr;
+std::unique_ptr<FixedClock> g_clock;
+
+records::SalesFilter filter_between(std::string from, std::string to) {
+    records::SalesFilter filter;
+    filter.from = std::move(from);
+    filter.to = std::move(to);
+    return filter;
+}
+
+// The widest range a command takes: ten years for the lists and the monthly graph, the last year
+// for the summary and the daily graph.
+records::SalesFilter ten_years() {
+    return filter_between("2016-01-01T00:00", "2025-12-31T00:00");
+}
+records::SalesFilter last_year() {
+    std::string end = g_shop->last_day;
+    std::string start = std::to_string(std::stoi(end.substr(0, 4)) - 1) + end.substr(4);
+    return filter_between(start + "T00:00", end + "T00:00");
+}
+std::uint32_t deepest_offset() {
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(g_shop->orders - 25, 0, 100000));
+}
+
+template <class T>
+void must(const Result<T>& result) {
+    if (!result) fail_hard(result.message());
+    benchmark::DoNotOptimize(&result);
+}
+
+struct ReportCommand {
+    const char* name;
+    void (*run)();
+};
+
+const ReportCommand kReports[] = {
+    {"dashboard", [] { must(counter_dashboard_overview(g_shop->state, g_shop->session)); }},
+    {"summary_one_year",
+     [] { must(counter_sales_summary(g_shop->state, g_shop->session, last_year())); }},
+    {"daily_report", [] { must(counter_daily_report(g_shop->state, g_shop->session)); }},
+    {"orders_deepest_page",
+     [] {
+         must(counter_sales_orders(g_shop->state, g_shop->session, ten_years(), deepest_offset(),
+                                   25));
+     }},
+    {"orders_first_page",
+     [] { must(counter_sales_orders(g_shop->state, g_shop->session, ten_years(), 0, 25)); }},
+    {"transactions_deepest_page",
+     [] {
+         must(counter_sales_transactions(g_shop->state, g_shop->session, ten_years(),
+                                         deepest_offset(), 25));
+     }},
+    {"series_daily_one_year",
+     [] { must(counter_sales_series(g_shop->state, g_shop->session, last_year(), "day")); }},
+    {"series_monthly_ten_years",
+     [] { must(counter_sales_series(g_shop->state, g_shop->session, ten_years(), "month")); }},
+    {"staff_options", [] { must(counter_sales_staff_options(g_shop->state, g_shop->session)); }},
+};
+
+// The reports as their single statements, run bare on a reader connection: every per-row figure
+// for every matching row and sorted afterwards, cancellation and status times grouped over the
+// whole audit table, payments found by their time text alone.
+const OrderRead kBareReports[] = {
+    {"orders_deepest_page",
+     "SELECT o.id, o.order_number, o.received_at, o.updated_at, o.customer_name, "
+     "o.customer_phone, o.status, o.created_by, (SELECT a.full_name FROM counter_accounts a WHERE "
+     "a.id = o.created_by) AS staff_name, CAST(ROUND(o.subtotal * 100) AS INTEGER) AS g, "
+     "CAST(ROUND(o.discount_amount * 100) AS INTEGER) AS d, CAST(ROUND(o.total_amount * 100) AS "
+     "INTEGER) AS t, (SELECT COUNT(*) FROM order_pieces op WHERE op.order_id = o.id) AS pc, "
+     "COALESCE((SELECT SUM(CAST(ROUND(lp.amount * 100) AS INTEGER)) FROM payments lp WHERE "
+     "lp.order_id = o.id AND lp.voided_at IS NULL), 0) AS paid, (SELECT group_concat(DISTINCT "
+     "ap.method) FROM payments ap WHERE ap.order_id = o.id) AS methods FROM orders o WHERE "
+     "o.trashed_at IS NULL AND o.status <> 'cancelled' ORDER BY CAST(strftime('%s', "
+     "o.received_at) AS INTEGER) DESC, o.id DESC LIMIT 25 OFFSET ?"},
+    {"transactions_deepest_page",
+     "SELECT t.*, (SELECT full_name FROM counter_accounts WHERE id = t.staff_id) AS staff_name, "
+     "(SELECT full_name FROM counter_accounts WHERE id = t.voided_by) AS voided_by_name FROM "
+     "(SELECT p.id AS id, 'payment' AS kind, p.recorded_at AS at, CAST(strftime('%s', "
+     "p.recorded_at) AS INTEGER) AS at_s, CAST(ROUND(p.amount * 100) AS INTEGER) AS amount, "
+     "p.method AS method, p.reference_number AS reference, p.order_id AS order_id, "
+     "o.order_number AS order_number, o.customer_name AS customer_name, o.customer_phone AS "
+     "customer_phone, o.status AS order_status, p.recorded_by AS staff_id, p.voided_by AS "
+     "voided_by, p.void_reason AS void_reason FROM payments p JOIN orders o ON o.id = p.order_id "
+     "WHERE o.trashed_at IS NULL UNION ALL SELECT p.id, 'refund', p.voided_at, "
+     "CAST(strftime('%s', p.voided_at) AS INTEGER), CAST(ROUND(p.amount * 100) AS INTEGER), "
+     "p.method, p.reference_number, p.order_id, o.order_number, o.customer_name, "
+     "o.customer_phone, o.status, p.recorded_by, p.voided_by, p.void_reason FROM payments p JOIN "
+     "orders o ON o.id = p.order_id WHERE o.trashed_at IS NULL AND p.voided_at IS NOT NULL) t "
+     "ORDER BY t.at_s DESC, t.id DESC, t.kind DESC LIMIT 25 OFFSET ?"},
+    {"ready_waiting",
+     "SELECT o.id, COALESCE(rs.at, o.updated_at) AS since_at FROM orders o LEFT JOIN (SELECT "
+     "entity_id, MAX(created_at) AS at FROM counter_audit WHERE action = 'order_status_changed' "
+     "AND entity_type = 'order' GROUP BY entity_id) rs ON rs.entity_id = o.id WHERE "
+     "o.trashed_at IS NULL AND o.status IN ('ready') AND ? IS NOT NULL ORDER BY "
+     "CAST(strftime('%s', COALESCE(rs.at, o.updated_at)) AS INTEGER) ASC, o.id LIMIT 20"},
+    {"year_of_payments_by_method",
+     "SELECT p.method, p.recorded_by, COUNT(*) AS n, COALESCE(SUM(CAST(ROUND(p.amount * 100) AS "
+     "INTEGER)), 0) FROM payments p JOIN orders o ON o.id = p.order_id WHERE "
+     "CAST(strftime('%s', p.recorded_at) AS INTEGER) >= CAST(strftime('%s', ?) AS INTEGER) - "
+     "31536000 AND o.trashed_at IS NULL GROUP BY p.method, p.recorded_by"},
+};
+
+// Opened when the first report runs: the start benchmark before it takes the instance lock itself.
+void open_report_shop() {
+    static ReportShop shop;
+    if (g_shop) return;
+    shop.state = storage::prepare_database(g_folder / "laundry.db");
+    if (shop.state.open_error()) fail_hard(*shop.state.open_error());
+    if (auto set = set_counter_session(shop.session, {"staff-admin", Role::admin}); !set) {
+        fail_hard(set.message());
+    }
+    auto pool = reader();
+    {
+        auto lease = pool->acquire();
+        auto last = lease->get().query(
+            "SELECT substr(MAX(received_at), 1, 10) AS d, COUNT(*) AS n FROM orders");
+        if (!last || last->empty()) fail_hard("no orders");
+        shop.last_day = *last->front().text("d");
+        shop.orders = *last->front().integer("n");
+    }
+    pool->close();
+    // Noon UTC of the last day: late afternoon at the shop, the day's bills all taken.
+    std::tm parts{};
+    strptime((shop.last_day + " 12:00:00").c_str(), "%Y-%m-%d %H:%M:%S", &parts);
+    g_clock = std::make_unique<FixedClock>(SystemTime(std::chrono::seconds(timegm(&parts))));
+    g_shop = &shop;
+}
+
+void BM_Report(benchmark::State& state, void (*run)()) {
+    open_report_shop();
+    for (auto _ : state) run();
+}
+
+void BM_BareReport(benchmark::State& state, const char* sql) {
+    open_report_shop();
+    auto pool = reader();
+    {
+        auto lease = pool->acquire();
+        std::string parameter = std::string(sql).find("OFFSET ?") != std::string::npos
+                                    ? std::to_string(deepest_offset())
+                                    : g_shop->last_day + "T00:00:00Z";
+        for (auto _ : state) {
+            auto rows =
+                std::string(sql).find("OFFSET ?") != std::string::npos
+                    ? lease->get().query(sql, {static_cast<std::int64_t>(std::stoll(parameter))})
+                    : lease->get().query(sql, {parameter});
+            if (!rows) fail_hard(rows.message());
+            benchmark::DoNotOptimize(rows->size());
+        }
+    }
+    pool->close();
+}
+
+// An order save's write (the gate's transaction, a few inserted rows, the commit) taken every
+// 10 ms while the report runs again and again on another thread: how long the save waits.
+void BM_SaveWhileReport(benchmark::State& state, void (*run)()) {
+    open_report_shop();
+    std::atomic<bool> stop{false};
+    std::thread report([&] {
+        while (!stop) run();
+    });
+    std::vector<double> waits;
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        auto began = Clock::now();
+        auto write = begin_counter_write(g_shop->state);
+        if (!write) fail_hard(write.message());
+        std::string id = "bench-save-" + std::to_string(n++);
+        auto added = write->connection().execute(
+            "INSERT INTO counter_audit(id,actor_id,action,entity_type,entity_id,details_json,"
+            "created_at) VALUES(?,'staff-admin','bench_save','order',?,'{}','2020-01-01')",
+            {id, id});
+        if (!added) fail_hard(added.message());
+        if (auto rolled = write->rollback(); !rolled) fail_hard(rolled.message());
+        waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        state.ResumeTiming();
+    }
+    stop = true;
+    report.join();
+    std::sort(waits.begin(), waits.end());
+    state.counters["p95_wait_ms"] = waits[waits.size() * 95 / 100];
+    state.counters["max_wait_ms"] = waits.back();
+}
+
+double percentile(const std::vector<double>& values, double p) {
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
+}
+
+void register_reports() {
+    auto with_percentiles = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(20)
+            ->ComputeStatistics("p50",
+                                [](const std::vector<double>& v) { return percentile(v, 0.5); })
+            ->ComputeStatistics("p95",
+                                [](const std::vector<double>& v) { return percentile(v, 0.95); })
+            ->ReportAggregatesOnly(true);
+    };
+    for (const ReportCommand& report : kReports) {
+        with_percentiles(benchmark::RegisterBenchmark(
+            (std::string("Report/") + report.name).c_str(), BM_Report, report.run));
+    }
+    for (const OrderRead& bare : kBareReports) {
+        with_percentiles(benchmark::RegisterBenchmark(
+            (std::string("BareReport/") + bare.name).c_str(), BM_BareReport, bare.sql));
+    }
+    for (const ReportCommand& report : kReports) {
+        benchmark::RegisterBenchmark((std::string("SaveWhileReport/") + report.name).c_str(),
+                                     BM_SaveWhileReport, report.run)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(50);
+    }
+}
+
 void prepare_file(int years, const std::filesystem::path& data) {
     g_folder = data / ("shop-" + std::to_string(years) + "y");
     auto path = g_folder / "laundry.db";
@@ -208,6 +454,7 @@ int main(int argc, char** argv) {
     };
     register_reads(kDetailReads);
     register_reads(kOtherOrderReads);
+    register_reports();
     benchmark::RegisterBenchmark("BackgroundWholeFileCheck", BM_BackgroundWholeFileCheck)
         ->Unit(benchmark::kSecond)
         ->Iterations(1);

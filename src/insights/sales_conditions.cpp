@@ -116,12 +116,6 @@ std::string epoch_of(std::string_view column) {
     return "CAST(strftime('%s', " + std::string(column) + ") AS INTEGER)";
 }
 
-const std::string kOrderPaidSql =
-    "COALESCE((SELECT SUM(CAST(ROUND(lp.amount * 100) AS INTEGER)) FROM payments lp WHERE "
-    "lp.order_id = o.id AND lp.voided_at IS NULL), 0)";
-const std::string kOrderPieceCountSql =
-    "(SELECT COUNT(*) FROM order_pieces op WHERE op.order_id = o.id)";
-
 std::string latest_order_audit_time(std::string_view action) {
     return "(SELECT MAX(a.created_at) FROM counter_audit a WHERE a.entity_type = 'order' AND "
            "a.entity_id = o.id AND a.action = '" +

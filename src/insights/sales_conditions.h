@@ -86,8 +86,11 @@ std::string latest_order_audit_time(std::string_view action);
 
 // Per-order figures in SQL: what the order's payments that are not voided add up to in paise, and
 // how many pieces the order has.
-extern const std::string kOrderPaidSql;
-extern const std::string kOrderPieceCountSql;
+inline constexpr char kOrderPaidSql[] =
+    "COALESCE((SELECT SUM(CAST(ROUND(lp.amount * 100) AS INTEGER)) FROM payments lp WHERE "
+    "lp.order_id = o.id AND lp.voided_at IS NULL), 0)";
+inline constexpr char kOrderPieceCountSql[] =
+    "(SELECT COUNT(*) FROM order_pieces op WHERE op.order_id = o.id)";
 
 // Rupee REAL column to paise inside SQL, per row before any sum.
 std::string paise_of(std::string_view column);

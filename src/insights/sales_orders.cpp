@@ -12,37 +12,16 @@
 #include "support/money.h"
 
 namespace tavoline {
-namespace {
-
-constexpr std::uint32_t kLargestPage = 100;
-constexpr std::uint32_t kDeepestOffset = 100000;
-
-// The page's ids are picked over the orders alone (filter, order, LIMIT and OFFSET), and the
-// staff name, money, pieces and methods are worked out for those rows only: a deep page then costs
-// what a scan of the matching orders costs, not a correlated read of every order's payments and
-// pieces. The rows and their order are those of the single statement that computes everything
-// for every matching order and sorts afterwards.
-std::string sales_orders_page_sql(const ValidSalesFilter& filter, std::uint32_t limit,
-                                  std::uint32_t offset) {
-    return "SELECT o.id, o.order_number, o.received_at, o.updated_at, o.customer_name, "
-           "o.customer_phone, o.status, o.created_by, (SELECT a.full_name FROM counter_accounts a "
-           "WHERE a.id = o.created_by) AS staff_name, " +
-           paise_of("o.subtotal") + " AS g, " + paise_of("o.discount_amount") + " AS d, " +
-           paise_of("o.total_amount") + " AS t, " + kOrderPieceCountSql + " AS pc, " +
-           kOrderPaidSql +
-           " AS paid, (SELECT group_concat(DISTINCT ap.method) FROM payments ap WHERE "
-           "ap.order_id = o.id) AS methods FROM (SELECT o.id AS page_id, " +
-           epoch_of("o.received_at") + " AS page_at FROM orders o WHERE " +
-           sales_order_where(filter) + " ORDER BY page_at DESC, o.id DESC LIMIT " +
-           std::to_string(limit) + " OFFSET " + std::to_string(offset) +
-           ") page JOIN orders o ON o.id = page.page_id ORDER BY page.page_at DESC, page.page_id "
-           "DESC";
-}
 
 const char* const kCancellationTimesSql =
     "SELECT entity_id, MAX(created_at) AS at FROM counter_audit WHERE entity_type = 'order' AND "
     "action = 'order_cancelled' AND entity_id IN (SELECT value FROM json_each(?)) GROUP BY "
     "entity_id";
+
+namespace {
+
+constexpr std::uint32_t kLargestPage = 100;
+constexpr std::uint32_t kDeepestOffset = 100000;
 
 // The newest cancellation of each listed cancelled order, read through the audit index for those
 // orders alone.
@@ -71,6 +50,28 @@ std::vector<std::string> split_methods(const std::optional<std::string>& methods
 }
 
 }  // namespace
+
+// The page's ids are picked over the orders alone (filter, order, LIMIT and OFFSET), and the
+// staff name, money, pieces and methods are worked out for those rows only: a deep page then costs
+// what a scan of the matching orders costs, not a correlated read of every order's payments and
+// pieces. The rows and their order are those of the single statement that computes everything
+// for every matching order and sorts afterwards.
+std::string sales_orders_page_sql(const ValidSalesFilter& filter, std::uint32_t limit,
+                                  std::uint32_t offset) {
+    return "SELECT o.id, o.order_number, o.received_at, o.updated_at, o.customer_name, "
+           "o.customer_phone, o.status, o.created_by, (SELECT a.full_name FROM counter_accounts a "
+           "WHERE a.id = o.created_by) AS staff_name, " +
+           paise_of("o.subtotal") + " AS g, " + paise_of("o.discount_amount") + " AS d, " +
+           paise_of("o.total_amount") + " AS t, " + kOrderPieceCountSql + " AS pc, " +
+           kOrderPaidSql +
+           " AS paid, (SELECT group_concat(DISTINCT ap.method) FROM payments ap WHERE "
+           "ap.order_id = o.id) AS methods FROM (SELECT o.id AS page_id, " +
+           epoch_of("o.received_at") + " AS page_at FROM orders o WHERE " +
+           sales_order_where(filter) + " ORDER BY page_at DESC, o.id DESC LIMIT " +
+           std::to_string(limit) + " OFFSET " + std::to_string(offset) +
+           ") page JOIN orders o ON o.id = page.page_id ORDER BY page.page_at DESC, page.page_id "
+           "DESC";
+}
 
 Status check_sales_page(std::uint32_t offset, std::uint32_t limit) {
     if (offset > kDeepestOffset || limit == 0 || limit > kLargestPage) {

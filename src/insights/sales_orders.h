@@ -24,6 +24,12 @@ Status check_sales_page(std::uint32_t offset, std::uint32_t limit);
 Result<std::int64_t> count_sales_rows(storage::Connection& connection, std::string_view sql,
                                       const ValidSalesFilter& filter);
 
+// The page statement: the page's ids picked over the orders alone, the per-row figures for those.
+std::string sales_orders_page_sql(const ValidSalesFilter& filter, std::uint32_t limit,
+                                  std::uint32_t offset);
+// The newest cancellation of each order of a JSON array of ids (one parameter).
+extern const char* const kCancellationTimesSql;
+
 // `cancelled_at` maps an order id to the time of its newest cancellation.
 Result<records::SalesOrderRecord> decode_sales_order_row(
     const storage::Row& row, const std::map<std::string, std::string>& cancelled_at);

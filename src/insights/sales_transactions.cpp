@@ -17,6 +17,8 @@ std::string movement_keys(const ValidSalesFilter& filter, std::string_view kind,
            sales_payment_where_in_days(filter, time_column);
 }
 
+}  // namespace
+
 // The page's movements are picked by their keys alone (id, kind, second), and only those rows are
 // read in full with their names. The rows and their order are those of the single statement that
 // builds every movement of the filter in full and sorts afterwards.
@@ -38,8 +40,6 @@ std::string sales_transactions_page_sql(const ValidSalesFilter& filter, std::uin
            ") k JOIN payments p ON p.id = k.id JOIN orders o ON o.id = p.order_id ORDER BY k.at_s "
            "DESC, k.id DESC, k.kind DESC";
 }
-
-}  // namespace
 
 std::string sales_transaction_select(const ValidSalesFilter& filter, std::string_view kind,
                                      std::string_view time_column) {

@@ -19,6 +19,10 @@ std::string sales_transaction_select(const ValidSalesFilter& filter, std::string
 // Both halves; ?1 to ?3 occur in each and are bound once.
 std::string sales_transactions_union(const ValidSalesFilter& filter);
 
+// The page statement: the page's movements picked by their keys, then read in full.
+std::string sales_transactions_page_sql(const ValidSalesFilter& filter, std::uint32_t limit,
+                                        std::uint32_t offset);
+
 Result<records::SalesPage<records::SalesTransactionRecord>> counter_sales_transactions(
     const DatabaseState& state, CounterSession& session, records::SalesFilter filter,
     std::uint32_t offset, std::uint32_t limit);

@@ -1,0 +1,58 @@
+#include "insights/sales_conditions.h"
+#include "insights/sales_orders.h"
+#include "insights/sales_transactions.h"
+#include "query_plans/query_plan_registry.h"
+
+namespace tavoline::testing {
+namespace {
+
+// A sales filter of one shop year, as the sales screen sends it.
+ValidSalesFilter one_year() {
+    return unfiltered_sales_filter({19723, 0}, {20089, 0});
+}
+
+const std::vector<SampleValue> kNoFilter = {std::monostate{}, std::monostate{}, std::monostate{}};
+
+// Sales insights: the two lists walk the table of their rows to pick a page and reach everything
+// else per row of the page through an index; the dashboard's waiting lists and the cancellation
+// times read only the orders they name.
+const QueryPlans insights_statements{{
+    {"a page of the sales orders",
+     sales_orders_page_sql(one_year(), 25, 100000),
+     kNoFilter,
+     {"orders"}},
+    {"the count of the sales orders",
+     "SELECT COUNT(*) FROM orders o WHERE " + sales_order_where(one_year()),
+     kNoFilter,
+     {"orders"}},
+    {"a page of the recent orders",
+     sales_orders_page_sql(dashboard_ranges(), 8, 0),
+     kNoFilter,
+     {"orders"}},
+    {"the cancellation times of a page",
+     kCancellationTimesSql,
+     {std::string("[\"order-1\",\"order-2\"]")}},
+    {"a page of the sales transactions",
+     sales_transactions_page_sql(one_year(), 25, 100000),
+     kNoFilter,
+     {"payments"}},
+    {"the orders ready and waiting",
+     "SELECT o.id, COALESCE(" + latest_order_audit_time("order_status_changed") +
+         ", o.updated_at) AS since_at, " + kOrderPaidSql + " AS paid, " + kOrderPieceCountSql +
+         " AS pc FROM orders o WHERE o.trashed_at IS NULL AND o.status IN ('ready') AND EXISTS "
+         "(SELECT 1 FROM order_pieces op WHERE op.order_id = o.id) LIMIT 20",
+     {}},
+    {"the cancellations of a period",
+     "SELECT COUNT(*) FROM (SELECT COALESCE(" + latest_order_audit_time("order_cancelled") +
+         ", o.updated_at) AS cancelled_at FROM orders o WHERE " +
+         cancelled_order_where(one_year()) + ")",
+     kNoFilter},
+    {"a year of payments by method",
+     "SELECT p.method, COUNT(*) FROM payments p JOIN orders o ON o.id = p.order_id WHERE " +
+         sales_payment_where_in_days(one_year(), "p.recorded_at") + " GROUP BY p.method",
+     kNoFilter,
+     {"payments"}},
+}};
+
+}  // namespace
+}  // namespace tavoline::testing
