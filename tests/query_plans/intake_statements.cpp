@@ -88,6 +88,17 @@ const QueryPlans intake_statements{{
      " action IN ('order_manual_discount','order_edited') ORDER BY created_at DESC,"
      "rowid DESC LIMIT 1",
      {std::string("order-1")}},
+    // The counter's customer lookup is a list of at most twenty: a name part can sit anywhere in
+    // the name, so it walks the customers; a phone is matched from its start.
+    {"customers by part of the name",
+     "SELECT id,name,phone,address FROM customers WHERE lower(name) LIKE ? ESCAPE '\\' "
+     "ORDER BY name LIMIT 20",
+     {std::string("%ravi%")},
+     {"customers"}},
+    {"customers by the start of the phone",
+     "SELECT id,name,phone,address FROM customers WHERE phone LIKE ? ORDER BY name LIMIT 20",
+     {std::string("98765%")},
+     {"customers"}},
 }};
 
 }  // namespace
