@@ -1,26 +1,80 @@
+// The order screen: the customer and the garment tiles in the main column, the summary in the
+// side column, all inside one group of controls that is disabled while a save runs.
+import { useCallback } from "react";
+import { useCatalogue } from "../catalogue/catalogue";
 import { Card } from "../primitives/card";
 import { useActivity } from "../shell/activity";
-import { NOT_AVAILABLE_TEXT } from "../shell/PendingSection";
 import { EmptyState } from "../shell/widgets/EmptyState";
 import { PageHeader } from "../shell/widgets/PageHeader";
+import { counterSearchCustomers } from "./commands";
+import { CustomerLookupPanel } from "./CustomerLookupPanel";
+import { useDraft } from "./draft";
+import { GarmentPicker } from "./GarmentPicker";
+import {
+  addPiece,
+  removeLine,
+  setDiscountText,
+  setLinePrice,
+  setQuantity,
+  type DraftCustomer,
+} from "./order-draft";
+import { OrderSummaryPanel } from "./OrderSummaryPanel";
+import { useOrderFlows } from "./use-order-flows";
 
-// The frame of the order page: the main column and the side column, inside one group of controls
-// that is disabled while the root is busy. Its panels arrive with the order screen.
 export function OrderPage() {
   const { busy } = useActivity();
+  const { catalogue } = useCatalogue();
+  const { draft, setDraft } = useDraft();
+  const flows = useOrderFlows();
+  const setCustomer = useCallback(
+    (customer: DraftCustomer) => setDraft((current) => ({ ...current, customer })),
+    [setDraft],
+  );
+  const onAdd = (key: string) => setDraft((current) => addPiece(current, key));
+  const onSetQuantity = (key: string, quantity: number) =>
+    setDraft((current) => setQuantity(current, key, quantity));
+
   return (
     <fieldset className="counter-fieldset" disabled={busy}>
       <div className="counter-layout">
         <div className="counter-main">
           <PageHeader title="New order" />
-          <Card>
-            <EmptyState message={NOT_AVAILABLE_TEXT} />
-          </Card>
+          <CustomerLookupPanel
+            customer={draft.customer}
+            onChange={setCustomer}
+            search={counterSearchCustomers}
+          />
+          {catalogue ? (
+            <GarmentPicker
+              catalogue={catalogue}
+              draft={draft}
+              onAdd={onAdd}
+              onSetQuantity={onSetQuantity}
+            />
+          ) : (
+            <Card>
+              <EmptyState message="Loading the rate card…" />
+            </Card>
+          )}
         </div>
         <aside className="counter-aside">
-          <Card>
-            <EmptyState message={NOT_AVAILABLE_TEXT} />
-          </Card>
+          {catalogue ? (
+            <OrderSummaryPanel
+              catalogue={catalogue}
+              draft={draft}
+              busy={busy}
+              actions={{
+                setQuantity: onSetQuantity,
+                removeLine: (key) => setDraft((current) => removeLine(current, key)),
+                setLinePrice: (key, paise, listPaise) =>
+                  setDraft((current) => setLinePrice(current, key, paise, listPaise)),
+                setDiscountText: (text) => setDraft((current) => setDiscountText(current, text)),
+                save: () => void flows.saveOrder(),
+                preview: () => void flows.previewDraftBill(),
+                clear: flows.clearDraft,
+              }}
+            />
+          ) : null}
         </aside>
       </div>
     </fieldset>

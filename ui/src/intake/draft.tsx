@@ -13,6 +13,7 @@ import {
 import { required } from "../shell/notices";
 import { useOnLock } from "../shell/session";
 import { emptyDraft, type OrderDraft } from "./order-draft";
+import { useOrderQuote } from "./use-order-quote";
 
 interface Draft {
   draft: OrderDraft;
@@ -24,6 +25,7 @@ const DraftContext = createContext<Draft | null>(null);
 export function DraftProvider(props: { children: ReactNode }) {
   const [draft, setDraft] = useState<OrderDraft>(emptyDraft);
   useOnLock(() => setDraft((current) => ({ ...current, quote: null, quoteFailure: "" })));
+  useOrderQuote(draft, setDraft);
   const value = useMemo(() => ({ draft, setDraft }), [draft]);
   return <DraftContext.Provider value={value}>{props.children}</DraftContext.Provider>;
 }

@@ -1,6 +1,7 @@
 import { ShoppingBasket } from "lucide-react";
-import { BOTH, type PageEntry } from "../shell/page-table";
+import { ADMIN, BOTH, type PageEntry } from "../shell/page-table";
 import { DraftMarker } from "./DraftMarker";
+import { EditBillScreen } from "./EditBillScreen";
 import { OrderPage } from "./OrderPage";
 
 export const intakePages: PageEntry[] = [
@@ -13,5 +14,14 @@ export const intakePages: PageEntry[] = [
     icon: ShoppingBasket,
     Screen: OrderPage,
     NavMarker: DraftMarker,
+  },
+  {
+    id: "editBill",
+    label: "Edit bill",
+    group: null,
+    position: 1005,
+    roles: ADMIN,
+    shownAs: "orders",
+    Screen: EditBillScreen,
   },
 ];

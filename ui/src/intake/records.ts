@@ -19,8 +19,64 @@ export interface OrderDetail {
   [field: string]: unknown;
 }
 
-export type Quote = Record<string, unknown>;
-export type OrderInput = Record<string, unknown>;
-export type SaveInput = Record<string, unknown>;
-export type EditOrderInput = Record<string, unknown>;
-export type CustomerMatch = Record<string, unknown>;
+export interface CustomerInput {
+  name: string;
+  phone: string;
+  customerId?: string;
+  address?: string;
+}
+
+export interface LineInput {
+  garmentId: string;
+  serviceId: string;
+  quantity: number;
+  unitPriceOverrideMinor?: number;
+}
+
+export interface OrderInput {
+  customer: CustomerInput;
+  items: LineInput[];
+  manualDiscountMinor?: number;
+}
+
+export interface QuoteLine {
+  garmentId: string;
+  serviceId: string;
+  garment: string;
+  service: string;
+  serviceKey: string;
+  quantity: number;
+  unitPriceMinor: number;
+  listPriceMinor: number;
+  lineTotalMinor: number;
+  rateVersion: number;
+}
+
+export interface Quote {
+  lines: QuoteLine[];
+  subtotalMinor: number;
+  discountPercentBp: number;
+  discountMinor: number;
+  manualDiscountMinor: number;
+  totalMinor: number;
+  pieceCount: number;
+  promisedAt: string;
+  catalogueVersion: string;
+}
+
+export interface SaveInput extends OrderInput {
+  reviewedQuote: Quote | null;
+  idempotencyKey: string;
+}
+
+export interface EditOrderInput extends OrderInput {
+  reason: string;
+  reviewedTotalMinor: number;
+}
+
+export interface CustomerMatch {
+  id: string;
+  name: string;
+  phone: string;
+  address: string | null;
+}

@@ -1,23 +1,27 @@
 // What the order screen asks of the root: saving the order being entered and sending its prints,
 // clearing it, and previewing its bill.
+import { useRef } from "react";
 import { EMPTY_REPRINT, usePrinting } from "../printing/print-jobs";
 import { useSavedOrderPrints } from "../printing/use-saved-order-prints";
 import { usePreview } from "../print_layout/preview";
 import { useActivity } from "../shell/activity";
 import { errorText } from "../shell/counter-client";
 import { useNotices } from "../shell/notices";
+import { SingleFlightGuard } from "../shell/single-flight-guard";
 import { counterSaveOrder } from "./commands";
 import { useDraft } from "./draft";
 import { emptyDraft, orderInputOf } from "./order-draft";
 import type { OrderDetail } from "./records";
 
-function saveRefusalText(refusal: unknown): string {
+export function saveRefusalText(refusal: unknown): string {
   const text = errorText(refusal);
   if (text.includes("already used for a different order draft")) {
     return "This order may already be saved. Check Orders / Pickup for the bill before saving again.";
   }
   if (text.includes("Review the refreshed quote")) return text;
-  return `Order save did not complete: ${text}. The same request key will be retained if you retry.`;
+  // A message that ends its own sentence is not given a second full stop.
+  const sentence = text.endsWith(".") ? text.slice(0, -1) : text;
+  return `Order save did not complete: ${sentence}. The same request key will be retained if you retry.`;
 }
 
 export function useOrderFlows() {
@@ -27,6 +31,8 @@ export function useOrderFlows() {
   const { setReprint } = usePrinting();
   const sendSavedOrderPrints = useSavedOrderPrints();
   const { previewDraftBill } = usePreview();
+  // One save at a time: a second press before the screen is disabled is dropped.
+  const saving = useRef(new SingleFlightGuard()).current;
 
   const clearDraft = () => {
     setDraft(emptyDraft());
@@ -35,7 +41,7 @@ export function useOrderFlows() {
     setNotice("");
   };
 
-  const saveOrder = async () => {
+  const save = async () => {
     setDraft((current) => ({ ...current, saveAttempted: true }));
     setBusy(true);
     setError("");
@@ -50,6 +56,9 @@ export function useOrderFlows() {
         });
       } catch (refusal) {
         setError(saveRefusalText(refusal));
+        if (errorText(refusal).includes("Review the refreshed quote")) {
+          setDraft((current) => ({ ...current, quoteRetry: current.quoteRetry + 1 }));
+        }
         return;
       }
       clearDraft();
@@ -60,7 +69,7 @@ export function useOrderFlows() {
   };
 
   return {
-    saveOrder,
+    saveOrder: () => saving.run(save),
     clearDraft,
     previewDraftBill: () => previewDraftBill(orderInputOf(draft)),
   };

@@ -1,6 +1,7 @@
 // The order detail page: one saved order with what is still at the shop and what is owed, the
 // pickup form that takes the payment and hands the garments over, and the bill's print and trash
 // actions.
+import { EditBillButton } from "../intake/EditBillButton";
 import type { OrderDetail } from "../intake/records";
 import { MoneyBlock } from "../payments/MoneyBlock";
 import { remainingPieces } from "../payments/pickup-payment";
@@ -112,6 +113,7 @@ function OrderDetailPage(props: { order: OrderDetail }) {
         >
           Print status
         </Button>
+        <EditBillButton order={props.order} />
         <TrashControls
           admin={account.role === "admin"}
           busy={busy}
