@@ -87,14 +87,7 @@ export function CustomerLookupPanel(props: {
           />
         </FormField>
       </div>
-      <FormField
-        label="Address (optional)"
-        hint={
-          customer.addressLocked
-            ? "This is the saved address. Correct it on the Customers screen."
-            : undefined
-        }
-      >
+      <FormField label="Address (optional)">
         <Input
           maxLength={300}
           autoComplete="street-address"
@@ -103,6 +96,11 @@ export function CustomerLookupPanel(props: {
           onChange={(event) => onChange({ ...customer, address: event.target.value })}
         />
       </FormField>
+      {customer.addressLocked ? (
+        <p className="m-0 text-counter-quiet-ink">
+          This is the saved address. Correct it on the Customers screen.
+        </p>
+      ) : null}
       {matches.length > 0 ? (
         <ul aria-label="Matching customers" className="m-0 grid list-none gap-2 p-0">
           {matches.map((match) => (

@@ -231,22 +231,25 @@ function LinePriceEditor(props: {
     );
   }
   return (
-    <FormField label="₹ each" hint={changed ? listText : undefined}>
-      <Input
-        autoFocus
-        inputMode="decimal"
-        value={text}
-        onChange={(event) => {
-          setText(event.target.value);
-          const paise = event.target.value.trim() === "" ? null : parseRupees(event.target.value);
-          if (paise !== null) props.onPrice(paise);
-        }}
-        onBlur={() => {
-          setOpen(false);
-          setText(rupeeInputText(quoted.unitPriceMinor));
-        }}
-      />
-    </FormField>
+    <div className="grid gap-1">
+      <FormField label="₹ each">
+        <Input
+          autoFocus
+          inputMode="decimal"
+          value={text}
+          onChange={(event) => {
+            setText(event.target.value);
+            const paise = event.target.value.trim() === "" ? null : parseRupees(event.target.value);
+            if (paise !== null) props.onPrice(paise);
+          }}
+          onBlur={() => {
+            setOpen(false);
+            setText(rupeeInputText(quoted.unitPriceMinor));
+          }}
+        />
+      </FormField>
+      {changed ? <p className="m-0 text-counter-quiet-ink">{listText}</p> : null}
+    </div>
   );
 }
 
