@@ -53,6 +53,24 @@ async function saveThroughCore(customer: Record<string, string>, key: string) {
   return saved.ok as { orderId: string; orderNumber: string };
 }
 
+// A new customer's order of `pieces` of one service, typed in and saved; the page is then on
+// the order's print progress.
+async function enterAndSave(
+  page: Page,
+  name: string,
+  phone: string,
+  service: string,
+  pieces: number,
+) {
+  await field(page, "Name").fill(name);
+  await field(page, "Mobile number").fill(phone);
+  for (let i = 0; i < pieces; i += 1) await chip(page, service).click();
+  const save = summary(page).getByRole("button", { name: "Save & Print" });
+  await expect.poll(() => save.isEnabled()).toBe(true);
+  await save.click();
+  await page.getByRole("button", { name: "← Order" }).waitFor();
+}
+
 // What the page last received from a command.
 function replies(page: Page, command: string) {
   const bodies: Array<{ ok?: Record<string, unknown>; err?: string }> = [];
@@ -206,12 +224,7 @@ describe("order entry", () => {
       .getByRole("navigation")
       .getByRole("button", { name: "New order" })
       .click();
-    await field(page, "Name").fill("Kiran Patil");
-    await field(page, "Mobile number").fill("9822012345");
-    await chip(page, "Iron").click();
-    await expect.poll(() => save.isEnabled()).toBe(true);
-    await save.click();
-    await page.getByRole("button", { name: "← Order" }).waitFor();
+    await enterAndSave(page, "Kiran Patil", "9822012345", "Iron", 1);
     expect(saves).toHaveLength(3);
     expect(saves[2].input.idempotencyKey).not.toBe(
       saves[0].input.idempotencyKey,
@@ -229,12 +242,7 @@ describe("payments and the bill edit of a saved order", () => {
     const page = await openSection(run, "staff", "New order");
     const payments = sentArgs(page, "counter_record_payment");
     const splits = sentArgs(page, "counter_record_split_payment");
-    await field(page, "Name").fill("Anil Shah");
-    await field(page, "Mobile number").fill("9811122233");
-    for (let i = 0; i < 5; i += 1) await chip(page, "Dry Clean").click();
-    const save = summary(page).getByRole("button", { name: "Save & Print" });
-    await expect.poll(() => save.isEnabled()).toBe(true);
-    await save.click();
+    await enterAndSave(page, "Anil Shah", "9811122233", "Dry Clean", 5);
     await page.getByRole("button", { name: "← Order" }).click();
 
     // ₹200.00 due: ₹50.00 in cash with no hand-over, pressed twice.
@@ -276,12 +284,7 @@ describe("payments and the bill edit of a saved order", () => {
 
   it("lets an administrator change a line and void a payment with a reason", async () => {
     const page = await openSection(run, "admin", "New order");
-    await field(page, "Name").fill("Leela Rao");
-    await field(page, "Mobile number").fill("9833344455");
-    for (let i = 0; i < 2; i += 1) await chip(page, "Dry Clean").click();
-    const save = summary(page).getByRole("button", { name: "Save & Print" });
-    await expect.poll(() => save.isEnabled()).toBe(true);
-    await save.click();
+    await enterAndSave(page, "Leela Rao", "9833344455", "Dry Clean", 2);
     await page.getByRole("button", { name: "← Order" }).click();
     await field(page, "Amount received now (₹)").fill("80");
     for (const box of await page.getByRole("checkbox").all())
