@@ -4,12 +4,7 @@ import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { invoke } from "./support/counter-bridge";
 import { useBrowserAndBridge } from "./support/fixture";
-import {
-  addAdminAndStaff,
-  errorLine,
-  openSection,
-  sentArgs,
-} from "./support/office-steps";
+import { addAdminAndStaff, errorLine, openSection, sentArgs } from "./support/office-steps";
 import { screenshot } from "./support/pages";
 
 const run = useBrowserAndBridge();
@@ -22,17 +17,13 @@ type Sent = Record<string, unknown> & { input: Record<string, unknown> };
 
 const noticeLine = (page: Page) => page.locator(".counter-notice");
 const summary = (page: Page) => page.getByLabel("Current order");
-const field = (page: Page, label: string) =>
-  page.getByLabel(label, { exact: true });
+const field = (page: Page, label: string) => page.getByLabel(label, { exact: true });
 
 // The seeded shirt line of the rate card: Dry Clean ₹40.00 and Iron ₹10.00 a piece.
 let shirt = "";
 async function learnShirt() {
-  const catalogue = (await invoke(run.bridge, "counter_get_catalogue"))
-    .ok as Catalogue;
-  shirt =
-    catalogue.garments.find((garment) => garment.id === "g-shirt")?.nameEn ??
-    "";
+  const catalogue = (await invoke(run.bridge, "counter_get_catalogue")).ok as Catalogue;
+  shirt = catalogue.garments.find((garment) => garment.id === "g-shirt")?.nameEn ?? "";
   expect(shirt).not.toBe("");
 }
 const chip = (page: Page, service: string) =>
@@ -75,8 +66,7 @@ async function enterAndSave(
 function replies(page: Page, command: string) {
   const bodies: Array<{ ok?: Record<string, unknown>; err?: string }> = [];
   page.on("response", async (response) => {
-    if (response.url().endsWith(`/invoke/${command}`))
-      bodies.push(await response.json());
+    if (response.url().endsWith(`/invoke/${command}`)) bodies.push(await response.json());
   });
   return bodies;
 }
@@ -109,9 +99,7 @@ describe("order entry", () => {
     await expect(address.inputValue()).resolves.toBe("Kothrud, Pune");
     await expect(address.getAttribute("readonly")).resolves.not.toBeNull();
     await page
-      .getByText(
-        "This is the saved address. Correct it on the Customers screen.",
-      )
+      .getByText("This is the saved address. Correct it on the Customers screen.")
       .waitFor();
     await expect(matches.count()).resolves.toBe(0);
 
@@ -123,22 +111,16 @@ describe("order entry", () => {
 
     // The tile shows the garment's picture, loaded from the embedded files.
     const picture = page.getByRole("listitem", { name: shirt }).locator("img");
-    await expect(picture.getAttribute("src")).resolves.toBe(
-      "/garments/shirt-only-transparent.png",
-    );
+    await expect(picture.getAttribute("src")).resolves.toBe("/garments/shirt-only-transparent.png");
     await expect
-      .poll(() =>
-        picture.evaluate((image: HTMLImageElement) => image.naturalWidth),
-      )
+      .poll(() => picture.evaluate((image: HTMLImageElement) => image.naturalWidth))
       .toBeGreaterThan(0);
 
     quotes.length = 0;
     for (let i = 0; i < 3; i += 1) await chip(page, "Dry Clean").click();
     await chip(page, "Iron").click();
     await chip(page, "Iron").click();
-    await expect(chip(page, "Dry Clean").textContent()).resolves.toContain(
-      "×3",
-    );
+    await expect(chip(page, "Dry Clean").textContent()).resolves.toContain("×3");
     await expect
       .poll(() =>
         summary(page)
@@ -157,21 +139,15 @@ describe("order entry", () => {
       customerId: expect.any(String),
     });
 
-    await summary(page)
-      .getByRole("button", { name: "Give a discount" })
-      .click();
+    await summary(page).getByRole("button", { name: "Give a discount" }).click();
     await summary(page).getByRole("button", { name: "10%" }).click();
-    await expect(
-      field(page, "Discount on this bill (₹)").inputValue(),
-    ).resolves.toBe("14.00");
+    await expect(field(page, "Discount on this bill (₹)").inputValue()).resolves.toBe("14.00");
     await summary(page).getByText("-₹14.00").waitFor();
     await summary(page).getByText("₹126.00").waitFor();
     await screenshot(page, "order-entry");
 
     // A double press saves one order and the page moves to its print progress.
-    await summary(page)
-      .getByRole("button", { name: "Save & Print" })
-      .dblclick();
+    await summary(page).getByRole("button", { name: "Save & Print" }).dblclick();
     await page.getByRole("button", { name: "← Order" }).waitFor();
     expect(saves).toHaveLength(1);
     expect(saves[0].input).toMatchObject({
@@ -222,19 +198,14 @@ describe("order entry", () => {
     const second = saveReplies.at(-1)?.ok as { orderNumber: string };
 
     // The next order is a new one, under a new key.
-    await page
-      .getByRole("navigation")
-      .getByRole("button", { name: "New order" })
-      .click();
+    await page.getByRole("navigation").getByRole("button", { name: "New order" }).click();
     await enterAndSave(page, "Kiran Patil", "9822012345", "Iron", 1);
     expect(saves).toHaveLength(3);
-    expect(saves[2].input.idempotencyKey).not.toBe(
-      saves[0].input.idempotencyKey,
-    );
+    expect(saves[2].input.idempotencyKey).not.toBe(saves[0].input.idempotencyKey);
     await expect.poll(() => saveReplies.length).toBe(2);
-    expect(
-      (saveReplies.at(-1)?.ok as { orderNumber: string }).orderNumber,
-    ).not.toBe(second.orderNumber);
+    expect((saveReplies.at(-1)?.ok as { orderNumber: string }).orderNumber).not.toBe(
+      second.orderNumber,
+    );
     await page.close();
   });
 });
@@ -249,8 +220,7 @@ describe("payments and the bill edit of a saved order", () => {
 
     // ₹200.00 due: ₹50.00 in cash with no hand-over, pressed twice.
     const money = page.getByRole("region", { name: "Money" });
-    for (const box of await money.getByRole("checkbox").all())
-      await box.uncheck();
+    for (const box of await money.getByRole("checkbox").all()) await box.uncheck();
     await field(page, "Amount received now (₹)").fill("50");
     await money.getByRole("button", { name: "Receive ₹50.00" }).dblclick();
     await noticeLine(page).getByText("Received ₹50.00.").waitFor();
@@ -259,8 +229,7 @@ describe("payments and the bill edit of a saved order", () => {
     await expect(history.getByRole("listitem").count()).resolves.toBe(1);
 
     // The rest as Cash + UPI, still handing nothing over.
-    for (const box of await money.getByRole("checkbox").all())
-      await box.uncheck();
+    for (const box of await money.getByRole("checkbox").all()) await box.uncheck();
     await money
       .getByRole("group", { name: "Payment method" })
       .getByRole("button", {
@@ -269,12 +238,8 @@ describe("payments and the bill edit of a saved order", () => {
       .click();
     await field(page, "Cash amount (₹)").fill("100");
     await field(page, "UPI amount (₹)").fill("50");
-    await money
-      .getByRole("button", { name: "Receive ₹100.00 Cash + ₹50.00 UPI" })
-      .click();
-    await noticeLine(page)
-      .getByText("Received ₹150.00 (₹100.00 Cash + ₹50.00 UPI).")
-      .waitFor();
+    await money.getByRole("button", { name: "Receive ₹100.00 Cash + ₹50.00 UPI" }).click();
+    await noticeLine(page).getByText("Received ₹150.00 (₹100.00 Cash + ₹50.00 UPI).").waitFor();
     expect(splits).toHaveLength(1);
     await expect(history.getByRole("listitem").count()).resolves.toBe(3);
     await expect(
@@ -289,39 +254,29 @@ describe("payments and the bill edit of a saved order", () => {
     await enterAndSave(page, "Leela Rao", "9833344455", "Dry Clean", 2);
     await page.getByRole("button", { name: "← Order" }).click();
     await field(page, "Amount received now (₹)").fill("80");
-    for (const box of await page.getByRole("checkbox").all())
-      await box.uncheck();
+    for (const box of await page.getByRole("checkbox").all()) await box.uncheck();
     await page.getByRole("button", { name: "Receive ₹80.00" }).click();
     await noticeLine(page).getByText("Received ₹80.00.").waitFor();
 
     // One shirt fewer at a lower price: the new total is below what was paid.
-    const edits = sentArgs(page, "counter_edit_order") as Array<
-      Record<string, unknown>
-    >;
+    const edits = sentArgs(page, "counter_edit_order") as Array<Record<string, unknown>>;
     await page.getByRole("button", { name: "Edit bill" }).click();
     const line = `${shirt} · Dry Clean`;
     await field(page, `Quantity for ${line}`).fill("1");
     await field(page, `Price each for ${line}`).fill("30");
     await page.getByText("To give back").waitFor();
     await expect(
-      page
-        .getByText("To give back")
-        .locator("xpath=following-sibling::dd[1]")
-        .textContent(),
+      page.getByText("To give back").locator("xpath=following-sibling::dd[1]").textContent(),
     ).resolves.toBe("₹50.00");
     const saveChanges = page.getByRole("button", { name: "Save changes" });
     await field(page, "Reason for the change").fill("ok");
     await expect(saveChanges.isDisabled()).resolves.toBe(true);
-    await field(page, "Reason for the change").fill(
-      "Customer took one shirt back",
-    );
+    await field(page, "Reason for the change").fill("Customer took one shirt back");
     await expect.poll(() => saveChanges.isEnabled()).toBe(true);
     await screenshot(page, "bill-edit");
     await saveChanges.click();
     await noticeLine(page)
-      .getByText(
-        "Bill updated. Reprint the bill or tags if the customer needs new copies.",
-      )
+      .getByText("Bill updated. Reprint the bill or tags if the customer needs new copies.")
       .waitFor();
     expect(edits).toHaveLength(1);
     expect(edits[0].input).toMatchObject({
@@ -347,15 +302,10 @@ describe("payments and the bill edit of a saved order", () => {
     await panel.getByLabel("Reason for voiding").fill("Paid twice by mistake");
     await confirm.click();
     await noticeLine(page)
-      .getByText(
-        "Payment voided. Give the money back to the customer if it was already taken.",
-      )
+      .getByText("Payment voided. Give the money back to the customer if it was already taken.")
       .waitFor();
     const money = page.getByRole("region", { name: "Money" });
-    await money
-      .getByRole("list", { name: "Payment history" })
-      .getByText("Cancelled")
-      .waitFor();
+    await money.getByRole("list", { name: "Payment history" }).getByText("Cancelled").waitFor();
     await page.close();
   });
 });
