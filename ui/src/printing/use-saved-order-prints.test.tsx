@@ -18,7 +18,9 @@ vi.mock(
   "../shell/commands",
   async () => (await import("../test-support/signed-in")).signedInShellCommands,
 );
-vi.mock("../catalogue/commands", () => ({ counterGetCatalogue: vi.fn(async () => ({})) }));
+vi.mock("../catalogue/commands", () => ({
+  counterGetCatalogue: vi.fn(async () => ({ garments: [], services: [], rates: [] })),
+}));
 vi.mock("./commands", () => ({
   counterListPrintJobs: vi.fn(async () => []),
   counterDispatchPrintJobs: vi.fn(),

@@ -14,7 +14,9 @@ vi.mock(
   "../shell/commands",
   async () => (await import("../test-support/signed-in")).signedInShellCommands,
 );
-vi.mock("../catalogue/commands", () => ({ counterGetCatalogue: vi.fn(async () => ({})) }));
+vi.mock("../catalogue/commands", () => ({
+  counterGetCatalogue: vi.fn(async () => ({ garments: [], services: [], rates: [] })),
+}));
 vi.mock("../intake/commands", () => ({ counterGetOrder: vi.fn(async () => ORDER) }));
 vi.mock("../printing/commands", () => ({ counterListPrintJobs: vi.fn(async () => []) }));
 vi.mock("./commands", () => ({
