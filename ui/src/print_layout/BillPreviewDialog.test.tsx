@@ -118,7 +118,9 @@ describe("the bill preview dialog", () => {
   it("offers no printing for a draft, and closes", async () => {
     vi.mocked(counterPreviewDraftBill).mockResolvedValue(LAYOUT);
     await signedIn();
-    await act(() => previews.previewDraftBill({ customer: { name: "Ravi" } }));
+    await act(() =>
+      previews.previewDraftBill({ customer: { name: "Ravi", phone: "" }, items: [] }),
+    );
     expect(title()).toBe("Bill preview");
     expect(button("Print this bill")).toBeUndefined();
     await act(async () => button("Close").click());
