@@ -5,7 +5,7 @@ import { useEffect, useState } from "react";
 import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
 import { Input } from "../primitives/input";
-import { errorText } from "../shell/counter-client";
+import { useDebouncedRequest } from "../shell/use-debounced-request";
 import { FormField } from "../shell/widgets/FormField";
 import { customerSearchText, pickCustomer, typeCustomerField } from "./customer-lookup-model";
 import type { DraftCustomer } from "./order-draft";
@@ -22,28 +22,18 @@ function useCustomerMatches(
   const [matches, setMatches] = useState<CustomerMatch[]>([]);
   const [lookupError, setLookupError] = useState("");
   useEffect(() => {
-    if (searchText === "") {
-      setMatches([]);
-      return;
-    }
-    let stale = false;
-    const timer = setTimeout(() => {
-      search(searchText).then(
-        (found) => {
-          if (stale) return;
-          setMatches(found);
-          setLookupError("");
-        },
-        (failure: unknown) => {
-          if (!stale) setLookupError(errorText(failure));
-        },
-      );
-    }, LOOKUP_DELAY_MS);
-    return () => {
-      stale = true;
-      clearTimeout(timer);
-    };
-  }, [searchText, search]);
+    if (searchText === "") setMatches([]);
+  }, [searchText]);
+  useDebouncedRequest(
+    searchText === "" ? null : searchText,
+    LOOKUP_DELAY_MS,
+    () => search(searchText),
+    (found) => {
+      setMatches(found);
+      setLookupError("");
+    },
+    setLookupError,
+  );
   return { matches, setMatches, lookupError };
 }
 

@@ -9,10 +9,10 @@ import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
 import { Input } from "../primitives/input";
 import { Select } from "../primitives/select";
-import { errorText } from "../shell/counter-client";
 import { formatInr } from "../shell/format/money";
 import { useNavigation } from "../shell/navigation-context";
 import { useNotices } from "../shell/notices";
+import { useDebouncedRequest } from "../shell/use-debounced-request";
 import { FormField } from "../shell/widgets/FormField";
 import { PageHeader } from "../shell/widgets/PageHeader";
 import { useOpenOrder } from "../tracking/open-order";
@@ -50,30 +50,21 @@ function useEditQuote(inputText: string | null) {
   const [quote, setQuote] = useState<Quote | null>(null);
   const [quoteError, setQuoteError] = useState("");
   useEffect(() => {
-    if (inputText === null) {
-      setQuote(null);
-      return;
-    }
-    let stale = false;
-    const timer = setTimeout(() => {
-      counterQuoteOrder(JSON.parse(inputText)).then(
-        (fresh) => {
-          if (stale) return;
-          setQuote(fresh);
-          setQuoteError("");
-        },
-        (failure: unknown) => {
-          if (stale) return;
-          setQuote(null);
-          setQuoteError(errorText(failure));
-        },
-      );
-    }, EDIT_QUOTE_DELAY_MS);
-    return () => {
-      stale = true;
-      clearTimeout(timer);
-    };
+    if (inputText === null) setQuote(null);
   }, [inputText]);
+  useDebouncedRequest(
+    inputText,
+    EDIT_QUOTE_DELAY_MS,
+    () => counterQuoteOrder(JSON.parse(inputText ?? "null")),
+    (fresh) => {
+      setQuote(fresh);
+      setQuoteError("");
+    },
+    (text) => {
+      setQuote(null);
+      setQuoteError(text);
+    },
+  );
   return { quote, quoteError };
 }
 

@@ -1,6 +1,5 @@
 // The garment tiles of the order screen, each with a chip per service that can be ordered; a
 // chip adds one piece, its minus button takes one away.
-import { Minus } from "lucide-react";
 import { useState } from "react";
 import type { CatalogueGarment, CatalogueSnapshot } from "../catalogue/records";
 import { Button } from "../primitives/button";
@@ -33,7 +32,7 @@ export function GarmentPicker(props: {
       .reduce((sum, line) => sum + line.quantity, 0);
 
   return (
-    <Card className="grid gap-4" aria-label="Garments">
+    <Card className="grid gap-4">
       {sections.length > 1 ? (
         <div role="group" aria-label="Section" className="flex flex-wrap items-center gap-2">
           <span className="font-semibold">Section</span>
@@ -107,7 +106,7 @@ export function GarmentPicker(props: {
                       aria-label={`Remove one ${tile.garment.nameEn} ${service.name}`}
                       onClick={() => props.onSetQuantity(key, quantity - 1)}
                     >
-                      <Minus size={16} />
+                      −
                     </Button>
                   ) : null}
                 </div>

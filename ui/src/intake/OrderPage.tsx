@@ -2,9 +2,7 @@
 // side column, all inside one group of controls that is disabled while a save runs.
 import { useCallback } from "react";
 import { useCatalogue } from "../catalogue/catalogue";
-import { Card } from "../primitives/card";
 import { useActivity } from "../shell/activity";
-import { EmptyState } from "../shell/widgets/EmptyState";
 import { PageHeader } from "../shell/widgets/PageHeader";
 import { counterSearchCustomers } from "./commands";
 import { CustomerLookupPanel } from "./CustomerLookupPanel";
@@ -51,11 +49,7 @@ export function OrderPage() {
               onAdd={onAdd}
               onSetQuantity={onSetQuantity}
             />
-          ) : (
-            <Card>
-              <EmptyState message="Loading the rate card…" />
-            </Card>
-          )}
+          ) : null}
         </div>
         <aside className="counter-aside">
           {catalogue ? (

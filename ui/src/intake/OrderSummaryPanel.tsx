@@ -1,7 +1,6 @@
 // The right-hand column of the order screen: the lines with their quantities and bill prices,
 // the discount, the totals and Save & Print. It only shows the draft and reports what the user
 // does; the screen changes the draft.
-import { Minus, Plus, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import type { CatalogueSnapshot } from "../catalogue/records";
 import { Button } from "../primitives/button";
@@ -67,7 +66,7 @@ export function OrderSummaryPanel(props: {
       {lines.length === 0 ? (
         <p className="m-0">Tap a service on a garment to add it.</p>
       ) : (
-        <ul aria-label="Lines" className="m-0 grid list-none gap-3 p-0">
+        <ul className="m-0 grid list-none gap-3 p-0">
           {lines.map((line) => (
             <SummaryLine
               key={line.key}
@@ -152,7 +151,7 @@ function SummaryLine(props: {
           aria-label={`Remove ${name}`}
           onClick={() => actions.removeLine(line.key)}
         >
-          <X size={16} />
+          ×
         </Button>
       </div>
       <p className="m-0">
@@ -167,7 +166,7 @@ function SummaryLine(props: {
           aria-label={`Fewer ${name}`}
           onClick={() => actions.setQuantity(line.key, line.quantity - 1)}
         >
-          <Minus size={16} />
+          −
         </Button>
         <Input
           type="number"
@@ -186,13 +185,12 @@ function SummaryLine(props: {
           aria-label={`More ${name}`}
           onClick={() => actions.setQuantity(line.key, line.quantity + 1)}
         >
-          <Plus size={16} />
+          +
         </Button>
       </div>
       {props.lastQuoted ? (
         <LinePriceEditor
           key={props.lastQuoted.listPriceMinor}
-          name={name}
           quoted={props.lastQuoted}
           onPrice={(paise) =>
             actions.setLinePrice(line.key, paise, props.lastQuoted?.listPriceMinor ?? paise)
@@ -205,11 +203,7 @@ function SummaryLine(props: {
 
 // The bill price of one line. Every readable edit takes effect at once; leaving the field closes
 // it. The core refuses a price it will not take.
-function LinePriceEditor(props: {
-  name: string;
-  quoted: QuoteLine;
-  onPrice: (paise: number) => void;
-}) {
+function LinePriceEditor(props: { quoted: QuoteLine; onPrice: (paise: number) => void }) {
   const { quoted } = props;
   const [open, setOpen] = useState(false);
   const [text, setText] = useState(rupeeInputText(quoted.unitPriceMinor));
@@ -220,7 +214,6 @@ function LinePriceEditor(props: {
       <Button
         variant="link"
         className="min-h-12 justify-start px-0"
-        aria-label={`Change price of ${props.name}`}
         onClick={() => {
           setText(rupeeInputText(quoted.unitPriceMinor));
           setOpen(true);

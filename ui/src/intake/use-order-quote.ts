@@ -2,8 +2,8 @@
 // the quote at once and asks again 140 ms after the user stops, so typing a name letter by letter
 // costs one request. A reply for a draft that has changed since is dropped, so the quote shown is
 // always the one a save sends as reviewed.
-import { useEffect, useRef, type Dispatch, type SetStateAction } from "react";
-import { errorText } from "../shell/counter-client";
+import { useEffect, type Dispatch, type SetStateAction } from "react";
+import { useDebouncedRequest } from "../shell/use-debounced-request";
 import { useSession } from "../shell/session";
 import { counterQuoteOrder } from "./commands";
 import { draftLines, orderInputOf, quoteSignature, type OrderDraft } from "./order-draft";
@@ -12,10 +12,9 @@ export const QUOTE_DELAY_MS = 140;
 
 export function useOrderQuote(draft: OrderDraft, setDraft: Dispatch<SetStateAction<OrderDraft>>) {
   const { account } = useSession();
-  const accountId = account?.id ?? null;
-  const signature = quoteSignature(draft, accountId);
-  const latest = useRef(draft);
-  latest.current = draft;
+  const signature = quoteSignature(draft, account?.id ?? null);
+  const askable =
+    account !== null && draft.customer.name.trim() !== "" && draftLines(draft).length > 0;
 
   useEffect(() => {
     setDraft((current) =>
@@ -23,25 +22,13 @@ export function useOrderQuote(draft: OrderDraft, setDraft: Dispatch<SetStateActi
         ? current
         : { ...current, quote: null, quoteFailure: "" },
     );
-    const asked = latest.current;
-    if (accountId === null || asked.customer.name.trim() === "" || draftLines(asked).length === 0) {
-      return;
-    }
-    let stale = false;
-    const timer = setTimeout(() => {
-      counterQuoteOrder(orderInputOf(asked)).then(
-        (quote) => {
-          if (!stale) setDraft((current) => ({ ...current, quote, quoteFailure: "" }));
-        },
-        (failure: unknown) => {
-          if (!stale) setDraft((current) => ({ ...current, quoteFailure: errorText(failure) }));
-        },
-      );
-    }, QUOTE_DELAY_MS);
-    return () => {
-      stale = true;
-      clearTimeout(timer);
-    };
-    // The signature holds everything the quote depends on.
-  }, [signature, accountId, setDraft]);
+  }, [signature, setDraft]);
+
+  useDebouncedRequest(
+    askable ? signature : null,
+    QUOTE_DELAY_MS,
+    () => counterQuoteOrder(orderInputOf(draft)),
+    (quote) => setDraft((current) => ({ ...current, quote, quoteFailure: "" })),
+    (text) => setDraft((current) => ({ ...current, quoteFailure: text })),
+  );
 }
