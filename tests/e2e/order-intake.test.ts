@@ -219,8 +219,8 @@ describe("payments and the bill edit of a saved order", () => {
     await page.getByRole("button", { name: "← Order" }).click();
 
     // ₹200.00 due: ₹50.00 in cash with no hand-over, pressed twice.
-    const money = page.getByRole("region", { name: "Money" });
-    for (const box of await money.getByRole("checkbox").all()) await box.uncheck();
+    const money = page.getByRole("region", { name: "Payment" });
+    for (const box of await page.getByRole("checkbox").all()) await box.uncheck();
     await field(page, "Amount received now (₹)").fill("50");
     await money.getByRole("button", { name: "Receive ₹50.00" }).dblclick();
     await noticeLine(page).getByText("Received ₹50.00.").waitFor();
@@ -229,7 +229,7 @@ describe("payments and the bill edit of a saved order", () => {
     await expect(history.getByRole("listitem").count()).resolves.toBe(1);
 
     // The rest as Cash + UPI, still handing nothing over.
-    for (const box of await money.getByRole("checkbox").all()) await box.uncheck();
+    for (const box of await page.getByRole("checkbox").all()) await box.uncheck();
     await money
       .getByRole("group", { name: "Payment method" })
       .getByRole("button", {
@@ -304,7 +304,7 @@ describe("payments and the bill edit of a saved order", () => {
     await noticeLine(page)
       .getByText("Payment voided. Give the money back to the customer if it was already taken.")
       .waitFor();
-    const money = page.getByRole("region", { name: "Money" });
+    const money = page.getByRole("region", { name: "Payment" });
     await money.getByRole("list", { name: "Payment history" }).getByText("Cancelled").waitFor();
     await page.close();
   });
