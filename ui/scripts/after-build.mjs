@@ -5,7 +5,9 @@ import { copyFileSync, mkdirSync, readdirSync, readFileSync, statSync } from "no
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 
-const SCRIPT_GZIP_LIMIT = 100 * 1000;
+// A guard against a large library slipping in, sized for every screen of the program (the order
+// screens alone brought it to about 104 kB); raise it only for screens, never for a dependency.
+const SCRIPT_GZIP_LIMIT = 140 * 1000;
 const PICTURES_LIMIT = 3 * 1000 * 1000;
 const ui = new URL("..", import.meta.url).pathname;
 const dist = join(ui, "..", "dist-desktop");
