@@ -231,8 +231,11 @@ int main(int argc, char** argv) {
         {"ready", "ready"},     {"balance_due", "balanceDue"},
         {"overdue", "overdue"}, {"in_process", "inProcess"},
         {"today", "today"},     {"collected", "collected"}};
-    for (const auto& [filter, member] : filters) {
-        const std::int64_t total = counts.value(member, std::int64_t{0});
+    for (const auto& entry : filters) {
+        // Named, not bound: the lambda below captures it, which clang's C++20 does not allow
+        // for a structured binding.
+        const char* filter = entry.first;
+        const std::int64_t total = counts.value(entry.second, std::int64_t{0});
         for (bool deepest : {false, true}) {
             const std::int64_t offset = deepest ? std::max<std::int64_t>(0, total - 50) : 0;
             figures.push_back(measure(
