@@ -5,14 +5,7 @@ import type { Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { invoke, type RunningBridge } from "./support/counter-bridge";
 import { useBrowserAndBridge } from "./support/fixture";
-import {
-  ADMIN,
-  STAFF,
-  errorLine,
-  noticeLine,
-  openSection,
-  sentArgs,
-} from "./support/office-steps";
+import { ADMIN, STAFF, errorLine, noticeLine, openSection, sentArgs } from "./support/office-steps";
 import { screenshot } from "./support/pages";
 import { choose, signIn } from "./support/shell-steps";
 
@@ -61,29 +54,21 @@ const trashOrders: SavedOrder[] = [];
 
 beforeAll(async () => {
   const bridge = run.bridge;
-  expect(
-    (await invoke(bridge, "counter_setup_admin", { input: ADMIN })).err,
-  ).toBeUndefined();
-  expect(
-    (await invoke(bridge, "counter_create_staff", { input: STAFF })).err,
-  ).toBeUndefined();
+  expect((await invoke(bridge, "counter_setup_admin", { input: ADMIN })).err).toBeUndefined();
+  expect((await invoke(bridge, "counter_create_staff", { input: STAFF })).err).toBeUndefined();
   raviOrder = await saveOrder(bridge, ravi, [SHIRT_DRY_CLEAN, SHIRT_IRON]);
   meeraOrder = await saveOrder(bridge, meera, [SHIRT_DRY_CLEAN, SHIRT_IRON]);
   // 51 orders of one customer: one full page and one more row.
   for (let i = 0; i < 51; i++) await saveOrder(bridge, bulk, [SHIRT_IRON]);
   for (const name of ["Trash One", "Trash Two", "Trash Three"]) {
-    trashOrders.push(
-      await saveOrder(bridge, { name, phone: "9000000099" }, [SHIRT_IRON]),
-    );
+    trashOrders.push(await saveOrder(bridge, { name, phone: "9000000099" }, [SHIRT_IRON]));
   }
   expect((await invoke(bridge, "counter_lock")).err).toBeUndefined();
 }, 60_000);
 
 const orderList = (page: Page) => page.getByRole("list", { name: "Orders" });
-const openButtons = (page: Page) =>
-  orderList(page).getByRole("button", { name: /^Open bill / });
-const search = (page: Page) =>
-  page.getByLabel("Search bill number, phone, name or tag ID");
+const openButtons = (page: Page) => orderList(page).getByRole("button", { name: /^Open bill / });
+const search = (page: Page) => page.getByLabel("Search bill number, phone, name or tag ID");
 const segment = (page: Page, label: string) =>
   page
     .getByRole("group", { name: "Which orders" })
@@ -118,9 +103,7 @@ describe("the Orders / Pickup page", () => {
     await page.clock.runFor(1);
     await page.clock.resume();
     await expect.poll(() => shownBills(page)).toEqual([meeraOrder.orderNumber]);
-    expect(searches).toEqual([
-      { query: "Meera", offset: 0, limit: 50, filter: "all" },
-    ]);
+    expect(searches).toEqual([{ query: "Meera", offset: 0, limit: 50, filter: "all" }]);
     await orderList(page).getByText("Name", { exact: true }).waitFor();
     await page.getByText("Searching all orders").waitFor();
 
@@ -140,9 +123,7 @@ describe("the Orders / Pickup page", () => {
     expect(await openButtons(page).count()).toBe(0);
 
     await search(page).fill("zzz-nobody");
-    await page
-      .getByText("No order matches. Check the number or search by phone.")
-      .waitFor();
+    await page.getByText("No order matches. Check the number or search by phone.").waitFor();
     await page.getByRole("button", { name: "Clear" }).click();
     await expect.poll(() => openButtons(page).count()).toBe(50);
     await page.close();
@@ -181,13 +162,13 @@ describe("the Orders / Pickup page", () => {
     await expect.poll(() => openButtons(page).count()).toBe(51);
     await loadMore.waitFor({ state: "detached" });
     // One request for the next page; a refresh of the first page may come and go meanwhile.
-    expect(
-      (searches as { offset: number }[]).filter((sent) => sent.offset !== 0),
-    ).toEqual([{ query: bulk.phone, offset: 50, limit: 50, filter: "all" }]);
+    expect((searches as { offset: number }[]).filter((sent) => sent.offset !== 0)).toEqual([
+      { query: bulk.phone, offset: 50, limit: 50, filter: "all" },
+    ]);
     // All 51 were received today: one group.
-    await expect(
-      orderList(page).getByRole("heading").allTextContents(),
-    ).resolves.toEqual(["Today"]);
+    await expect(orderList(page).getByRole("heading").allTextContents()).resolves.toEqual([
+      "Today",
+    ]);
     await page.close();
   });
 
@@ -197,25 +178,16 @@ describe("the Orders / Pickup page", () => {
     await expect
       .poll(() => segment(page, "Not collected").textContent())
       .toBe(`Not collected${total}`);
-    await expect
-      .poll(() => segment(page, "Collected").textContent())
-      .toBe("Collected0");
-    await expect
-      .poll(() => segment(page, "All").textContent())
-      .toBe(`All${total}`);
+    await expect.poll(() => segment(page, "Collected").textContent()).toBe("Collected0");
+    await expect.poll(() => segment(page, "All").textContent()).toBe(`All${total}`);
     await segment(page, "Collected").click();
     await page.getByText("No order has been collected yet.").waitFor();
-    expect(await segment(page, "Collected").getAttribute("aria-pressed")).toBe(
-      "true",
-    );
+    expect(await segment(page, "Collected").getAttribute("aria-pressed")).toBe("true");
     await segment(page, "All").click();
     await expect.poll(() => openButtons(page).count()).toBe(50);
     // A row previews its own bill.
     const [firstBill] = await shownBills(page);
-    await orderList(page)
-      .getByRole("button", { name: "Preview" })
-      .first()
-      .click();
+    await orderList(page).getByRole("button", { name: "Preview" }).first().click();
     const preview = page.getByRole("dialog", { name: `Bill ${firstBill}` });
     await preview.getByRole("button", { name: "Close" }).click();
     await screenshot(page, "orders-pickup");
@@ -244,9 +216,7 @@ describe("the order detail page", () => {
     await expect.poll(() => ticks.count()).toBe(2);
     // Both lines start ticked: they are the last pieces, so the whole balance is suggested.
     const amount = detail.getByLabel("Amount received now (₹)");
-    expect(await amount.inputValue()).toBe(
-      (raviOrder.balanceMinor / 100).toFixed(2),
-    );
+    expect(await amount.inputValue()).toBe((raviOrder.balanceMinor / 100).toFixed(2));
     await screenshot(page, "order-detail");
     await detail.getByRole("button", { name: "Preview bill" }).click();
     const preview = page.getByRole("dialog", {
@@ -256,9 +226,7 @@ describe("the order detail page", () => {
     await preview.getByRole("button", { name: "Close" }).click();
     await preview.waitFor({ state: "detached" });
 
-    await detail
-      .getByRole("button", { name: /^Receive .* and hand over 3 pieces$/ })
-      .click();
+    await detail.getByRole("button", { name: /^Receive .* and hand over 3 pieces$/ }).click();
     await expect
       .poll(() => noticeLine(page).textContent())
       .toMatch(/3 pieces handed over\. Order collected\.$/);
@@ -266,10 +234,7 @@ describe("the order detail page", () => {
     await expect.poll(() => items.getByText("Taken").count()).toBe(2);
     expect(await detail.getByRole("checkbox").count()).toBe(0);
     expect(await detail.getByLabel("Amount received now (₹)").count()).toBe(0);
-    await detail
-      .getByRole("list", { name: "Payment history" })
-      .getByText("Cash")
-      .waitFor();
+    await detail.getByRole("list", { name: "Payment history" }).getByText("Cash").waitFor();
 
     // Back to the list: the order is collected there too.
     await detail.getByRole("button", { name: "← Orders" }).click();
@@ -292,9 +257,7 @@ describe("the order detail page", () => {
         name: /^Receive .* Cash \+ .* UPI and hand over 3 pieces$/,
       })
       .click();
-    await expect
-      .poll(() => noticeLine(page).textContent())
-      .toMatch(/Order collected\.$/);
+    await expect.poll(() => noticeLine(page).textContent()).toMatch(/Order collected\.$/);
     expect(splits).toMatchObject([
       {
         orderId: meeraOrder.orderId,
@@ -328,25 +291,19 @@ describe("the trash", () => {
       const requests = sentArgs(page, "counter_request_order_trash");
       await form.getByRole("button", { name: "Send to the owner" }).click();
       await form.getByText("Enter a reason of 3 to 200 characters.").waitFor();
-      await form
-        .getByLabel("Why should this bill be trashed?")
-        .fill("  Added by mistake  ");
+      await form.getByLabel("Why should this bill be trashed?").fill("  Added by mistake  ");
       await form.getByRole("button", { name: "Send to the owner" }).click();
       await expect
         .poll(() => noticeLine(page).textContent())
         .toBe(
           `Order ${order.orderNumber} was sent to the owner to be trashed. It still counts in sales until they approve.`,
         );
-      expect(requests).toEqual([
-        { orderId: order.orderId, reason: "Added by mistake" },
-      ]);
+      expect(requests).toEqual([{ orderId: order.orderId, reason: "Added by mistake" }]);
       // Asking again is the core's refusal, on the error line.
       await form.getByRole("button", { name: "Send to the owner" }).click();
       await expect
         .poll(() => errorLine(page).textContent())
-        .toBe(
-          "This order is already marked for the trash. The owner will review it.",
-        );
+        .toBe("This order is already marked for the trash. The owner will review it.");
       await form.getByRole("button", { name: "Keep bill" }).click();
     }
     await page.close();
@@ -357,22 +314,14 @@ describe("the trash", () => {
     const panel = page.getByRole("region", { name: "Trash requests" });
     await panel.getByRole("heading", { name: "Trash requests (2)" }).waitFor();
     const entry = (order: SavedOrder) =>
-      panel
-        .getByRole("listitem")
-        .filter({ hasText: `Bill ${order.orderNumber}` });
-    await entry(trashOrders[kept])
-      .getByText("Sunil Staff: Added by mistake")
-      .waitFor();
-    await entry(trashOrders[kept])
-      .getByRole("button", { name: "Keep bill" })
-      .click();
+      panel.getByRole("listitem").filter({ hasText: `Bill ${order.orderNumber}` });
+    await entry(trashOrders[kept]).getByText("Sunil Staff: Added by mistake").waitFor();
+    await entry(trashOrders[kept]).getByRole("button", { name: "Keep bill" }).click();
     await expect
       .poll(() => noticeLine(page).textContent())
       .toBe(`Order ${trashOrders[kept].orderNumber} kept.`);
     await panel.getByRole("heading", { name: "Trash requests (1)" }).waitFor();
-    await entry(trashOrders[approved])
-      .getByRole("button", { name: "Move to trash" })
-      .click();
+    await entry(trashOrders[approved]).getByRole("button", { name: "Move to trash" }).click();
     await expect
       .poll(() => noticeLine(page).textContent())
       .toBe(`Order ${trashOrders[approved].orderNumber} moved to the trash.`);
@@ -381,33 +330,20 @@ describe("the trash", () => {
 
     // A move from the order's row, after its confirmation.
     await search(page).fill(trashOrders[moved].orderNumber);
-    await expect
-      .poll(() => shownBills(page))
-      .toEqual([trashOrders[moved].orderNumber]);
-    await orderList(page)
-      .getByRole("button", { name: "Move to trash" })
-      .click();
+    await expect.poll(() => shownBills(page)).toEqual([trashOrders[moved].orderNumber]);
+    await orderList(page).getByRole("button", { name: "Move to trash" }).click();
     await page.getByRole("button", { name: "Confirm move to trash" }).click();
     await expect
       .poll(() => noticeLine(page).textContent())
       .toBe(`Order ${trashOrders[moved].orderNumber} moved to the trash.`);
-    await page
-      .getByText("No order matches. Check the number or search by phone.")
-      .waitFor();
+    await page.getByText("No order matches. Check the number or search by phone.").waitFor();
 
-    await page
-      .getByRole("navigation")
-      .getByRole("button", { name: "Trash", exact: true })
-      .click();
+    await page.getByRole("navigation").getByRole("button", { name: "Trash", exact: true }).click();
     const list = page.getByRole("list", { name: "Orders in the trash" });
     await expect.poll(() => list.getByRole("listitem").count()).toBe(2);
     const panelOf = (order: SavedOrder) =>
-      list
-        .getByRole("listitem")
-        .filter({ hasText: `Bill ${order.orderNumber}` });
-    await panelOf(trashOrders[approved])
-      .getByText("Reason: Added by mistake")
-      .waitFor();
+      list.getByRole("listitem").filter({ hasText: `Bill ${order.orderNumber}` });
+    await panelOf(trashOrders[approved]).getByText("Reason: Added by mistake").waitFor();
     expect(
       await panelOf(trashOrders[moved])
         .getByText(/^Reason:/)
@@ -421,17 +357,12 @@ describe("the trash", () => {
       await panelOf(order).getByRole("button", { name: "Restore" }).click();
       await expect
         .poll(() => noticeLine(page).textContent())
-        .toBe(
-          `Order ${order.orderNumber} restored. It counts in sales and the order list again.`,
-        );
+        .toBe(`Order ${order.orderNumber} restored. It counts in sales and the order list again.`);
     }
     await page.getByText("The trash is empty.").waitFor();
 
     // Restored, the orders are found again.
-    await page
-      .getByRole("navigation")
-      .getByRole("button", { name: "Orders / Pickup" })
-      .click();
+    await page.getByRole("navigation").getByRole("button", { name: "Orders / Pickup" }).click();
     await search(page).fill("9000000099");
     await expect.poll(() => openButtons(page).count()).toBe(3);
     await page.close();
