@@ -6,6 +6,7 @@
 #include "intake/order_lines.h"
 #include "records/customer_identity.h"
 #include "records/draft_pricing.h"
+#include "records/line_summaries.h"
 #include "records/order_bill.h"
 #include "records/order_rows.h"
 #include "records/payment_rows.h"
@@ -144,28 +145,6 @@ Result<records::BillHeader> edited_bill_header(storage::Connection& transaction,
     return records::bill_header_from_settings(settings);
 }
 
-records::Json line_summaries(const std::vector<records::OrderLine>& lines) {
-    records::Json list = records::Json::array();
-    for (const auto& line : lines) {
-        list.push_back({{"garment", line.garment},
-                        {"quantity", line.quantity},
-                        {"service", line.service},
-                        {"unitPriceMinor", line.unit_price_minor}});
-    }
-    return list;
-}
-
-records::Json line_summaries(const std::vector<records::QuoteLine>& lines) {
-    records::Json list = records::Json::array();
-    for (const auto& line : lines) {
-        list.push_back({{"garment", line.garment},
-                        {"quantity", line.quantity},
-                        {"service", line.service},
-                        {"unitPriceMinor", line.unit_price_minor}});
-    }
-    return list;
-}
-
 }  // namespace
 
 bool same_order_lines(const std::vector<records::OrderLine>& saved,
@@ -291,10 +270,10 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
         {"linesChanged", lines_changed},
         {"manualDiscountMinor", fresh.manual_discount_minor},
         {"newCustomer", {{"name", customer_name}, {"phone", *phone}}},
-        {"newLines", line_summaries(fresh.lines)},
+        {"newLines", records::Json(records::line_summaries(fresh.lines))},
         {"newTotalMinor", fresh.total_minor},
         {"previousCustomer", {{"name", order.customer_name}, {"phone", order.customer_phone}}},
-        {"previousLines", line_summaries(*saved_lines)},
+        {"previousLines", records::Json(records::line_summaries(*saved_lines))},
         {"previousManualDiscountMinor", *previous_manual},
         {"previousTotalMinor", paise_from_rupees(order.total_amount)},
         {"reason", reason}};
