@@ -2,7 +2,7 @@
 // a private CUPS server whose queues keep each PDF. The steps build on each other: one data folder
 // for the whole file, kept across a restart of the core.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Locator, Page } from "playwright-core";
@@ -213,6 +213,51 @@ describe("print screens in the browser", () => {
     await billRow.getByRole("button", { name: "Confirm reprint" }).click();
     await billRow.getByText("Sent to printer").waitFor();
     expect(retries).toEqual([{ jobId: expect.any(String), confirmUncertain: true }]);
+    await page.close();
+  });
+
+  it("takes a saved order to its print progress, where the bill and tags reach the printers", async () => {
+    const catalogue = (await invoke(bridge, "counter_get_catalogue")).ok as {
+      garments: Array<{ id: string; nameEn: string }>;
+    };
+    const shirt = catalogue.garments.find((garment) => garment.id === "g-shirt")?.nameEn ?? "";
+    const printed = (queue: string) => {
+      const file = join(cups.outputs, `${queue}.pdf`);
+      return existsSync(file) ? statSync(file).mtimeMs : 0;
+    };
+    const before = [printed(E2E_PRINTERS.bill), printed(E2E_PRINTERS.spareTags)];
+
+    const page = await signedInPage();
+    await choose(page, "New order");
+    await page.getByLabel("Name", { exact: true }).fill("Kavita Rao");
+    await page.getByLabel("Mobile number", { exact: true }).fill("9876543212");
+    const chip = page.getByRole("button", { name: `Add ${shirt} Dry Clean`, exact: true });
+    await chip.click();
+    await chip.click();
+    const saves = sentArguments(page, "counter_save_order");
+    const dispatches = sentArguments(page, "counter_dispatch_print_jobs");
+    const save = page.getByLabel("Current order").getByRole("button", { name: "Save & Print" });
+    await expect.poll(() => save.isEnabled()).toBe(true);
+    await save.click();
+
+    // The progress page opens at once; the jobs move on as the dispatch answers.
+    await page.getByRole("button", { name: "← Order" }).waitFor();
+    await page.getByRole("heading", { name: /· Print progress$/ }).waitFor();
+    const states = page.locator(".counter-page li .counter-job-state");
+    await expect
+      .poll(() => states.allTextContents(), { timeout: 30_000 })
+      .toEqual(["Sent to printer", "Sent to printer"]);
+    const heading = (await page.getByRole("heading", { name: /· Print progress$/ }).textContent())!;
+    const orderNumber = heading.replace(" · Print progress", "");
+    await page
+      .getByText(`Order ${orderNumber} saved. Current bill and tag queue states are shown below.`)
+      .waitFor();
+    expect(saves).toHaveLength(1);
+    expect(dispatches).toEqual([{ orderId: expect.any(String) }]);
+    // The queues write their files once the print system has run the jobs.
+    await expect.poll(() => printed(E2E_PRINTERS.bill) > before[0]).toBe(true);
+    await expect.poll(() => printed(E2E_PRINTERS.spareTags) > before[1]).toBe(true);
+    await screenshot(page, "print-progress");
     await page.close();
   });
 });
