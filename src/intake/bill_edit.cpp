@@ -126,19 +126,12 @@ Status rebuild_lines(storage::Connection& transaction, const std::string& order_
 Result<records::BillHeader> edited_bill_header(storage::Connection& transaction,
                                                const std::string& order_id,
                                                const records::ShopSettings& settings) {
-    auto row = transaction.query_first(
-        "SELECT payload_json FROM print_jobs WHERE order_id=? AND kind='bill' AND source_job_id "
-        "IS NULL ORDER BY created_at DESC,rowid DESC LIMIT 1",
-        {order_id});
-    if (!row) return fail(db_error_text(row.message()));
-    if (*row) {
-        auto payload = (*row)->optional_text("payload_json");
-        if (payload && *payload) {
-            auto document = records::read_print_document_json(**payload);
-            if (document) {
-                if (const auto* bill = std::get_if<records::BillDocument>(&document->document)) {
-                    return bill->header;
-                }
+    auto payload = records::query_current_bill_payload(transaction, order_id);
+    if (payload && *payload) {
+        auto document = records::read_print_document_json(**payload);
+        if (document) {
+            if (const auto* bill = std::get_if<records::BillDocument>(&document->document)) {
+                return bill->header;
             }
         }
     }

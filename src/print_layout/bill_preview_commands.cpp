@@ -4,6 +4,7 @@
 #include "records/customer_identity.h"
 #include "records/draft_pricing.h"
 #include "records/order_bill.h"
+#include "records/order_rows.h"
 #include "records/print_document_reader.h"
 #include "records/shop_settings_rows.h"
 #include "session/session_checks.h"
@@ -46,16 +47,10 @@ Result<records::PrintLayout> counter_preview_order_bill(const DatabaseState& sta
     auto read = begin_read(state);
     if (!read) return std::move(read).failure();
     auto& connection = read->connection();
-    // The same choice as the bill edit makes: newest first, the later row on a tie.
-    auto row = connection.query_first(
-        "SELECT payload_json FROM print_jobs WHERE order_id=? AND kind='bill' AND source_job_id "
-        "IS NULL ORDER BY created_at DESC,rowid DESC LIMIT 1",
-        {order_id});
-    if (!row) return fail(db_error_text(row.message()));
-    if (!*row) return fail("Saved print document not found.");
-    auto payload = (*row)->text("payload_json");
-    if (!payload) return fail(db_error_text(payload.message()));
-    auto document = records::read_print_document_json(*payload);
+    auto payload = records::query_current_bill_payload(connection, order_id);
+    if (!payload) return std::move(payload).failure();
+    if (!*payload) return fail("Saved print document not found.");
+    auto document = records::read_print_document_json(**payload);
     if (!document) return fail("Saved print document is invalid: " + document.message());
     auto* bill = std::get_if<records::BillDocument>(&document->document);
     if (!bill) return fail("Saved bill document has the wrong format.");

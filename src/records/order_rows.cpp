@@ -128,6 +128,19 @@ Result<std::vector<OrderPiece>> query_order_pieces(storage::Connection& connecti
         order_id, decode_order_piece_row);
 }
 
+Result<std::optional<std::string>> query_current_bill_payload(storage::Connection& connection,
+                                                              std::string_view order_id) {
+    auto row = connection.query_first(
+        "SELECT payload_json FROM print_jobs WHERE order_id=? AND kind='bill' AND source_job_id "
+        "IS NULL ORDER BY created_at DESC,rowid DESC LIMIT 1",
+        {std::string(order_id)});
+    if (!row) return fail(db_error_text(row.message()));
+    if (!*row) return std::optional<std::string>{};
+    auto payload = (*row)->optional_text("payload_json");
+    if (!payload) return fail(db_error_text(payload.message()));
+    return payload;
+}
+
 Result<std::vector<PrintJobRecord>> query_order_print_jobs(storage::Connection& connection,
                                                            std::string_view order_id) {
     return query_rows(connection,

@@ -5,6 +5,8 @@
 // an index. A row that cannot be read fails its whole list with the database error text.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,10 @@ Result<std::vector<OrderPiece>> query_order_pieces(storage::Connection& connecti
 // Every print job of the order in every state, oldest first.
 Result<std::vector<PrintJobRecord>> query_order_print_jobs(storage::Connection& connection,
                                                            std::string_view order_id);
+// The stored document of the order's current bill: the newest first-print bill job (not a
+// reprint), the later row when two share a time; none when the order has no such job.
+Result<std::optional<std::string>> query_current_bill_payload(storage::Connection& connection,
+                                                              std::string_view order_id);
 // The manual discount of the newest bill save or edit audit row; 0 without one, and 0 when its
 // details hold no usable integer (those details are never a reason to fail).
 Result<std::int64_t> load_last_manual_discount(storage::Connection& connection,
