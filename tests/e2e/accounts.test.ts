@@ -143,7 +143,8 @@ describe("accounts in the browser", () => {
     await expect(form.getByLabel("Name").inputValue()).resolves.toBe("");
     await expect(form.getByLabel("Initial PIN").inputValue()).resolves.toBe("");
     const rows = page.locator(".counter-staff-list .counter-staff-row");
-    await expect(rows.allTextContents()).resolves.toEqual(["RaviActiveDeactivateReset PIN"]);
+    // The list is read again after the notice; on a busy machine that answer can come later.
+    await expect.poll(() => rows.allTextContents()).toEqual(["RaviActiveDeactivateReset PIN"]);
 
     // Reset PIN stays off until something is typed in that row.
     const ravi = staffRow(page, "Ravi");
@@ -167,7 +168,7 @@ describe("accounts in the browser", () => {
     // Switched off, Ravi is not offered at sign-in; switched on again, the new PIN works.
     await page.getByRole("button", { name: "Lock" }).click();
     await page.getByText("Choose your name and enter your PIN.").waitFor();
-    expect(await choices(page)).toEqual(["Choose staff member"]);
+    await expect.poll(() => choices(page)).toEqual(["Choose staff member"]);
     await signIn(page, "admin", "Asha Admin", "2468");
     await openStaffTab(page);
     await staffRow(page, "Ravi").getByRole("button", { name: "Activate" }).click();
