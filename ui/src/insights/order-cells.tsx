@@ -1,0 +1,44 @@
+// The order cells the insight tables share: the status as a coloured pill and the bill number as
+// a link that opens the order.
+import { cn } from "../primitives/cn";
+
+type StatusTone = "good" | "bad" | "warn";
+
+const TONE_COLOURS: Record<StatusTone, string> = {
+  good: "bg-[var(--counter-notice)] text-[var(--counter-good-ink)]",
+  bad: "bg-[var(--counter-error)] text-[var(--counter-bad-ink)]",
+  warn: "bg-[var(--counter-banner)] text-[var(--counter-warn-ink)]",
+};
+
+export function statusLook(status: string): { text: string; tone: StatusTone } {
+  if (status === "collected") return { text: "Collected", tone: "good" };
+  if (status === "cancelled") return { text: "Cancelled", tone: "bad" };
+  return { text: "Not collected", tone: "warn" };
+}
+
+export function StatusBadge(props: { status: string }) {
+  const look = statusLook(props.status);
+  return (
+    <span
+      className={cn(
+        "counter-badge inline-flex whitespace-nowrap rounded-full px-2.5 py-0.5 text-xs font-semibold",
+        look.tone,
+        TONE_COLOURS[look.tone],
+      )}
+    >
+      {look.text}
+    </span>
+  );
+}
+
+export function BillLink(props: { id: string; number: string; onOpen: (id: string) => void }) {
+  return (
+    <button
+      type="button"
+      className="counter-link whitespace-nowrap p-0 font-bold hover:underline"
+      onClick={() => props.onOpen(props.id)}
+    >
+      {props.number}
+    </button>
+  );
+}
