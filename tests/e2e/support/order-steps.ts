@@ -21,17 +21,19 @@ async function ok<T>(bridge: RunningBridge, command: string, args: Record<string
   return reply.ok as T;
 }
 
-// An order of `quantity` pieces of the catalogue's first garment and service on offer.
+// An order of `quantity` pieces of the catalogue's first garment and service on offer, with an
+// advance when one is given.
 export async function saveOrder(
   bridge: RunningBridge,
   customer: { name: string; phone: string },
   quantity = 1,
+  payment?: { amountMinor: number; method: string; reference?: string },
 ): Promise<SavedOrder> {
   const catalogue = await ok<{ rates: CatalogueRate[] }>(bridge, "counter_get_catalogue", {});
   const { garmentId, serviceId } = catalogue.rates.find((rate) => rate.available)!;
   const input = { customer, items: [{ garmentId, serviceId, quantity }] };
   const quote = await ok<unknown>(bridge, "counter_quote_order", { input });
   return ok<SavedOrder>(bridge, "counter_save_order", {
-    input: { ...input, reviewedQuote: quote, idempotencyKey: randomUUID() },
+    input: { ...input, payment, reviewedQuote: quote, idempotencyKey: randomUUID() },
   });
 }

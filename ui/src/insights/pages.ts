@@ -1,5 +1,6 @@
 import { ChartColumn, FileSpreadsheet, LayoutDashboard } from "lucide-react";
 import { ADMIN, BOTH, type PageEntry } from "../shell/page-table";
+import { SalesScreen } from "./SalesScreen";
 
 export const insightsPages: PageEntry[] = [
   {
@@ -10,7 +11,15 @@ export const insightsPages: PageEntry[] = [
     roles: ADMIN,
     icon: LayoutDashboard,
   },
-  { id: "sales", label: "Sales", group: "Insights", position: 50, roles: ADMIN, icon: ChartColumn },
+  {
+    id: "sales",
+    label: "Sales",
+    group: "Insights",
+    position: 50,
+    roles: ADMIN,
+    icon: ChartColumn,
+    Screen: SalesScreen,
+  },
   {
     id: "report",
     label: "Daily report",

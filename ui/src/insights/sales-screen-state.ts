@@ -12,6 +12,7 @@ import {
   type SeriesBucket,
 } from "../shell/format/sales-periods";
 import { joinWallClock, wallClockDate, wallClockTime } from "../shell/format/shop-time";
+import { SALES_PAGE_SIZE, type SalesFilter } from "./insights-client";
 
 export type PeriodChoice = SalesPreset | "custom";
 export type SalesTab = "orders" | "transactions";
@@ -26,8 +27,6 @@ export const PERIOD_CHOICES: ReadonlyArray<[PeriodChoice, string]> = [
 
 // "credit" is a method of older orders only; nobody filters by it.
 export const FILTER_METHODS = ["cash", "upi", "card", "bank_transfer", "other"] as const;
-
-export const SALES_PAGE_SIZE = 25;
 
 export interface RangeFields {
   fromDate: string;
@@ -52,18 +51,6 @@ export interface SalesScreenState {
   tab: SalesTab;
   offset: number;
   reload: number;
-}
-
-// The filter as the sales commands read it; the keys are built in this order.
-export interface SalesFilterArgs {
-  from: string;
-  to: string;
-  paymentMethods: string[];
-  statuses: string[];
-  staffId?: string;
-  search?: string;
-  discountedOnly: boolean;
-  includeCancelled: boolean;
 }
 
 export type SalesAction =
@@ -187,7 +174,9 @@ export function periodProblem(state: SalesScreenState): string | undefined {
   return checkSalesRange(salesPeriod(state));
 }
 
-export function salesFilter(state: SalesScreenState): SalesFilterArgs {
+// Every key but the staff member and the search is always sent, in the order the commands declare
+// them.
+export function salesFilter(state: SalesScreenState): SalesFilter {
   const period = salesPeriod(state);
   return {
     from: period.from,
@@ -216,14 +205,14 @@ export function bucketUsed(state: SalesScreenState): SeriesBucket {
 // that changes exactly when the request would differ, so a reply can be matched to the newest one.
 export interface FiguresRequest {
   key: string;
-  filter: SalesFilterArgs;
+  filter: SalesFilter;
   bucket: SeriesBucket;
 }
 
 export interface TableRequest {
   key: string;
   tab: SalesTab;
-  filter: SalesFilterArgs;
+  filter: SalesFilter;
   offset: number;
   limit: number;
 }
