@@ -154,7 +154,7 @@ describe("the sales screen", () => {
     // Seven days are drawn by day; Hourly is offered and, once chosen, asked for.
     const series = sentArgs(page, "counter_sales_series");
     const summaries = sentArgs(page, "counter_sales_summary");
-    expect(await pressed(page, "Graph detail")).toEqual(["Daily"]);
+    await expect.poll(() => pressed(page, "Graph detail")).toEqual(["Daily"]);
     await chip(page, "Graph detail", "Hourly").click();
     await expect.poll(() => lastOf(series)).toMatchObject({ bucket: "hour" });
 
@@ -175,16 +175,18 @@ describe("the sales screen", () => {
     expect(
       await page.getByRole("group", { name: "Graph detail" }).getByRole("button").allTextContents(),
     ).toEqual(["Daily", "Monthly"]);
-    expect(summaries.length).toBe(asked + 1);
-    expect(lastOf(series)).toMatchObject({
-      bucket: "day",
-      filter: { from: `${shiftDate(toDate, -40)}T00:00`, to: `${toDate}T00:00` },
-    });
+    await expect.poll(() => summaries.length).toBe(asked + 1);
+    await expect
+      .poll(() => lastOf(series))
+      .toMatchObject({
+        bucket: "day",
+        filter: { from: `${shiftDate(toDate, -40)}T00:00`, to: `${toDate}T00:00` },
+      });
 
     // ...and a day brings the choice back.
     await page.getByLabel("From date").fill(shiftDate(toDate, -1));
     await expect.poll(() => pressed(page, "Graph detail")).toEqual(["Hourly"]);
-    expect(lastOf(series)).toMatchObject({ bucket: "hour" });
+    await expect.poll(() => lastOf(series)).toMatchObject({ bucket: "hour" });
     await page.close();
   });
 });
