@@ -24,13 +24,12 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
 
-# The years of orders the scale benchmark runs on; its file is generated once into
-# $(BUILD_DIR)/bench-data and reused.
-BENCH_YEARS ?= 5
+# The table of figures against the goals in bench/README.md, one section per size of generated
+# file (BENCH_YEARS picks sizes; the other sections stay). A size's file is generated once into
+# $(BUILD_DIR)/bench-data/shop-<N>y and reused; each run works on a fresh copy of it.
+BENCH_YEARS ?= 1 3 5
 
 bench: build
-	@$(BUILD_DIR)/command_bench
-	@$(BUILD_DIR)/scale_bench --years=$(BENCH_YEARS) --data=$(BUILD_DIR)/bench-data
 	@bench/write-readme $(BUILD_DIR) $(BENCH_YEARS)
 
 # The program killed at random moments 1000 times while changes are written (SOAK_KILLS to change),

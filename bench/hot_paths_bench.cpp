@@ -1,18 +1,32 @@
-// The counter's hot paths as whole commands (worker pool, session check, statements, reply text)
-// on a copy of a generated file of one, three or five years, as p50 and p95 against the goals,
-// and how long a counter save waits while a backup runs. Prints a Markdown table;
+// The counter's hot paths and the owner's reports as whole commands (worker pool, session check,
+// statements, reply text) on a copy of a generated file of one, three or five years: p50 and p95
+// of each beside its goal and beside the same statements run bare on SQLite, and how long an
+// order save made meanwhile waits while a report or a backup runs. Prints a Markdown section;
 // `bench/write-readme` puts it into bench/README.md.
 //
-//   build/hot_paths_bench --years=5 --data=build/bench-data
+//   build/hot_paths_bench --years=5 --data=build/bench-data [--show-sql]
+//
+// The bare figure of a command is measured on its own statements: the command runs once more
+// untimed while the statements its worker starts are recorded with their bound values, and those
+// texts are then prepared and stepped, every row read, on a connection of their own to the same
+// file. A write is recorded with its commit refused (SQLite rolls it back), so its statements up
+// to the COMMIT are applied by the bare run instead.
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -21,10 +35,13 @@
 #include "app/command_table.h"
 #include "app/startup.h"
 #include "bench/shop_history.h"
+#include "bench/statement_capture.h"
+#include "dispatch/dialogs.h"
 #include "dispatch/dispatcher.h"
 #include "records/json_value.h"
 #include "session/session_checks.h"
 #include "storage/sqlite_connection.h"
+#include "support/clock.h"
 
 namespace {
 
@@ -35,6 +52,10 @@ using Clock = std::chrono::steady_clock;
 [[noreturn]] void fail_hard(const std::string& why) {
     std::fprintf(stderr, "hot_paths_bench: %s\n", why.c_str());
     std::exit(1);
+}
+
+double ms_since(Clock::time_point began) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
 }
 
 std::filesystem::path generated_file(const std::filesystem::path& data, int years) {
@@ -52,50 +73,156 @@ std::filesystem::path generated_file(const std::filesystem::path& data, int year
     return path;
 }
 
+// The daily-report export's save dialog, answered at once with a file in the bench's folder.
+class ChosenFile : public DialogHost {
+  public:
+    explicit ChosenFile(std::filesystem::path path) : path_(std::move(path)) {}
+    std::optional<std::string> open(const OpenDialogOptions&) override { return std::nullopt; }
+    std::optional<std::string> save(const SaveDialogOptions&) override { return path_.string(); }
+    bool message(const MessageDialogOptions&) override { return true; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+struct Answer {
+    CommandReply reply;
+    double ms = 0;
+    std::thread::id worker;  // the thread that ran the command and answered
+};
+
 class Counter {
   public:
     explicit Counter(const std::filesystem::path& folder)
-        : dispatcher_(command_table(), registry_, runtime_) {
+        : dialogs_(folder / "daily-report.csv"), dispatcher_(command_table(), registry_, runtime_) {
+        registry_.manage(&dialogs_);
         setup_application(registry_, folder, kBackupInterval);
     }
 
-    Json call(const std::string& command, Json args, double* ms = nullptr) {
-        std::promise<CommandReply> reply;
+    Answer ask(const std::string& command, Json args) {
+        std::promise<Answer> reply;
         const auto start = Clock::now();
         dispatcher_.dispatch_counter_command(
-            {command, std::move(args),
-             [&reply](CommandReply answer) { reply.set_value(std::move(answer)); }});
-        CommandReply answer = reply.get_future().get();
-        if (ms) *ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (!answer.ok) fail_hard(command + " was refused: " + answer.json);
-        auto value = records::parse_json(answer.json);
+            {command, std::move(args), [&reply, start](CommandReply answer) {
+                 reply.set_value({std::move(answer), ms_since(start), std::this_thread::get_id()});
+             }});
+        return reply.get_future().get();
+    }
+
+    // A command that must succeed; its reply, and how long it took in `ms`.
+    Json call(const std::string& command, Json args, double* ms = nullptr) {
+        Answer answer = ask(command, std::move(args));
+        if (ms) *ms = answer.ms;
+        if (!answer.reply.ok) fail_hard(command + " was refused: " + answer.reply.json);
+        auto value = records::parse_json(answer.reply.json);
         return value ? *value : Json();
     }
 
     CounterSession& session() { return *registry_.session(); }
+    const DatabaseState& state() { return *registry_.state(); }
 
   private:
     AppRegistry registry_;
     TaskRuntime runtime_;
+    ChosenFile dialogs_;
     CommandDispatcher dispatcher_;
 };
 
+// The deepest offset the paged lists accept; a deeper page is refused as out of range.
+constexpr std::int64_t kDeepestOffset = 100000;
+
+std::int64_t deepest_offset(std::int64_t rows, std::int64_t page) {
+    return std::clamp<std::int64_t>(rows - page, 0, kDeepestOffset);
+}
+
+std::string of_rows(std::int64_t offset, std::int64_t rows) {
+    return "offset " + std::to_string(offset) + " of " + std::to_string(rows);
+}
+
+double percentile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
 struct Figure {
     std::string what;
-    double p50 = 0;
-    double p95 = 0;
     std::string goal;
+    std::vector<double> command;
+    std::vector<double> bare;           // empty: no SQL, or not measured bare
+    std::vector<double> saves_waiting;  // empty: no concurrent saves measured
 };
 
-Figure measure(const std::string& what, const std::string& goal, int runs,
-               const std::function<double()>& once) {
-    std::vector<double> times;
-    for (int i = 0; i < 3; ++i) once();
-    for (int i = 0; i < runs; ++i) times.push_back(once());
-    std::sort(times.begin(), times.end());
-    auto at = [&](double q) { return times[static_cast<std::size_t>(q * (times.size() - 1))]; };
-    return {what, at(0.5), at(0.95), goal};
+// How many times a row runs: at least `fewest`, then until `most` or `budget` is used up.
+struct Runs {
+    int fewest = 5;
+    int most = 100;
+    double budget_ms = 6000;
+};
+
+enum class Kind { read, write };
+
+// The statements the command's worker started during `ask`.
+std::vector<std::string> recorded(Counter& counter, const std::string& command, const Json& args,
+                                  Kind kind) {
+    bench::StatementRecording recording(kind == Kind::write);
+    Answer answer = counter.ask(command, args);
+    if (kind == Kind::read && !answer.reply.ok) {
+        fail_hard(command + " was refused while recorded: " + answer.reply.json);
+    }
+    auto statements = recording.statements_of(answer.worker);
+    return kind == Kind::write ? bench::up_to_commit(statements) : statements;
 }
+
+class Bench {
+  public:
+    Bench(Counter& counter, bench::BareConnection& bare, bool show_sql)
+        : counter_(counter), bare_(bare), show_sql_(show_sql) {}
+
+    // Times `command` with the arguments `args_for` gives each run, and the same statements
+    // bare. A write's arguments must differ on every call (request keys); a read's statements
+    // are recorded once for each distinct set of arguments.
+    Figure measure(const std::string& what, const std::string& goal, const std::string& command,
+                   const std::function<Json()>& args_for, Kind kind = Kind::read, Runs runs = {}) {
+        Figure figure{what, goal, {}, {}, {}};
+        double warm_ms = 0;
+        counter_.call(command, args_for(), &warm_ms);
+        if (warm_ms < 500) counter_.call(command, args_for());
+        std::map<std::string, std::vector<std::string>> recorded_reads;
+        const auto began = Clock::now();
+        while (static_cast<int>(figure.command.size()) < runs.most &&
+               (static_cast<int>(figure.command.size()) < runs.fewest ||
+                ms_since(began) < runs.budget_ms)) {
+            Json args = args_for();
+            double ms = 0;
+            counter_.call(command, args, &ms);
+            figure.command.push_back(ms);
+            std::vector<std::string> statements;
+            if (kind == Kind::write) {
+                statements = recorded(counter_, command, args_for(), kind);
+            } else {
+                auto [at, fresh] = recorded_reads.try_emplace(args.dump());
+                if (fresh) at->second = recorded(counter_, command, args, kind);
+                statements = at->second;
+            }
+            if (show_sql_ && figure.command.size() == 1) {
+                std::fprintf(stderr, "  %s runs:\n", what.c_str());
+                for (const auto& sql : statements) std::fprintf(stderr, "    %s\n", sql.c_str());
+            }
+            if (statements.empty()) continue;
+            auto bare_ms = bare_.run(statements);
+            if (!bare_ms) fail_hard(command + " bare: " + bare_ms.message());
+            figure.bare.push_back(*bare_ms);
+        }
+        std::fprintf(stderr, "  %s: %zu runs\n", what.c_str(), figure.command.size());
+        return figure;
+    }
+
+  private:
+    Counter& counter_;
+    bench::BareConnection& bare_;
+    bool show_sql_;
+};
 
 Json order_draft(int lines) {
     Json items = Json::array();
@@ -109,6 +236,7 @@ Json order_draft(int lines) {
 
 struct Sample {
     std::vector<std::string> order_ids, bill_numbers, phones, names, tags;
+    std::string last_day;  // the shop's last day of orders, "%Y-%m-%d"
 };
 
 Sample sample_of(const std::filesystem::path& file) {
@@ -132,7 +260,122 @@ Sample sample_of(const std::filesystem::path& file) {
         sample.names.push_back(*row.text("customer_name"));
         sample.tags.push_back(*row.text("tag"));
     }
+    auto last = (*connection)->query("SELECT substr(MAX(received_at),1,10) AS d FROM orders");
+    if (!last || last->empty()) fail_hard("no last day");
+    sample.last_day = *last->front().text("d");
     return sample;
+}
+
+SystemTime noon_of(const std::string& day) {
+    std::tm parts{};
+    strptime((day + " 12:00:00").c_str(), "%Y-%m-%d %H:%M:%S", &parts);
+    return SystemTime(std::chrono::seconds(timegm(&parts)));
+}
+
+// The copy's last backup is made recent, so that its start does not begin one: the measured
+// backup is the one this bench asks for.
+void mark_backup_recent(const std::filesystem::path& file, SystemTime now) {
+    auto bare = bench::BareConnection::open(file);
+    if (!bare) fail_hard(bare.message());
+    auto marked =
+        (*bare)->run({"INSERT INTO app_settings(key,value,updated_at) VALUES('backup_last_at','" +
+                      rfc3339_utc(now) +
+                      "',CURRENT_TIMESTAMP) ON CONFLICT(key) DO UPDATE SET value=excluded.value"});
+    if (!marked) fail_hard(marked.message());
+}
+
+// Starts of the program in child processes, each to its first answer, before this process has
+// threads of its own; the instance lock goes with each child.
+std::vector<double> starts_in_children(const std::filesystem::path& folder, int count) {
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        int pipe_ends[2];
+        if (pipe(pipe_ends) != 0) fail_hard("no pipe");
+        pid_t child = fork();
+        if (child < 0) fail_hard("no child");
+        if (child == 0) {
+            close(pipe_ends[0]);
+            const auto began = Clock::now();
+            Counter counter(folder);
+            Answer answer = counter.ask("counter_bootstrap", Json::object());
+            double ms = answer.reply.ok ? ms_since(began) : -1;
+            (void)!write(pipe_ends[1], &ms, sizeof ms);
+            _exit(0);
+        }
+        close(pipe_ends[1]);
+        double ms = -1;
+        if (read(pipe_ends[0], &ms, sizeof ms) != sizeof ms || ms < 0) {
+            fail_hard("a start in a child failed");
+        }
+        close(pipe_ends[0]);
+        waitpid(child, nullptr, 0);
+        times.push_back(ms);
+    }
+    return times;
+}
+
+// Saves made one after another, 10 ms apart, while `work` runs again and again on another thread
+// (at least `work_runs` times, and for at least 20 saves): how much longer each took than an idle
+// save's median.
+std::vector<double> saves_waiting_during(Counter& counter, const std::function<void()>& work,
+                                         int work_runs, double idle_save_ms, const Json& quote,
+                                         int& key) {
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        while (!stop) {
+            work();
+            ++done;
+            if (done >= work_runs) break;
+        }
+    });
+    std::vector<double> waits;
+    const auto began = Clock::now();
+    while (done < work_runs || (waits.size() < 20 && ms_since(began) < 60000)) {
+        Json input = order_draft(2);
+        input["idempotencyKey"] = "bench-meanwhile-" + std::to_string(++key);
+        input["reviewedQuote"] = quote;
+        double ms = 0;
+        counter.call("counter_save_order", {{"input", input}}, &ms);
+        waits.push_back(std::max(0.0, ms - idle_save_ms));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    stop = true;
+    worker.join();
+    return waits;
+}
+
+std::string cell(const std::vector<double>& values, double q) {
+    if (values.empty()) return "–";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", percentile(values, q));
+    return text;
+}
+
+// The number of rows a paged list command holds, found by asking for pages of one row; past the
+// deepest page a list serves it counts as many as it can reach.
+std::int64_t rows_in(Counter& counter, const std::string& command, Json args) {
+    auto filled = [&](std::int64_t offset) {
+        if (offset > kDeepestOffset) return false;
+        args["offset"] = offset;
+        args["limit"] = 1;
+        return !counter.call(command, args).empty();
+    };
+    if (!filled(0)) return 0;
+    std::int64_t low = 0, high = 1;  // filled(low), and high is to be tried
+    while (filled(high)) {
+        low = high;
+        high *= 2;
+    }
+    while (high - low > 1) {
+        std::int64_t middle = low + (high - low) / 2;
+        (filled(middle) ? low : high) = middle;
+    }
+    return high;
+}
+
+std::string first_word(const std::string& text) {
+    return text.substr(0, text.find(' '));
 }
 
 }  // namespace
@@ -140,89 +383,143 @@ Sample sample_of(const std::filesystem::path& file) {
 int main(int argc, char** argv) {
     int years = 5;
     std::filesystem::path data = "build/bench-data";
+    bool show_sql = false;  // each row's recorded statements, to stderr
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--years=", 8) == 0) years = std::atoi(argv[i] + 8);
         if (std::strncmp(argv[i], "--data=", 7) == 0) data = argv[i] + 7;
+        if (std::strcmp(argv[i], "--show-sql") == 0) show_sql = true;
     }
+    if (years < 1 || years > 10) fail_hard("--years takes 1 to 10");
     const auto source = generated_file(data, years);
     // Saves and payments change the file: every run starts from a fresh copy.
     const auto folder = data / ("hot-paths-" + std::to_string(years) + "y");
+    const auto file = folder / "laundry.db";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(source, folder / "laundry.db");
-    const Sample sample = sample_of(folder / "laundry.db");
+    std::fprintf(stderr, "Copying %s ...\n", source.c_str());
+    std::filesystem::copy_file(source, file);
+    const Sample sample = sample_of(file);
+    // The shop's clock stands at noon of its last day of orders, so the day's reports have a
+    // day of orders to read.
+    FixedClock clock(noon_of(sample.last_day));
+    mark_backup_recent(file, noon_of(sample.last_day));
+    bench::install_statement_capture();
 
     std::vector<Figure> figures;
-    // One start per run: the program keeps its instance lock until the process ends.
+    std::fprintf(stderr, "Starting the program ...\n");
+    Figure start{"start to first answer (`counter_bootstrap` on an existing file)",
+                 "1500 ms",
+                 starts_in_children(folder, 5),
+                 {},
+                 {}};
+
     const auto began = Clock::now();
+    std::optional<bench::StatementRecording> start_recording(std::in_place);
     Counter counter(folder);
-    counter.call("counter_bootstrap", Json::object());
-    const double start_ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-    figures.push_back(
-        {"start to first answer (`counter_bootstrap`, one start)", start_ms, start_ms, "1500 ms"});
+    Answer first = counter.ask("counter_bootstrap", Json::object());
+    if (!first.reply.ok) fail_hard("counter_bootstrap was refused: " + first.reply.json);
+    start.command.push_back(ms_since(began));
+    auto start_statements = start_recording->statements_of(std::this_thread::get_id());
+    for (auto& sql : start_recording->statements_of(first.worker)) start_statements.push_back(sql);
+    start_recording.reset();
+    // The whole-file check the start leaves to the background, waited out before anything else
+    // is measured so that it disturbs no other figure.
+    std::optional<double> check_ms;
+    if (auto check = counter.state().background_check) {
+        check->wait();
+        check_ms = ms_since(began);
+    }
+
+    auto bare = bench::BareConnection::open(file);
+    if (!bare) fail_hard(bare.message());
+    for (int i = 0; i < 5; ++i) {
+        auto ms = (*bare)->run(start_statements);
+        if (!ms) fail_hard("start bare: " + ms.message());
+        start.bare.push_back(*ms);
+    }
+    figures.push_back(start);
+    if (check_ms) {
+        figures.push_back(
+            {"whole-file check after a start (background, one run)", "–", {*check_ms}, {}, {}});
+    }
+
     if (!set_counter_session(counter.session(), {"staff-admin", Role::admin})) {
         fail_hard("no administrator session");
     }
+    Bench bench(counter, **bare, show_sql);
     std::mt19937 random(7);
     auto any = [&](const std::vector<std::string>& values) {
         return values[random() % values.size()];
     };
-    auto timed = [&](const std::string& command, auto make_args) {
-        return [&counter, command, make_args]() {
-            double ms = 0;
-            counter.call(command, make_args(), &ms);
-            return ms;
-        };
-    };
 
+    std::fprintf(stderr, "Counter commands ...\n");
     for (int lines : {1, 20}) {
         Json draft = order_draft(lines);
-        figures.push_back(measure("`counter_quote_order`, " + std::to_string(lines) + " lines",
-                                  "3 ms", 200, timed("counter_quote_order", [draft] {
-                                      return Json{{"input", draft}};
-                                  })));
+        figures.push_back(bench.measure(
+            "`counter_quote_order`, " + std::to_string(lines) + (lines == 1 ? " line" : " lines"),
+            "3 ms", "counter_quote_order", [draft] {
+                return Json{{"input", draft}};
+            }));
     }
     const Json quote = counter.call("counter_quote_order", {{"input", order_draft(3)}});
+    const Json quote_of_two = counter.call("counter_quote_order", {{"input", order_draft(2)}});
     int key = 0;
-    std::vector<std::string> saved;
-    figures.push_back(measure("`counter_save_order`, 3 lines", "15 ms", 200, [&] {
+    auto new_order = [&] {
         Json input = order_draft(3);
         input["idempotencyKey"] = "bench-" + std::to_string(++key);
         input["reviewedQuote"] = quote;
-        double ms = 0;
-        Json detail = counter.call("counter_save_order", {{"input", input}}, &ms);
-        saved.push_back(detail["orderId"].get<std::string>());
-        return ms;
+        return Json{{"input", input}};
+    };
+    figures.push_back(bench.measure("`counter_save_order`, 3 lines", "15 ms", "counter_save_order",
+                                    new_order, Kind::write));
+    const double idle_save_ms = percentile(figures.back().command, 0.5);
+    std::vector<std::string> saved;
+    for (int i = 0; i < 50; ++i) {
+        saved.push_back(counter.call("counter_save_order", new_order())["orderId"]);
+    }
+    figures.push_back(bench.measure("`counter_get_order`", "5 ms", "counter_get_order", [&] {
+        return Json{{"orderId", any(sample.order_ids)}};
     }));
-    figures.push_back(measure("`counter_get_order`", "5 ms", 300, timed("counter_get_order", [&] {
-                                  return Json{{"orderId", any(sample.order_ids)}};
-                              })));
     std::size_t paid = 0;
-    figures.push_back(measure("`counter_record_payment`", "15 ms", 150, [&] {
-        double ms = 0;
-        counter.call("counter_record_payment",
-                     {{"orderId", saved[paid++ % saved.size()]},
-                      {"input",
-                       {{"amountMinor", 100},
-                        {"method", "cash"},
-                        {"idempotencyKey", "bench-pay-" + std::to_string(paid)}}}},
-                     &ms);
-        return ms;
-    }));
-    struct Search {
+    figures.push_back(bench.measure(
+        "`counter_record_payment`", "15 ms", "counter_record_payment",
+        [&] {
+            ++paid;
+            return Json{{"orderId", saved[paid % saved.size()]},
+                        {"input",
+                         {{"amountMinor", 100},
+                          {"method", "cash"},
+                          {"idempotencyKey", "bench-pay-" + std::to_string(paid)}}}};
+        },
+        Kind::write));
+
+    auto search = [](std::string text, std::int64_t offset, Json filter) {
+        return Json{{"query", std::move(text)},
+                    {"offset", offset},
+                    {"limit", 50},
+                    {"filter", std::move(filter)}};
+    };
+    struct TextSearch {
         const char* what;
         const std::vector<std::string>* values;
     };
-    for (const Search& search :
-         {Search{"a bill number", &sample.bill_numbers}, Search{"a phone", &sample.phones},
-          Search{"a name", &sample.names}, Search{"a tag", &sample.tags}}) {
-        figures.push_back(measure(std::string("`counter_search_orders`, ") + search.what, "30 ms",
-                                  100, timed("counter_search_orders", [&, search] {
-                                      return Json{{"query", any(*search.values)},
-                                                  {"offset", 0},
-                                                  {"limit", 50},
-                                                  {"filter", nullptr}};
-                                  })));
+    for (const TextSearch& text :
+         {TextSearch{"a bill number", &sample.bill_numbers}, TextSearch{"a phone", &sample.phones},
+          TextSearch{"a name", &sample.names}, TextSearch{"a tag", &sample.tags}}) {
+        figures.push_back(bench.measure(
+            std::string("`counter_search_orders`, ") + text.what, "30 ms", "counter_search_orders",
+            [&, text] { return search(any(*text.values), 0, nullptr); }));
+    }
+    // The deepest page of a text that matches many orders: a first name alone.
+    {
+        const std::string name = first_word(sample.names.front());
+        const std::int64_t matches =
+            rows_in(counter, "counter_search_orders", search(name, 0, nullptr));
+        const std::int64_t offset = deepest_offset(matches, 50);
+        figures.push_back(bench.measure("`counter_search_orders`, a first name, deepest page (" +
+                                            of_rows(offset, matches) + ")",
+                                        "30 ms", "counter_search_orders",
+                                        [&] { return search(name, offset, nullptr); }));
     }
     const Json counts = counter.call("counter_order_queue_counts", Json::object());
     // The filter word and the member of the counts that says how many orders it holds.
@@ -231,62 +528,158 @@ int main(int argc, char** argv) {
         {"ready", "ready"},     {"balance_due", "balanceDue"},
         {"overdue", "overdue"}, {"in_process", "inProcess"},
         {"today", "today"},     {"collected", "collected"}};
-    for (const auto& entry : filters) {
-        // Named, not bound: the lambda below captures it, which clang's C++20 does not allow
-        // for a structured binding.
-        const char* filter = entry.first;
-        const std::int64_t total = counts.value(entry.second, std::int64_t{0});
+    for (const auto& [word, member] : filters) {
+        const std::string filter = word;
+        const std::int64_t total = counts.value(member, std::int64_t{0});
         for (bool deepest : {false, true}) {
-            const std::int64_t offset = deepest ? std::max<std::int64_t>(0, total - 50) : 0;
-            figures.push_back(measure(
-                std::string("`counter_search_orders`, empty text, ") + filter +
-                    (deepest ? ", deepest page" : ", first page"),
-                "30 ms", 30, timed("counter_search_orders", [filter, offset] {
-                    return Json{
-                        {"query", ""}, {"offset", offset}, {"limit", 50}, {"filter", filter}};
-                })));
+            const std::int64_t offset = deepest ? deepest_offset(total, 50) : 0;
+            figures.push_back(
+                bench.measure("`counter_search_orders`, empty text, " + filter +
+                                  (deepest ? ", deepest page (" : ", first page (") +
+                                  of_rows(offset, total) + ")",
+                              "30 ms", "counter_search_orders",
+                              [&search, filter, offset] { return search("", offset, filter); },
+                              Kind::read, {3, 30, 4000}));
         }
     }
-    figures.push_back(measure("`counter_order_queue_counts`", "30 ms", 30,
-                              timed("counter_order_queue_counts", [] { return Json::object(); })));
-    figures.push_back(measure("`counter_list_customers`, first page", "30 ms", 50,
-                              timed("counter_list_customers", [] {
-                                  return Json{{"search", ""}, {"offset", 0}, {"limit", 50}};
-                              })));
-
-    // A backup beside a stream of saves: how long the longest save waited.
+    figures.push_back(bench.measure("`counter_order_queue_counts`", "30 ms",
+                                    "counter_order_queue_counts", [] { return Json::object(); }));
     {
-        std::atomic<bool> done{false};
-        std::thread backup([&] {
-            counter.call("counter_backup_now", Json::object());
-            done = true;
-        });
-        double longest = 0;
-        std::vector<double> waits;
-        while (!done) {
-            Json input = order_draft(2);
-            input["idempotencyKey"] = "bench-during-backup-" + std::to_string(++key);
-            input["reviewedQuote"] =
-                counter.call("counter_quote_order", {{"input", order_draft(2)}});
-            double ms = 0;
-            counter.call("counter_save_order", {{"input", input}}, &ms);
-            waits.push_back(ms);
-            longest = std::max(longest, ms);
+        const Json list{{"search", ""}, {"offset", 0}, {"limit", 50}};
+        const std::int64_t customers = rows_in(counter, "counter_list_customers", list);
+        for (bool deepest : {false, true}) {
+            Json page = list;
+            page["offset"] = deepest ? std::max<std::int64_t>(0, customers - 50) : 0;
+            figures.push_back(
+                bench.measure("`counter_list_customers` (" + std::to_string(customers) + ")" +
+                                  (deepest ? ", deepest page" : ", first page"),
+                              "30 ms", "counter_list_customers", [page] { return page; }));
         }
-        backup.join();
-        std::sort(waits.begin(), waits.end());
-        figures.push_back({"`counter_save_order` while a backup runs (" +
-                               std::to_string(waits.size()) + " saves; p95 is the longest)",
-                           waits.empty() ? 0 : waits[waits.size() / 2], longest, "20 ms"});
     }
 
-    std::printf("| On %d year%s of orders | p50 ms | p95 ms | goal |\n", years,
-                years == 1 ? "" : "s");
-    std::printf("| --- | ---: | ---: | ---: |\n");
-    for (const auto& figure : figures) {
-        std::printf("| %s | %.2f | %.2f | %s |\n", figure.what.c_str(), figure.p50, figure.p95,
-                    figure.goal.c_str());
+    // A backup beside a stream of saves; its statements are recorded as it runs (a backup is
+    // too long to run twice for that) and the copy it made is removed before the bare run makes
+    // it again.
+    std::fprintf(stderr, "Backup ...\n");
+    {
+        Figure backup{"`counter_backup_now` (one run)", "–", {}, {}, {}};
+        std::vector<std::string> statements;
+        std::thread::id worker;
+        {
+            bench::StatementRecording recording;
+            backup.saves_waiting = saves_waiting_during(
+                counter,
+                [&] {
+                    Answer answer = counter.ask("counter_backup_now", Json::object());
+                    if (!answer.reply.ok) fail_hard("backup refused: " + answer.reply.json);
+                    backup.command.push_back(answer.ms);
+                    worker = answer.worker;
+                },
+                1, idle_save_ms, quote_of_two, key);
+            statements = recording.statements_of(worker);
+        }
+        std::vector<std::filesystem::path> copies;
+        for (const auto& sql : statements) {
+            const std::string vacuum = "VACUUM INTO '";
+            if (sql.rfind(vacuum, 0) == 0) {
+                copies.emplace_back(sql.substr(vacuum.size(), sql.rfind('\'') - vacuum.size()));
+            }
+        }
+        for (const auto& copy : copies) std::filesystem::remove(copy);
+        auto ms = (*bare)->run(statements);
+        if (!ms) fail_hard("backup bare: " + ms.message());
+        for (const auto& copy : copies) std::filesystem::remove(copy);
+        backup.bare.push_back(*ms);
+        figures.push_back(backup);
     }
+
+    // The reports at their widest range and deepest page, each with the saves made meanwhile.
+    std::fprintf(stderr, "Reports ...\n");
+    auto between = [](std::string from, std::string to) {
+        return Json{{"from", std::move(from)}, {"to", std::move(to)}};
+    };
+    const Json ten_years = between("2016-01-01T00:00", "2025-12-31T00:00");
+    const Json last_year = between(std::to_string(std::stoi(sample.last_day.substr(0, 4)) - 1) +
+                                       sample.last_day.substr(4) + "T00:00",
+                                   sample.last_day + "T00:00");
+    // The deepest page of a sales list, and the row's words for it.
+    auto deepest_of = [&](const std::string& command, const std::string& what) {
+        Json page{{"filter", ten_years}, {"offset", 0}, {"limit", 25}};
+        const std::int64_t total = counter.call(command, page).value("total", std::int64_t{0});
+        page["offset"] = deepest_offset(total, 25);
+        return std::pair{what + " (" + of_rows(page["offset"], total) + ")", page};
+    };
+    const auto deepest_orders =
+        deepest_of("counter_sales_orders", "`counter_sales_orders`, ten years, deepest page");
+    const auto deepest_transactions = deepest_of(
+        "counter_sales_transactions", "`counter_sales_transactions`, ten years, deepest page");
+    struct Report {
+        std::string what;
+        std::string goal;
+        std::string command;
+        Json args;
+    };
+    const std::vector<Report> reports = {
+        {"`counter_dashboard_overview`", "150 ms", "counter_dashboard_overview", Json::object()},
+        {"`counter_sales_summary`, one year",
+         "250 ms",
+         "counter_sales_summary",
+         {{"filter", last_year}}},
+        {"`counter_sales_summary`, ten years",
+         "–",
+         "counter_sales_summary",
+         {{"filter", ten_years}}},
+        {"`counter_daily_report`", "20 ms", "counter_daily_report", Json::object()},
+        {"`counter_export_daily_report_csv`", "–", "counter_export_daily_report_csv",
+         Json::object()},
+        {"`counter_sales_orders`, ten years, first page",
+         "50 ms",
+         "counter_sales_orders",
+         {{"filter", ten_years}, {"offset", 0}, {"limit", 25}}},
+        {deepest_orders.first, "50 ms", "counter_sales_orders", deepest_orders.second},
+        {deepest_transactions.first, "–", "counter_sales_transactions",
+         deepest_transactions.second},
+        {"`counter_sales_series`, one year by day",
+         "–",
+         "counter_sales_series",
+         {{"filter", last_year}, {"bucket", "day"}}},
+        {"`counter_sales_series`, ten years by month",
+         "–",
+         "counter_sales_series",
+         {{"filter", ten_years}, {"bucket", "month"}}},
+        {"`counter_sales_staff_options`", "–", "counter_sales_staff_options", Json::object()},
+    };
+    for (const Report& report : reports) {
+        Figure figure = bench.measure(report.what, report.goal, report.command,
+                                      [&] { return report.args; }, Kind::read, {3, 20, 8000});
+        figure.saves_waiting = saves_waiting_during(
+            counter, [&] { counter.call(report.command, report.args); }, 2, idle_save_ms,
+            quote_of_two, key);
+        figures.push_back(std::move(figure));
+    }
+
+    std::printf(
+        "| On %d year%s of orders | p50 ms | p95 ms | bare SQL p50 | bare SQL p95 | goal "
+        "| a save meanwhile waits, p95 / max ms |\n",
+        years, years == 1 ? "" : "s");
+    std::printf("| --- | ---: | ---: | ---: | ---: | ---: | ---: |\n");
+    for (const auto& figure : figures) {
+        std::string waits = figure.saves_waiting.empty()
+                                ? "–"
+                                : cell(figure.saves_waiting, 0.95) + " / " +
+                                      cell(figure.saves_waiting, 1.0) + " (goal 20)";
+        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", figure.what.c_str(),
+                    cell(figure.command, 0.5).c_str(), cell(figure.command, 0.95).c_str(),
+                    cell(figure.bare, 0.5).c_str(), cell(figure.bare, 0.95).c_str(),
+                    figure.goal.c_str(), waits.c_str());
+    }
+    std::printf(
+        "\nAn idle `counter_save_order` took %.2f ms (p50) in this run; a save's wait is "
+        "how much longer it took.\n",
+        idle_save_ms);
+    bare->reset();
+    std::fflush(stdout);
+    // The program's threads and instance lock go with the process; the copy is removed first.
     std::filesystem::remove_all(folder);
-    return 0;
+    std::_Exit(0);
 }
