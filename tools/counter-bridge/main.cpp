@@ -1,7 +1,10 @@
 // counter-bridge: the core and the embedded interface over HTTP on 127.0.0.1, for browser tests,
 // benchmarks and scripted checks.
 //
-//   counter-bridge --data-dir DIR [--port N]
+//   counter-bridge --data-dir DIR [--port N] [--clock RFC3339]
+//
+// --clock stands the core's clock still at that instant for the whole run, so tests on a generated
+// history see the same shop day (and the same figures) whenever they run.
 //
 // GET /                  the embedded interface, with a script that points its command client here
 // POST /invoke/<command> the JSON arguments object; answers {"ok": value} or {"err": "message"}
@@ -14,6 +17,7 @@
 #include <future>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "app/command_table.h"
@@ -23,6 +27,8 @@
 #include "http_server.h"
 #include "platform/embedded_assets.h"
 #include "records/json_writer.h"
+#include "support/clock.h"
+#include "support/rfc3339_time.h"
 
 namespace {
 
@@ -148,7 +154,7 @@ CommandReply invoke(CommandDispatcher& dispatcher, TaskRuntime& runtime, QueuedD
 }
 
 [[noreturn]] void usage() {
-    std::cerr << "usage: counter-bridge --data-dir DIR [--port N]\n";
+    std::cerr << "usage: counter-bridge --data-dir DIR [--port N] [--clock RFC3339]\n";
     std::exit(2);
 }
 
@@ -157,6 +163,7 @@ CommandReply invoke(CommandDispatcher& dispatcher, TaskRuntime& runtime, QueuedD
 int main(int argc, char** argv) {
     std::string data_dir;
     long port = 0;
+    std::optional<SystemTime> clock_at;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--data-dir" && i + 1 < argc) {
@@ -165,11 +172,18 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             port = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || port < 0 || port > 65535) usage();
+        } else if (arg == "--clock" && i + 1 < argc) {
+            auto at = parse_rfc3339(argv[++i]);
+            if (!at) usage();
+            clock_at = *at;
         } else {
             usage();
         }
     }
     if (data_dir.empty()) usage();
+    // Before anything reads the time; kept until the process ends.
+    static std::optional<FixedClock> fixed_clock;
+    if (clock_at) fixed_clock.emplace(*clock_at);
 
     static AppRegistry registry;
     static TaskRuntime runtime;

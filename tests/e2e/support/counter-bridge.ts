@@ -13,7 +13,7 @@ export interface RunningBridge {
 
 const LISTENING = /^listening on (http:\/\/127\.0\.0\.1:\d+)$/;
 
-function bridgePath(): string {
+export function bridgePath(): string {
   return resolve(process.env.COUNTER_BRIDGE ?? "../build/counter-bridge");
 }
 
@@ -36,12 +36,14 @@ function firstLine(child: ChildProcess): Promise<string> {
 // dataDir: a folder to use as it is (for a data folder that cannot be opened); by default a new
 // empty one that is removed afterwards.
 // cupsServer: the socket of the print server the core reaches its printers through.
+// clock: an RFC 3339 instant at which the core's clock stands still for the whole run.
 export async function startBridge(
-  options: { dataDir?: string; cupsServer?: string } = {},
+  options: { dataDir?: string; cupsServer?: string; clock?: string } = {},
 ): Promise<RunningBridge> {
   const owned = options.dataDir === undefined;
   const dataDir = options.dataDir ?? mkdtempSync(join(tmpdir(), "counter-bridge-"));
-  const child = spawn(bridgePath(), ["--data-dir", dataDir], {
+  const clock = options.clock ? ["--clock", options.clock] : [];
+  const child = spawn(bridgePath(), ["--data-dir", dataDir, ...clock], {
     stdio: ["ignore", "pipe", "pipe"],
     env: options.cupsServer ? { ...process.env, CUPS_SERVER: options.cupsServer } : process.env,
   });

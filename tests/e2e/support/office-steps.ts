@@ -19,16 +19,17 @@ export async function addAdminAndStaff(bridge: RunningBridge) {
   }
 }
 
+// who: the account to sign in as, when not the one this file adds for the role.
 export async function openSection(
   run: { browser: OpenBrowser; bridge: RunningBridge },
   role: "admin" | "staff",
   section: string,
+  who: { fullName: string; pin: string } = role === "admin" ? ADMIN : STAFF,
 ): Promise<Page> {
   // The core keeps one session for the whole process: each page starts signed out.
   await invoke(run.bridge, "counter_lock");
   const page = await run.browser.newPage();
   await page.goto(run.bridge.url);
-  const who = role === "admin" ? ADMIN : STAFF;
   await signIn(page, role, who.fullName, who.pin);
   await choose(page, section);
   return page;

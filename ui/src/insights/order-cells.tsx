@@ -35,7 +35,7 @@ export function BillLink(props: { id: string; number: string; onOpen: (id: strin
   return (
     <button
       type="button"
-      className="counter-link whitespace-nowrap p-0 font-bold hover:underline"
+      className="cursor-pointer whitespace-nowrap border-0 bg-transparent p-0 font-bold text-[var(--counter-link-ink)] hover:underline"
       onClick={() => props.onOpen(props.id)}
     >
       {props.number}

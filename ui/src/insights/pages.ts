@@ -1,5 +1,7 @@
 import { ChartColumn, FileSpreadsheet, LayoutDashboard } from "lucide-react";
 import { ADMIN, BOTH, type PageEntry } from "../shell/page-table";
+import { DailyReportScreen } from "./DailyReportScreen";
+import { DashboardScreen } from "./DashboardScreen";
 import { SalesScreen } from "./SalesScreen";
 
 export const insightsPages: PageEntry[] = [
@@ -10,6 +12,7 @@ export const insightsPages: PageEntry[] = [
     position: 40,
     roles: ADMIN,
     icon: LayoutDashboard,
+    Screen: DashboardScreen,
   },
   {
     id: "sales",
@@ -27,5 +30,6 @@ export const insightsPages: PageEntry[] = [
     position: 60,
     roles: BOTH,
     icon: FileSpreadsheet,
+    Screen: DailyReportScreen,
   },
 ];

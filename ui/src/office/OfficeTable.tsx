@@ -8,7 +8,7 @@ import { cn } from "../primitives/cn";
 const TABLE_CELLS =
   "w-full border-collapse text-sm [&_td]:border-t [&_td]:border-border [&_td]:px-3 [&_td]:py-2 [&_td]:align-top [&_th]:px-3 [&_th]:py-2 [&_th]:text-left [&_th]:font-semibold [&_th]:text-muted-foreground";
 
-export function OfficeTable(props: { head: ReactNode; children: ReactNode }) {
+export function OfficeTable(props: { head: ReactNode; children: ReactNode; foot?: ReactNode }) {
   return (
     <div className="overflow-x-auto">
       <table className={TABLE_CELLS}>
@@ -16,6 +16,7 @@ export function OfficeTable(props: { head: ReactNode; children: ReactNode }) {
           <tr>{props.head}</tr>
         </thead>
         <tbody>{props.children}</tbody>
+        {props.foot ? <tfoot>{props.foot}</tfoot> : null}
       </table>
     </div>
   );

@@ -1,0 +1,75 @@
+// The Dashboard on a generated year of one busy shop, through counter-bridge with the core's clock
+// standing on the history's last shop day.
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { openSection, statCard } from "./support/office-steps";
+import { screenshot } from "./support/pages";
+import { backButton, currentSection } from "./support/shell-steps";
+import { HISTORY_ADMIN, useBrowserAndHistoryBridge } from "./support/shop-history";
+
+const run = useBrowserAndHistoryBridge();
+
+async function openDashboard(): Promise<Page> {
+  const page = await openSection(run, "admin", "Dashboard", HISTORY_ADMIN);
+  await page.getByText("Figures for today, 30 Dec 2020, and the month so far.").waitFor();
+  return page;
+}
+
+const panel = (page: Page, heading: string) =>
+  page.locator("[data-slot=card]").filter({ has: page.getByRole("heading", { name: heading }) });
+
+describe("the dashboard", () => {
+  it("shows ten cards, the last 14 days and the latest orders", async () => {
+    const page = await openDashboard();
+    const labels = await page.locator(".counter-stat .counter-section-label").allTextContents();
+    expect(labels).toEqual([
+      ...["Orders", "Billed", "Collected", "To collect", "Low stock"],
+      ...["Orders", "Billed", "Collected", "Expenses", "Profit"],
+    ]);
+    const hints = await page.locator(".counter-stat").allTextContents();
+    expect(hints[0]).toMatch(/^Orders\d+\d+ pieces · see customers$/);
+    expect(hints[3]).toMatch(/^To collect₹[\d,]+\.\d\d\d+ orders with a balance$/);
+
+    const graph = panel(page, "Last 14 days");
+    const chart = graph.getByRole("img");
+    expect(await chart.getAttribute("aria-label")).toMatch(
+      /^Sales for the last 14 days\. Billed ₹[\d,.]+ and collected ₹[\d,.]+ over 14 days\. Highest billing ₹[\d,.]+ on \d+ Dec\.$/,
+    );
+    expect(await graph.locator(".counter-chart-bar").count()).toBe(14);
+    // The period ends with the server's day, whatever this machine's clock says.
+    expect(await graph.locator("tbody th").allTextContents()).toEqual(
+      Array.from({ length: 14 }, (_, index) => `${17 + index} Dec`),
+    );
+
+    const recent = panel(page, "Recent orders");
+    const rows = recent.locator("tbody tr");
+    expect(await rows.count()).toBeGreaterThan(0);
+    expect(await rows.first().locator("td").nth(1).textContent()).toMatch(/^30 Dec 2020, /);
+    await screenshot(page, "insights-dashboard");
+    await page.close();
+  });
+
+  it.each([
+    ["Today", "Orders", 0],
+    ["Today", "Collected", 2],
+    ["This month", "Orders", 5],
+    ["This month", "Collected", 7],
+  ])("opens Sales from the %s %s card", async (_, __, index) => {
+    const page = await openDashboard();
+    await page.locator(".counter-stat").nth(index).click();
+    await expect.poll(() => currentSection(page)).toBe("Sales");
+    await page.close();
+  });
+
+  it("opens an order from the latest orders and comes back to a fresh load", async () => {
+    const page = await openDashboard();
+    const bill = panel(page, "Recent orders").locator("tbody tr").first().getByRole("button");
+    const number = await bill.textContent();
+    await bill.click();
+    await page.getByText(number!).first().waitFor();
+    await backButton(page).click();
+    await page.getByText("Figures for today, 30 Dec 2020, and the month so far.").waitFor();
+    expect(await statCard(page, "Low stock").count()).toBe(1);
+    await page.close();
+  });
+});
