@@ -7,8 +7,9 @@ import { useNotices } from "../shell/notices";
 import { useTestRoot } from "../test-support/dom";
 import { DashboardScreen } from "./DashboardScreen";
 import { dashboardOverview, salesSeries } from "./insights-client";
-import type { DashboardOverview, SalesSummary } from "./records";
+import type { DashboardOverview } from "./records";
 import { useSalesView } from "./sales-view";
+import { summaryOf } from "./test-points";
 
 vi.mock(
   "../shell/commands",
@@ -21,29 +22,7 @@ vi.mock("./insights-client", () => ({ dashboardOverview: vi.fn(), salesSeries: v
 
 const { host, render, button } = useTestRoot();
 
-const NOTHING: SalesSummary = {
-  orders: 0,
-  pieces: 0,
-  grossMinor: 0,
-  discountMinor: 0,
-  netBilledMinor: 0,
-  collectedMinor: 0,
-  refundedMinor: 0,
-  advanceCollectedMinor: 0,
-  balanceCollectedMinor: 0,
-  advanceRefundedMinor: 0,
-  balanceRefundedMinor: 0,
-  averageOrderMinor: 0,
-  netCollectedMinor: 0,
-  cancelledCount: 0,
-  cancelledMinor: 0,
-  expensesMinor: 0,
-  profitMinor: 0,
-  byMethod: [],
-  byStatus: [],
-  byStaff: [],
-  byService: [],
-};
+const NOTHING = summaryOf();
 
 // A new shop: nothing sold, nothing owed, no orders.
 const NEW_SHOP: DashboardOverview = {

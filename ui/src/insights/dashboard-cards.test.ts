@@ -1,33 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { dashboardCards } from "./dashboard-cards";
 import type { DashboardOverview, SalesSummary } from "./records";
-
-function summary(figures: Partial<SalesSummary> = {}): SalesSummary {
-  return {
-    orders: 0,
-    pieces: 0,
-    grossMinor: 0,
-    discountMinor: 0,
-    netBilledMinor: 0,
-    collectedMinor: 0,
-    refundedMinor: 0,
-    advanceCollectedMinor: 0,
-    balanceCollectedMinor: 0,
-    advanceRefundedMinor: 0,
-    balanceRefundedMinor: 0,
-    averageOrderMinor: 0,
-    netCollectedMinor: 0,
-    cancelledCount: 0,
-    cancelledMinor: 0,
-    expensesMinor: 0,
-    profitMinor: 0,
-    byMethod: [],
-    byStatus: [],
-    byStaff: [],
-    byService: [],
-    ...figures,
-  };
-}
+import { summaryOf } from "./test-points";
 
 function overview(figures: {
   today?: Partial<SalesSummary>;
@@ -39,8 +13,8 @@ function overview(figures: {
     generatedAt: "2025-03-05T10:00:00.000Z",
     todayDate: "2025-03-05",
     monthStartDate: "2025-03-01",
-    today: summary(figures.today),
-    monthToDate: summary(figures.month),
+    today: summaryOf(figures.today),
+    monthToDate: summaryOf(figures.month),
     queue: { received: 0, inProcess: 0, ready: 0 },
     receivable: figures.receivable ?? { orders: 0, minor: 0 },
     readyWaiting: { total: 0, orders: [] },
