@@ -31,7 +31,11 @@ describe("the daily report", () => {
     await screenshot(page, "insights-daily-report");
 
     // Cancelled: nothing is written and nothing is said.
+    const cancelled = page.waitForResponse((response) =>
+      response.url().endsWith("/invoke/counter_export_daily_report_csv"),
+    );
     await page.getByRole("button", { name: "Export CSV" }).click();
+    expect(await (await cancelled).json()).toEqual({ ok: null });
     await expect
       .poll(() => page.getByRole("button", { name: "Export CSV" }).isEnabled())
       .toBe(true);
