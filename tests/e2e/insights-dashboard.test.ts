@@ -2,7 +2,7 @@
 // standing on the history's last shop day.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { openSection, statCard } from "./support/office-steps";
+import { openSection, sentArgs, statCard } from "./support/office-steps";
 import { screenshot } from "./support/pages";
 import { backButton, currentSection } from "./support/shell-steps";
 import { HISTORY_ADMIN, useBrowserAndHistoryBridge } from "./support/shop-history";
@@ -13,6 +13,21 @@ async function openDashboard(): Promise<Page> {
   const page = await openSection(run, "admin", "Dashboard", HISTORY_ADMIN);
   await page.getByText("Figures for today, 30 Dec 2020, and the month so far.").waitFor();
   return page;
+}
+
+interface Period {
+  from: string;
+  to: string;
+}
+
+// The preset a period was made by: one shop day, or a calendar month from its first day.
+function presetOf(period: Period): string {
+  const days = (Date.parse(`${period.to}Z`) - Date.parse(`${period.from}Z`)) / 86_400_000;
+  if (days === 1) return "today";
+  if (period.from.endsWith("-01T00:00") && period.to.endsWith("-01T00:00") && days >= 28) {
+    return "month";
+  }
+  return `${period.from} to ${period.to}`;
 }
 
 const panel = (page: Page, heading: string) =>
@@ -49,15 +64,19 @@ describe("the dashboard", () => {
     await page.close();
   });
 
+  // The Sales screen asks for the table of the tab it opened on, over the preset's period.
   it.each([
-    ["Today", "Orders", 0],
-    ["Today", "Collected", 2],
-    ["This month", "Orders", 5],
-    ["This month", "Collected", 7],
-  ])("opens Sales from the %s %s card", async (_, __, index) => {
+    ["Today", "Orders", 0, "today", "counter_sales_orders"],
+    ["Today", "Collected", 2, "today", "counter_sales_transactions"],
+    ["This month", "Orders", 5, "month", "counter_sales_orders"],
+    ["This month", "Collected", 7, "month", "counter_sales_transactions"],
+  ])("opens Sales from the %s %s card", async (_, __, index, preset, command) => {
     const page = await openDashboard();
+    const sent = sentArgs(page, command);
     await page.locator(".counter-stat").nth(index).click();
     await expect.poll(() => currentSection(page)).toBe("Sales");
+    await expect.poll(() => sent.length).toBeGreaterThan(0);
+    expect(presetOf((sent[0] as { filter: Period }).filter)).toBe(preset);
     await page.close();
   });
 
