@@ -80,7 +80,10 @@ export function DailyReportScreen() {
   const latestLoaded = useRef(loaded);
   latestLoaded.current = loaded;
   // The report last written to a file, shown over the load it replaced until a newer load arrives.
-  const [exported, setExported] = useState<{ report: DailyReport; over: unknown } | null>(null);
+  const [exported, setExported] = useState<{
+    report: DailyReport;
+    over: DailyReport | null;
+  } | null>(null);
   const report = exported && exported.over === loaded ? exported.report : loaded;
 
   const exportCsv = async () => {

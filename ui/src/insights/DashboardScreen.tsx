@@ -37,14 +37,14 @@ function CardRow(props: { cards: DashboardCard[] }) {
   const { openSales } = useSalesView();
   return (
     <div className="counter-stats">
-      {props.cards.map((card) => (
+      {props.cards.map(({ opens, ...card }) => (
         <StatCard
           key={card.label}
           label={card.label}
           value={card.value}
           hint={card.hint}
           tone={card.tone}
-          onClick={card.opens ? () => openSales(card.opens!) : undefined}
+          onClick={opens ? () => openSales(opens) : undefined}
         />
       ))}
     </div>
