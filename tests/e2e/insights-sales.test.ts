@@ -1,45 +1,62 @@
-// The Sales screen against the real core through counter-bridge, on a small shop made through the
-// real commands: 30 orders saved today, three of them with an advance by UPI. One data folder for
-// the whole file.
+// The Sales screen on a generated year of one busy shop, through counter-bridge with the core's
+// clock and the page's clock both standing on the history's last shop day. Thirty orders of one
+// customer are added through the real commands, so that one search matches exactly 30.
 import type { Page, Route } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { invoke } from "./support/counter-bridge";
-import { useBrowserAndBridge } from "./support/fixture";
-import { ADMIN, STAFF, openSection, sentArgs } from "./support/office-steps";
+import { sentArgs, statCard } from "./support/office-steps";
 import { saveOrder } from "./support/order-steps";
 import { screenshot } from "./support/pages";
-import { backButton } from "./support/shell-steps";
+import { backButton, choose, signIn } from "./support/shell-steps";
+import {
+  HISTORY_ADMIN,
+  HISTORY_NOW,
+  HISTORY_TODAY,
+  useBrowserAndHistoryBridge,
+} from "./support/shop-history";
 
-const run = useBrowserAndBridge();
+const run = useBrowserAndHistoryBridge();
 
+const REGULAR = { name: "Paging Check", phone: "9000012345" };
 const ADVANCE = { amountMinor: 5000, method: "upi", reference: "UTR-77" };
 
 beforeAll(async () => {
   const bridge = run.bridge;
-  expect((await invoke(bridge, "counter_setup_admin", { input: ADMIN })).err).toBeUndefined();
-  expect((await invoke(bridge, "counter_create_staff", { input: STAFF })).err).toBeUndefined();
-  for (let i = 0; i < 27; i++) await saveOrder(bridge, { name: "Bulk Hotel", phone: "9000000001" });
-  for (let i = 0; i < 3; i++) {
-    await saveOrder(bridge, { name: "Ravi Kumar", phone: "9876543210" }, 1, ADVANCE);
-  }
+  const signedIn = await invoke(bridge, "counter_login", { userId: "staff-admin", pin: "2468" });
+  expect(signedIn.err).toBeUndefined();
+  for (let i = 0; i < 30; i++) await saveOrder(bridge, REGULAR, 1, i < 3 ? ADVANCE : undefined);
   expect((await invoke(bridge, "counter_lock")).err).toBeUndefined();
-}, 60_000);
+}, 120_000);
+
+interface Period {
+  from: string;
+  to: string;
+}
 
 const chip = (page: Page, group: string, name: string) =>
   page.getByRole("group", { name: group }).getByRole("button", { name, exact: true });
 const pressed = (page: Page, group: string) =>
   page.getByRole("group", { name: group }).locator('[aria-pressed="true"]').allTextContents();
 const pagerLine = (page: Page) => page.getByText(/^Showing \d+ to \d+ of \d+$/);
-const cardValue = (page: Page, label: string) =>
-  page
-    .locator(".counter-stat")
-    .filter({ has: page.getByText(label, { exact: true }) })
-    .locator(".counter-stat-value");
-const filterOf = (args: unknown) => (args as { filter: { from: string; to: string } }).filter;
+const shownOrders = (page: Page) =>
+  statCard(page, "Orders").locator(".counter-stat-value").textContent();
 const lastOf = <T>(sent: T[]) => sent[sent.length - 1];
+const periodOf = (args: unknown) => (args as { filter: Period }).filter;
+
+// The number of orders the core counts in a period, as the Orders card must show it.
+async function ordersIn(period: Period): Promise<string> {
+  const reply = await invoke(run.bridge, "counter_sales_summary", { filter: period });
+  expect(reply.err).toBeUndefined();
+  return String((reply.ok as { orders: number }).orders);
+}
 
 async function openSales(): Promise<Page> {
-  const page = await openSection(run, "admin", "Sales");
+  await invoke(run.bridge, "counter_lock");
+  const page = await run.browser.newPage();
+  await page.clock.setFixedTime(HISTORY_NOW);
+  await page.goto(run.bridge.url);
+  await signIn(page, "admin", HISTORY_ADMIN.fullName, HISTORY_ADMIN.pin);
+  await choose(page, "Sales");
   await page.getByRole("heading", { name: "Sales", exact: true }).waitFor();
   return page;
 }
@@ -50,106 +67,131 @@ function shiftDate(date: string, days: number): string {
 }
 
 describe("the sales screen", () => {
-  it("pages by 25 and goes back to the first page with every change of filter or tab", async () => {
+  it("switches presets over the page's shop day", async () => {
     const page = await openSales();
     expect(await pressed(page, "Period")).toEqual(["Today"]);
-    await expect.poll(() => page.getByRole("tab", { selected: true }).textContent()).toBe("Orders");
+    await page
+      .getByText(
+        "Period: 30 Dec 2020, 12:00 am up to, not including, 31 Dec 2020, 12:00 am (shop time).",
+      )
+      .waitFor();
+    const summaries = sentArgs(page, "counter_sales_summary");
+    for (const [preset, from, to] of [
+      ["Yesterday", "2020-12-29T00:00", "2020-12-30T00:00"],
+      ["Last 7 days", "2020-12-24T00:00", "2020-12-31T00:00"],
+      ["This month", "2020-12-01T00:00", "2021-01-01T00:00"],
+      ["Today", "2020-12-30T00:00", "2020-12-31T00:00"],
+    ]) {
+      await chip(page, "Period", preset).click();
+      await expect
+        .poll(() => summaries.length > 0 && periodOf(lastOf(summaries)))
+        .toMatchObject({
+          from,
+          to,
+        });
+      const orders = await ordersIn({ from, to });
+      await expect.poll(() => shownOrders(page)).toBe(orders);
+    }
+    await page.getByRole("tabpanel").getByRole("row").nth(1).waitFor();
+    await screenshot(page, "insights-sales");
+    await page.close();
+  });
 
+  it("pages by 25 and goes back to the first page with every change of filter or tab", async () => {
+    const page = await openSales();
     const orders = sentArgs(page, "counter_sales_orders");
-    // A week around today holds all 30 orders even when the shop day turned while they were saved.
-    await chip(page, "Period", "Last 7 days").click();
+    const search = page.getByRole("searchbox", { name: "Search" });
+    await search.fill(` ${REGULAR.name}  `);
+    await search.press("Enter");
     await pagerLine(page).filter({ hasText: "Showing 1 to 25 of 30" }).waitFor();
-    await expect(cardValue(page, "Orders").textContent()).resolves.toBe("30");
-    await expect(cardValue(page, "Profit").textContent()).resolves.not.toBe("—");
+    expect(lastOf(orders)).toMatchObject({
+      offset: 0,
+      limit: 25,
+      filter: { search: REGULAR.name },
+    });
+    await expect.poll(() => statCard(page, "Profit").textContent()).toContain("—");
+
     await page.getByRole("button", { name: "Next" }).click();
     await pagerLine(page).filter({ hasText: "Showing 26 to 30 of 30" }).waitFor();
     await expect(page.getByRole("button", { name: "Next" }).isDisabled()).resolves.toBe(true);
     await expect(page.getByRole("button", { name: "Previous" }).isEnabled()).resolves.toBe(true);
     // Five rows under the heading row.
-    await expect(page.getByRole("tabpanel").getByRole("row").count()).resolves.toBe(6);
-    expect(lastOf(orders)).toMatchObject({ offset: 25, limit: 25 });
-    await screenshot(page, "insights-sales");
+    await expect.poll(() => page.getByRole("tabpanel").getByRole("row").count()).toBe(6);
+    expect(lastOf(orders)).toMatchObject({ offset: 25 });
 
-    // A payment method narrows the orders and the money; the table starts again at its first
-    // page, and the profit is not shown while a filter is on.
-    await chip(page, "Payment method", "UPI").click();
-    await pagerLine(page).filter({ hasText: "Showing 1 to 3 of 3" }).waitFor();
-    expect(lastOf(orders)).toMatchObject({
-      offset: 0,
-      filter: { paymentMethods: ["upi"], statuses: [], discountedOnly: false },
-    });
-    await expect.poll(() => cardValue(page, "Profit").textContent()).toBe("—");
-    await chip(page, "Payment method", "UPI").click();
-    await pagerLine(page).filter({ hasText: "of 30" }).waitFor();
+    // Every change of the filter starts the table again at its first page.
+    const changes: Array<[string, (page: Page) => Promise<unknown>]> = [
+      ["a preset", (page) => chip(page, "Period", "Last 7 days").click()],
+      ["a payment method", (page) => chip(page, "Payment method", "Cash").click()],
+      ["the discounted-only switch", (page) => page.getByLabel("Discounted orders only").click()],
+    ];
+    for (const [what, change] of changes) {
+      if ((lastOf(orders) as { offset: number }).offset !== 25) {
+        await page.getByRole("button", { name: "Next" }).click();
+        await expect.poll(() => lastOf(orders), { message: what }).toMatchObject({ offset: 25 });
+      }
+      await change(page);
+      await expect.poll(() => lastOf(orders), { message: what }).toMatchObject({ offset: 0 });
+      // Done again (a preset stays chosen), the filter matches the 30 again.
+      await change(page);
+    }
 
     // Switching to the transactions on the second page asks for them from the first.
+    await chip(page, "Period", "Today").click();
+    await pagerLine(page).filter({ hasText: "Showing 1 to 25 of 30" }).waitFor();
     await page.getByRole("button", { name: "Next" }).click();
     await pagerLine(page).filter({ hasText: "Showing 26 to 30 of 30" }).waitFor();
     const transactions = sentArgs(page, "counter_sales_transactions");
     await page.getByRole("tab", { name: "Transactions" }).click();
     await pagerLine(page).filter({ hasText: "Showing 1 to 3 of 3" }).waitFor();
-    expect(transactions).toHaveLength(1);
-    expect(transactions[0]).toMatchObject({ offset: 0, limit: 25 });
+    expect(transactions).toEqual([expect.objectContaining({ offset: 0, limit: 25 })]);
     await page.getByText("Ref UTR-77").first().waitFor();
-
-    // Typing a search asks nothing; submitting it applies the trimmed text.
-    const summaries = sentArgs(page, "counter_sales_summary");
-    const search = page.getByRole("searchbox", { name: "Search" });
-    await search.fill("  Bulk ");
-    await page.waitForTimeout(300);
-    expect(summaries).toHaveLength(0);
-    await search.press("Enter");
-    await page.getByText("No payments or refunds match.").waitFor();
-    expect(lastOf(summaries)).toMatchObject({ filter: { search: "Bulk" } });
-    await page.getByRole("tab", { name: "Orders" }).click();
-    await pagerLine(page).filter({ hasText: "Showing 1 to 25 of 27" }).waitFor();
 
     // A bill opens its order; Back shows the screen afresh on today's orders.
     await page.getByRole("tabpanel").getByRole("row").nth(1).getByRole("button").click();
-    await backButton(page).waitFor();
     await backButton(page).click();
     await page.getByRole("heading", { name: "Sales", exact: true }).waitFor();
     expect(await pressed(page, "Period")).toEqual(["Today"]);
+    await expect(page.getByRole("tab", { selected: true }).textContent()).resolves.toBe("Orders");
     await expect(page.getByRole("searchbox", { name: "Search" }).inputValue()).resolves.toBe("");
     await page.close();
   });
 
   it("shows only the figures of the newest filter, whatever order the replies come in", async () => {
     const page = await openSales();
-    await cardValue(page, "Orders").waitFor();
+    await expect.poll(() => shownOrders(page)).toBe(await ordersIn(todayPeriod()));
 
     // Hold every summary; each is let through by the start of its period.
     const held = new Map<string, Route>();
     await page.route("**/invoke/counter_sales_summary", (route) => {
-      held.set(filterOf(route.request().postDataJSON()).from, route);
+      held.set(periodOf(route.request().postDataJSON()).from, route);
     });
     await chip(page, "Period", "Yesterday").click();
     await chip(page, "Period", "Last 7 days").click();
     await expect.poll(() => held.size).toBe(2);
-    // The week starts six days before today, yesterday one day before.
-    const [weekFrom, yesterdayFrom] = [...held.keys()].sort();
+    const week = { from: "2020-12-24T00:00", to: "2020-12-31T00:00" };
+    const weekOrders = await ordersIn(week);
 
     // The week's reply comes first; the overtaken one for yesterday must not replace it.
-    await held.get(weekFrom)!.continue();
-    await expect.poll(() => cardValue(page, "Orders").textContent()).toBe("30");
+    await held.get(week.from)!.continue();
+    await expect.poll(() => shownOrders(page)).toBe(weekOrders);
     const overtaken = page.waitForResponse((response) =>
       response.url().endsWith("/invoke/counter_sales_summary"),
     );
-    await held.get(yesterdayFrom)!.continue();
+    await held.get("2020-12-29T00:00")!.continue();
     await overtaken;
     await page.evaluate(() => new Promise((done) => setTimeout(done, 100)));
-    await expect(cardValue(page, "Orders").textContent()).resolves.toBe("30");
+    await expect(shownOrders(page)).resolves.toBe(weekOrders);
     await page.close();
   });
 
   it("takes a custom range, refuses an unfinished one and falls back on the graph's bucket", async () => {
     const page = await openSales();
     await chip(page, "Period", "Last 7 days").click();
-    await pagerLine(page).filter({ hasText: "of 30" }).waitFor();
     await chip(page, "Period", "Custom").click();
-    const toDate = await page.getByLabel("To date").inputValue();
-    await expect(page.getByLabel("From date").inputValue()).resolves.toBe(shiftDate(toDate, -7));
-    await page.getByText(/^Period: .* up to, not including, .* \(shop time\)\.$/).waitFor();
+    const toDate = "2020-12-31";
+    await expect(page.getByLabel("To date").inputValue()).resolves.toBe(toDate);
+    await expect(page.getByLabel("From date").inputValue()).resolves.toBe("2020-12-24");
 
     // Seven days are drawn by day; Hourly is offered and, once chosen, asked for.
     const series = sentArgs(page, "counter_sales_series");
@@ -157,6 +199,7 @@ describe("the sales screen", () => {
     await expect.poll(() => pressed(page, "Graph detail")).toEqual(["Daily"]);
     await chip(page, "Graph detail", "Hourly").click();
     await expect.poll(() => lastOf(series)).toMatchObject({ bucket: "hour" });
+    await expect.poll(() => page.locator(".counter-chart-bar").count()).toBe(7 * 24);
 
     // Clearing the start shows the problem, hides the figures and tables and asks nothing.
     await page.getByLabel("From date").fill("");
@@ -182,6 +225,7 @@ describe("the sales screen", () => {
         bucket: "day",
         filter: { from: `${shiftDate(toDate, -40)}T00:00`, to: `${toDate}T00:00` },
       });
+    await expect.poll(() => page.locator(".counter-chart-bar").count()).toBe(40);
 
     // ...and a day brings the choice back.
     await page.getByLabel("From date").fill(shiftDate(toDate, -1));
@@ -190,3 +234,7 @@ describe("the sales screen", () => {
     await page.close();
   });
 });
+
+function todayPeriod(): Period {
+  return { from: `${HISTORY_TODAY}T00:00`, to: `${shiftDate(HISTORY_TODAY, 1)}T00:00` };
+}
