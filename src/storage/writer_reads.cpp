@@ -4,12 +4,25 @@
 
 namespace tavoline {
 
-Result<storage::PooledConnection> borrow_writer(const DatabaseState& state) {
+namespace {
+
+Result<storage::PooledConnection> borrow_from(
+    const DatabaseState& state, std::shared_ptr<storage::ConnectionPool> DatabasePools::*pool) {
     auto pools = require_database(state);
     if (!pools) return std::move(pools).failure();
-    auto lease = pools->writer->acquire();
+    auto lease = ((*pools).*pool)->acquire();
     if (!lease) return fail(db_error_text(lease.message()));
     return lease;
+}
+
+}  // namespace
+
+Result<storage::PooledConnection> borrow_writer(const DatabaseState& state) {
+    return borrow_from(state, &DatabasePools::writer);
+}
+
+Result<storage::PooledConnection> borrow_reader(const DatabaseState& state) {
+    return borrow_from(state, &DatabasePools::reader);
 }
 
 }  // namespace tavoline

@@ -25,27 +25,69 @@ constexpr std::uint32_t kMaxLimit = 100;
 constexpr const char* kInProcessStatuses =
     "'received','washing','drying','ironing','quality_check','packing'";
 
+// The statuses of an order not yet collected or cancelled, named one by one so that the
+// status indexes can pick them.
+constexpr const char* kOpenStatuses =
+    "'received','washing','drying','ironing','quality_check','packing','ready'";
+
+// The reasons a row matches the text, best first. A tag is looked up once through its own index,
+// not once per order.
+constexpr const char* kMatchReason =
+    "CASE WHEN ?1='' THEN NULL "
+    "WHEN o.id IN (SELECT tp.order_id FROM order_pieces tp WHERE tp.short_id=?4) THEN 'Tag ID' "
+    "WHEN o.order_number=?5 THEN 'Today''s bill' "
+    "WHEN o.order_number LIKE ?2 ESCAPE '\\' THEN 'Bill number' "
+    "WHEN o.customer_phone LIKE ?3 ESCAPE '\\' THEN 'Phone' "
+    "WHEN o.customer_name LIKE ?2 ESCAPE '\\' THEN 'Name' END";
+
+// The same test as a condition, so that the walk drops a row that does not match before working
+// out anything else of it.
+constexpr const char* kMatchesText =
+    "(o.id IN (SELECT tp.order_id FROM order_pieces tp WHERE tp.short_id=?4) OR "
+    "o.order_number=?5 OR o.order_number LIKE ?2 ESCAPE '\\' OR "
+    "o.customer_phone LIKE ?3 ESCAPE '\\' OR o.customer_name LIKE ?2 ESCAPE '\\')";
+
+// The statuses a filter can hold, as a condition on the order row that a status index serves;
+// the filter's own condition still decides.
+std::string status_prefilter(OrderFilterKind kind) {
+    switch (kind) {
+        case OrderFilterKind::ready:
+            return "o.status='ready'";
+        case OrderFilterKind::overdue:
+        case OrderFilterKind::in_process:
+            return std::string("o.status IN (") + kInProcessStatuses + ")";
+        case OrderFilterKind::balance_due:
+        case OrderFilterKind::open:
+            return std::string("o.status IN (") + kOpenStatuses + ")";
+        case OrderFilterKind::collected:
+            return "o.status='collected'";
+        default:
+            return "1=1";
+    }
+}
+
 // The figures the filters and the match rank need, from the order row alone (and, for orders
-// still open, their live payments): cheap enough to work out for every order while the page is
-// picked. A closed order's balance is never asked for, so it is left NULL.
-std::string queue_rows() {
-    return std::string("SELECT r.*,CASE WHEN r.status IN (") + kInProcessStatuses +
-           ") AND r.promised_epoch<?6 THEN 1 ELSE 0 END AS overdue,"
-           "CASE WHEN ?1='' THEN NULL "
-           "WHEN EXISTS(SELECT 1 FROM order_pieces tp WHERE tp.order_id=r.id AND "
-           "tp.short_id=?4) THEN 'Tag ID' "
-           "WHEN r.order_number=?5 THEN 'Today''s bill' "
-           "WHEN r.order_number LIKE ?2 ESCAPE '\\' THEN 'Bill number' "
-           "WHEN r.customer_phone LIKE ?3 ESCAPE '\\' THEN 'Phone' "
-           "WHEN r.customer_name LIKE ?2 ESCAPE '\\' THEN 'Name' END AS match_reason "
-           "FROM (SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
-           "o.created_at,CAST(strftime('%s',o.received_at) AS INTEGER) AS received_epoch,"
-           "CAST(strftime('%s',o.expected_ready_at) AS INTEGER) AS promised_epoch,"
+// still open, their live payments). Written over `o` without a nested select, so that SQLite
+// folds it into the statement that reads it and works out only the columns that statement asks
+// for, on the rows left after its conditions: the receiving time in seconds is the key of the
+// queue index, and `condition` narrows the walk before the money is summed.
+std::string queue_rows(const std::string& condition, bool walk_queue_index = false) {
+    return std::string(
+               "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
+               "o.created_at,"
+               "CAST(strftime('%s',o.received_at) AS INTEGER) AS received_epoch,"
+               "CAST(strftime('%s',o.expected_ready_at) AS INTEGER) AS promised_epoch,"
+               "CASE WHEN o.status IN (") +
+           kInProcessStatuses +
+           ") AND CAST(strftime('%s',o.expected_ready_at) AS INTEGER)<?6 THEN 1 ELSE 0 END "
+           "AS overdue,"
            "CASE WHEN o.status IN ('collected','cancelled') THEN NULL ELSE "
            "CAST(ROUND(o.total_amount*100) AS INTEGER)-COALESCE((SELECT "
            "SUM(CAST(ROUND(p.amount*100) AS INTEGER)) FROM payments p WHERE p.order_id=o.id AND "
-           "p.voided_at IS NULL),0) END AS balance_minor "
-           "FROM orders o WHERE o.trashed_at IS NULL) r";
+           "p.voided_at IS NULL),0) END AS balance_minor," +
+           kMatchReason + " AS match_reason FROM orders o" +
+           (walk_queue_index ? " INDEXED BY idx_orders_queue" : "") +
+           " WHERE o.trashed_at IS NULL AND " + condition;
 }
 
 constexpr const char* kMatchRank =
@@ -212,13 +254,23 @@ void set_order_search_day(OrderSearchParams& params, std::chrono::year_month_day
     params.day_end = params.day_start + kDaySeconds;
 }
 
-std::string order_search_statement(const OrderFilter& filter) {
+std::string order_search_statement(const OrderFilter& filter, bool searching) {
+    // Without a text every row ranks alike, and the rank is left out so that the queue index
+    // gives the receiving order without a sort.
     const std::string ordering = order_filter_ordering(filter);
-    const std::string order_by = std::string(" ORDER BY ") + kMatchRank + "," + ordering;
+    const std::string order_by =
+        " ORDER BY " + (searching ? std::string(kMatchRank) + "," + ordering : ordering);
+    std::string condition = status_prefilter(filter.kind);
+    if (searching) condition += std::string(" AND ") + kMatchesText;
+    // Every order, or the collected ones that are nearly all of them: the queue index holds the
+    // receiving order, the status and the searched texts, so the walk reads no order row it
+    // leaves out. The status index would lead it through the whole table instead.
+    const bool walk_queue_index =
+        filter.kind == OrderFilterKind::all || filter.kind == OrderFilterKind::collected;
     const std::string page =
         "SELECT m.id,m.match_reason,m.overdue,m.received_epoch,m.promised_epoch,m.created_at,"
         "m.balance_minor FROM (" +
-        queue_rows() + ") m WHERE (" + order_filter_condition(filter) +
+        queue_rows(condition, walk_queue_index) + ") m WHERE (" + order_filter_condition(filter) +
         ") AND (?1='' OR m.match_reason IS NOT NULL)" + order_by + " LIMIT ?9 OFFSET ?10";
     return std::string(
                "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
@@ -240,20 +292,31 @@ std::string order_search_statement(const OrderFilter& filter) {
 }
 
 std::string order_queue_counts_statement() {
+    // Only the open orders are walked for their figures, through the status index. Every order
+    // not in the trash is the table's count less the few in the trash, and the collected ones are
+    // what is left once the open and the cancelled are taken away: the long tail of collected
+    // orders is counted without being read.
+    const OrderFilter today{OrderFilterKind::today, {}};
     std::string sums;
     const std::pair<OrderFilterKind, const char*> kCounted[] = {
         {OrderFilterKind::ready, "c_ready"},     {OrderFilterKind::balance_due, "c_balance_due"},
         {OrderFilterKind::overdue, "c_overdue"}, {OrderFilterKind::in_process, "c_in_process"},
-        {OrderFilterKind::today, "c_today"},     {OrderFilterKind::all, "c_all"},
-        {OrderFilterKind::open, "c_open"},       {OrderFilterKind::collected, "c_collected"},
+        {OrderFilterKind::open, "c_open"},
     };
     for (const auto& [kind, column] : kCounted) {
         sums += "COALESCE(SUM(CASE WHEN " + order_filter_condition(OrderFilter{kind, {}}) +
                 " THEN 1 ELSE 0 END),0) AS " + column + ",";
     }
-    return "SELECT " + sums + "COALESCE(SUM(CASE WHEN " +
-           order_filter_condition(OrderFilter{OrderFilterKind::balance_due, {}}) +
-           " THEN m.balance_minor ELSE 0 END),0) AS c_balance_minor FROM (" + queue_rows() + ") m";
+    const std::string open = "SELECT " + sums + "COALESCE(SUM(CASE WHEN " +
+                             order_filter_condition(OrderFilter{OrderFilterKind::balance_due, {}}) +
+                             " THEN m.balance_minor ELSE 0 END),0) AS c_balance_minor FROM (" +
+                             queue_rows(status_prefilter(OrderFilterKind::open)) + ") m";
+    return "SELECT s.*,t.c_today,a.c_all,a.c_all-s.c_open-x.c_cancelled AS c_collected FROM (" +
+           open + ") s,(SELECT COUNT(*) AS c_today FROM (" + queue_rows("1=1") + ") m WHERE " +
+           order_filter_condition(today) +
+           ") t,(SELECT (SELECT COUNT(*) FROM orders)-(SELECT COUNT(*) FROM orders WHERE "
+           "trashed_at IS NOT NULL) AS c_all) a,(SELECT COUNT(*) AS c_cancelled FROM orders o "
+           "WHERE o.trashed_at IS NULL AND o.status='cancelled') x";
 }
 
 Result<records::OrderSummary> decode_order_summary(const storage::Row& row) {
@@ -286,7 +349,10 @@ Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& st
                                                          std::string_view query,
                                                          std::uint32_t offset, std::uint32_t limit,
                                                          const std::optional<std::string>& filter) {
-    if (auto account = current_session(state, session); !account) {
+    // The queue only reads: it runs on a read-only connection and never waits for a write.
+    auto lease = borrow_reader(state);
+    if (!lease) return std::move(lease).failure();
+    if (auto account = confirm_session_on(lease->get(), session); !account) {
         return std::move(account).failure();
     }
     if (offset > kMaxOffset || limit < 1 || limit > kMaxLimit) {
@@ -300,10 +366,7 @@ Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& st
 
     OrderSearchParams params = build_order_search_params(query, now);
     if (parsed->kind == OrderFilterKind::day) set_order_search_day(params, parsed->day);
-    const std::string sql = order_search_statement(*parsed);
-
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
+    const std::string sql = order_search_statement(*parsed, !params.text.empty());
     auto rows = lease->get().query(
         sql, {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
               params.todays_bill, params.now_epoch, params.day_start, params.day_end,
@@ -321,12 +384,12 @@ Result<std::vector<records::OrderSummary>> counter_search_orders(
 Result<records::OrderQueueCounts> counter_order_queue_counts(const DatabaseState& state,
                                                              CounterSession& session) {
     const SystemTime now = clock_now();
-    if (auto account = current_session(state, session); !account) {
+    auto lease = borrow_reader(state);
+    if (!lease) return std::move(lease).failure();
+    if (auto account = confirm_session_on(lease->get(), session); !account) {
         return std::move(account).failure();
     }
     const OrderSearchParams params = build_order_search_params("", now);
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
     auto row = lease->get().query_first(
         order_queue_counts_statement(),
         {params.text, params.like_pattern, params.phone_pattern, params.tag_id, params.todays_bill,

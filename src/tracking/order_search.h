@@ -64,8 +64,9 @@ OrderSearchParams build_order_search_params(std::string_view raw_text, SystemTim
 void set_order_search_day(OrderSearchParams& params, std::chrono::year_month_day day);
 
 // The page statement: it picks the page's ids from the orders first and works out the money,
-// pieces and items text for those rows only. ?9 is the limit and ?10 the offset.
-std::string order_search_statement(const OrderFilter& filter);
+// pieces and items text for those rows only. ?9 is the limit and ?10 the offset. `searching`
+// says whether ?1 holds a text; without one the rank is left out of the ordering.
+std::string order_search_statement(const OrderFilter& filter, bool searching);
 // The one-row statement of the nine segment counts.
 std::string order_queue_counts_statement();
 
