@@ -1,6 +1,7 @@
 #include "storage/snapshots.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,6 +28,23 @@ Status rename_once(const std::filesystem::path& source, const std::filesystem::p
     if (std::rename(source.c_str(), target.c_str()) == 0) return done();
     error = errno;
     return fail(system_error_text(error));
+}
+
+// A snapshot is copied this many pages (of usually 4 KiB) at a time.
+constexpr int kPagesPerStep = 256;
+constexpr std::chrono::milliseconds kPauseBetweenSteps{2};
+
+// Undoes whatever the copy left open on the source: its read transaction.
+struct ReadSnapshot {
+    Connection& source;
+    bool open = false;
+    ~ReadSnapshot() {
+        if (open) (void)source.execute("ROLLBACK");
+    }
+};
+
+Status snapshot_failure(const std::string& cause) {
+    return fail("Could not create a consistent SQLite snapshot: " + cause);
 }
 
 // Moves a file back where it came from; used only to undo, so its failure is not reported.
@@ -85,6 +103,59 @@ Status vacuum_into(Connection& connection, const std::filesystem::path& target) 
     return done();
 }
 
+Status copy_in_steps(Connection& connection, const std::filesystem::path& target) {
+    UniqueFd created(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!created) {
+        if (errno == EEXIST) return fail("The database snapshot target already exists.");
+        return snapshot_failure(system_error_text(errno));
+    }
+    // One read transaction over every step: each copies the same committed state, whatever the
+    // counter commits meanwhile.
+    ReadSnapshot snapshot{connection};
+    if (!connection.in_transaction()) {
+        if (auto begun = connection.execute("BEGIN"); !begun) {
+            return snapshot_failure(begun.message());
+        }
+        snapshot.open = true;
+        if (auto read = connection.execute("SELECT COUNT(*) FROM sqlite_master"); !read) {
+            return snapshot_failure(read.message());
+        }
+    }
+    ConnectionSettings settings;
+    settings.path = target.string();
+    auto copy = Connection::open(settings);
+    if (!copy) return snapshot_failure(copy.message());
+    // The copy is synced once it is whole and thrown away if the program stops first, so it
+    // needs no journal; a small cache makes each step reach the file before the step's sync.
+    if (auto quick = (*copy)->execute_script(
+            "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=64;");
+        !quick) {
+        return snapshot_failure(quick.message());
+    }
+    sqlite3_backup* backup =
+        sqlite3_backup_init((*copy)->handle(), "main", connection.handle(), "main");
+    if (!backup) return snapshot_failure(sqlite3_errmsg((*copy)->handle()));
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        rc = sqlite3_backup_step(backup, kPagesPerStep);
+        // Each step's pages go to the disk before the next step: a commit of the counter syncs
+        // its log, and the file system may make that sync wait until every page written before
+        // it is on the disk too. Synced a step at a time, that is never more than one step.
+        if (::fdatasync(created.get()) != 0) {
+            sqlite3_backup_finish(backup);
+            return snapshot_failure(system_error_text(errno));
+        }
+        if (rc != SQLITE_DONE) std::this_thread::sleep_for(kPauseBetweenSteps);
+    }
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) return snapshot_failure(sqlite3_errstr(rc));
+    // The pages carry the source's journal mode; a snapshot is a single file, like the ones the
+    // engine's own copy writes.
+    auto mode = (*copy)->query_first("PRAGMA journal_mode=DELETE");
+    if (!mode) return snapshot_failure(mode.message());
+    return done();
+}
+
 Status sync_database_file(const std::filesystem::path& path) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
     if (!fd || ::fsync(fd.get()) != 0) {
@@ -121,7 +192,7 @@ Status require_database_directory(const std::filesystem::path& path) {
 Status write_database_snapshot(Connection& connection, const std::filesystem::path& target) {
     auto partial = partial_path(target);
     Status written = [&]() -> Status {
-        if (auto copied = vacuum_into(connection, partial); !copied) return copied;
+        if (auto copied = copy_in_steps(connection, partial); !copied) return copied;
         if (auto synced = sync_database_file(partial); !synced) return synced;
         if (auto valid = validate_database_file(partial); !valid) return valid;
         if (auto moved = rename_with_retry(partial, target); !moved) {

@@ -28,6 +28,11 @@ std::filesystem::path sidecar_path(const std::filesystem::path& path, std::strin
 
 // A transaction-consistent copy of the connection's database, written log included.
 Status vacuum_into(Connection& connection, const std::filesystem::path& target);
+// The same copy, page for page, a few hundred pages at a time with a pause between: each step
+// is on the disk before the next begins, so a sync of the counter's own writes never waits for
+// the whole copy. The connection's database is read, never changed, and never locked against
+// writers when it uses write-ahead logging.
+Status copy_in_steps(Connection& connection, const std::filesystem::path& target);
 Status sync_database_file(const std::filesystem::path& path);
 // Publishes the source under the target name, replacing it; the file and its folder are synced so
 // the new name survives a power cut. The error is the system's own text.

@@ -36,12 +36,10 @@ std::string error_text(sqlite3* db, int code) {
     return sqlite3_errstr(code);
 }
 
-// Owns one prepared statement.
-class Statement {
-  public:
-    ~Statement() { sqlite3_finalize(stmt_); }
-    sqlite3_stmt* stmt_ = nullptr;
-};
+// More distinct statements than this on one connection and the kept ones are all dropped: the
+// program's own statements are far fewer, so only text built per call (which it has none of
+// beyond the queue's few shapes) could fill it.
+constexpr std::size_t kMaxPreparedStatements = 256;
 
 Status bind_all(sqlite3* db, sqlite3_stmt* stmt, SqlParams params) {
     int index = 1;
@@ -203,18 +201,54 @@ Result<std::unique_ptr<Connection>> Connection::open(const ConnectionSettings& s
     return connection;
 }
 
+// A kept statement lent to one run; it is reset and its values cleared when the run ends, so
+// it holds no read or write transaction open on the connection.
+class Connection::PreparedUse {
+  public:
+    explicit PreparedUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~PreparedUse() {
+        if (!stmt_) return;
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    PreparedUse(const PreparedUse&) = delete;
+    PreparedUse& operator=(const PreparedUse&) = delete;
+    sqlite3_stmt* stmt_;
+};
+
 Connection::~Connection() {
+    for (auto& [sql, stmt] : prepared_) sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
+}
+
+Result<sqlite3_stmt*> Connection::prepared(std::string_view sql) {
+    std::string key(sql);
+    if (auto found = prepared_.find(key); found != prepared_.end()) return found->second;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return fail(error_text(db_, rc));
+    }
+    // Only white space or comments: nothing to keep.
+    if (!stmt) return stmt;
+    if (prepared_.size() >= kMaxPreparedStatements) {
+        for (auto& [text, kept] : prepared_) sqlite3_finalize(kept);
+        prepared_.clear();
+    }
+    prepared_.emplace(std::move(key), stmt);
+    return stmt;
 }
 
 Result<std::vector<Row>> Connection::run(std::string_view sql, SqlParams params,
                                          bool first_row_only) {
-    Statement statement;
-    int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement.stmt_,
-                                nullptr);
-    if (rc != SQLITE_OK) return fail(error_text(db_, rc));
+    auto stmt = prepared(sql);
+    if (!stmt) return std::move(stmt).failure();
+    PreparedUse statement(*stmt);
     std::vector<Row> rows;
     if (!statement.stmt_) return rows;  // only white space or comments
+    int rc = SQLITE_OK;
     if (auto bound = bind_all(db_, statement.stmt_, params); !bound) {
         return std::move(bound).failure();
     }
@@ -265,15 +299,14 @@ Result<std::optional<Row>> Connection::query_first(std::string_view sql, SqlPara
 }
 
 Result<std::int64_t> Connection::query_integer(std::string_view sql, SqlParams params) {
-    Statement statement;
-    int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement.stmt_,
-                                nullptr);
-    if (rc != SQLITE_OK) return fail(error_text(db_, rc));
+    auto stmt = prepared(sql);
+    if (!stmt) return std::move(stmt).failure();
+    PreparedUse statement(*stmt);
     if (!statement.stmt_) return fail("the statement is empty");
     if (auto bound = bind_all(db_, statement.stmt_, params); !bound) {
         return std::move(bound).failure();
     }
-    rc = sqlite3_step(statement.stmt_);
+    int rc = sqlite3_step(statement.stmt_);
     if (rc == SQLITE_DONE) return fail("the statement returned no row");
     if (rc != SQLITE_ROW) return fail(error_text(db_, rc));
     if (sqlite3_column_type(statement.stmt_, 0) != SQLITE_INTEGER) {

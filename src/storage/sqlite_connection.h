@@ -12,12 +12,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "support/result.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tavoline::storage {
 
@@ -134,10 +136,17 @@ class Connection {
     sqlite3* handle() const { return db_; }
 
   private:
+    class PreparedUse;
     explicit Connection(sqlite3* db) : db_(db) {}
     Result<std::vector<Row>> run(std::string_view sql, SqlParams params, bool first_row_only);
+    // The statement for this text, prepared once and kept: the counter runs the same few dozen
+    // statements all day, and preparing them again on every run was much of a save's time.
+    Result<sqlite3_stmt*> prepared(std::string_view sql);
 
     sqlite3* db_;
+    // Used only by the one thread that holds the connection, one statement at a time: every run
+    // resets its statement before it returns, so a kept statement never holds a transaction.
+    std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
 // The migration steps and checks are written for SQLite 3.37 or later (UPDATE ... FROM, CHECK
