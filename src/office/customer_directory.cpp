@@ -46,7 +46,10 @@ Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& 
                                                            CounterSession& session,
                                                            std::string search, std::uint32_t offset,
                                                            std::uint32_t limit) {
-    if (auto account = current_session(state, session); !account) {
+    // The list only reads: it runs on a read-only connection and never waits for a write.
+    auto lease = borrow_reader(state);
+    if (!lease) return std::move(lease).failure();
+    if (auto account = confirm_session_on(lease->get(), session); !account) {
         return std::move(account).failure();
     }
     if (auto page = check_page_range(offset, limit, kLargestCustomerPage); !page) {
@@ -59,13 +62,15 @@ Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& 
     std::string name_pattern = like_contains_pattern(trimmed);
     std::string phone_pattern = customer_phone_pattern(trimmed);
 
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
+    // The page's customers first, in the order of the listing index; their order counts and sums
+    // only for those. The row id settles the order of two customers of one name and one time.
     auto rows = lease->get().query(
         customer_record_statement(
-            "WHERE ?1='' OR c.name LIKE ?2 ESCAPE '\\' OR c.customer_code LIKE ?2 ESCAPE '\\' OR "
-            "c.phone LIKE ?3 ESCAPE '\\' OR c.alternate_phone LIKE ?3 ESCAPE '\\' ORDER BY c.name "
-            "COLLATE NOCASE,c.created_at LIMIT ?4 OFFSET ?5"),
+            "JOIN (SELECT l.id FROM customers l WHERE ?1='' OR l.name LIKE ?2 ESCAPE '\\' OR "
+            "l.customer_code LIKE ?2 ESCAPE '\\' OR l.phone LIKE ?3 ESCAPE '\\' OR "
+            "l.alternate_phone LIKE ?3 ESCAPE '\\' ORDER BY l.name COLLATE NOCASE,l.created_at,"
+            "l.rowid LIMIT ?4 OFFSET ?5) page ON c.id=page.id ORDER BY c.name COLLATE NOCASE,"
+            "c.created_at,c.rowid"),
         {trimmed, name_pattern, phone_pattern, static_cast<std::int64_t>(limit),
          static_cast<std::int64_t>(offset)});
     if (!rows) return fail(db_error_text(rows.message()));

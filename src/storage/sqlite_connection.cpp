@@ -194,6 +194,12 @@ Result<std::unique_ptr<Connection>> Connection::open(const ConnectionSettings& s
     if (auto on = connection->execute("PRAGMA foreign_keys = ON"); !on) {
         return std::move(on).failure();
     }
+    // The engine's default of 2 MB holds a small part of the pages a queue page or a save
+    // touches once the file has years of orders in it; every page it drops is read from the file
+    // again on the next command. Each connection may keep up to this much.
+    if (auto cache = connection->execute("PRAGMA cache_size = -16384"); !cache) {
+        return std::move(cache).failure();
+    }
     // Opening is lazy in SQLite; reading the schema proves the file is a database now.
     if (auto probe = connection->execute("SELECT count(*) FROM sqlite_master"); !probe) {
         return std::move(probe).failure();

@@ -4,7 +4,10 @@
 
 #include "office/customer_changes.h"
 #include "office/customer_directory.h"
+#include "office/office_records.h"
+#include "office/office_rows.h"
 #include "office_database.h"
+#include "support/unicode_text.h"
 
 namespace tavoline {
 namespace {
@@ -141,6 +144,46 @@ TEST_F(Customers, SearchPatternsAndOrder) {
               "Keep the search to 100 characters or fewer.");
     EXPECT_EQ(counter_list_customers(state_, session_, "", 0, 201).message(),
               "The requested page is out of range.");
+}
+
+TEST_F(Customers, PagesAnswerAsTheStraightforwardStatementDoes) {
+    // Names that differ only in letter case, a phone shared by an unlinked order, a trashed
+    // order and a discount rule, so that every per-row figure has something to count.
+    auto asha = create("asha", "9000000001");
+    create("Asha Rao", "9000000002");
+    auto bina = create("Bina", "9000000003");
+    create("bina k", "9000000004");
+    create("Chetan", "9000000005");
+    add_order("o1", asha.id, "9000000001", 100.00, "cancelled");
+    add_order("o2", "", "9000000001", 250.50);
+    add_order("o3", bina.id, "9000000003", 80, "received", "2026-01-12T10:00:00+00:00", true);
+    add_discount_rule(bina.id, 1);
+    const std::string reference = customer_record_statement(
+        "WHERE ?1='' OR c.name LIKE ?2 ESCAPE '\\' OR c.customer_code LIKE ?2 ESCAPE '\\' OR "
+        "c.phone LIKE ?3 ESCAPE '\\' OR c.alternate_phone LIKE ?3 ESCAPE '\\' ORDER BY c.name "
+        "COLLATE NOCASE,c.created_at LIMIT ?4 OFFSET ?5");
+    for (const char* search : {"", "a", "00000", "bina"}) {
+        for (std::uint32_t offset : {0u, 1u, 3u}) {
+            SCOPED_TRACE(std::string(search) + " / " + std::to_string(offset));
+            auto expected =
+                writer().query(reference, {std::string(search), like_contains_pattern(search),
+                                           customer_phone_pattern(search), std::int64_t{2},
+                                           static_cast<std::int64_t>(offset)});
+            ASSERT_TRUE(expected) << expected.message();
+            std::string wanted;
+            for (const auto& row : *expected) {
+                auto record = decode_customer_row(row);
+                ASSERT_TRUE(record) << record.message();
+                wanted += customer_record_to_json_value(*record).dump();
+            }
+            release_writer();
+            auto listed = counter_list_customers(state_, session_, search, offset, 2);
+            ASSERT_TRUE(listed) << listed.message();
+            std::string got;
+            for (const auto& record : *listed) got += customer_record_to_json_value(record).dump();
+            EXPECT_EQ(got, wanted);
+        }
+    }
 }
 
 TEST_F(Customers, DetailShowsTenNewestOrdersWithPaidInPaise) {

@@ -148,6 +148,22 @@ std::string reference_statement(const OrderFilter& filter) {
 }
 
 class OrderQueue : public TrackingDatabase {
+  public:
+    // The page the straightforward statement gives, three rows a page.
+    Result<std::vector<records::OrderSummary>> reference(const OrderFilter& filter,
+                                                         const OrderSearchParams& params,
+                                                         std::uint32_t offset) {
+        auto rows =
+            writer().query(reference_statement(filter),
+                           {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
+                            params.todays_bill, params.now_epoch, params.day_start, params.day_end,
+                            std::int64_t{3}, static_cast<std::int64_t>(offset)});
+        if (!rows) return std::move(rows).failure();
+        auto decoded = records::collect_rows(*rows, decode_order_summary);
+        release_writer();
+        return decoded;
+    }
+
   protected:
     void SetUp() override {
         TrackingDatabase::SetUp();
@@ -160,6 +176,8 @@ class OrderQueue : public TrackingDatabase {
                   "created_at='2025-12-31T10:00:00+00:00',expected_ready_at="
                   "'2026-01-02T11:30:00+00:00'");
     }
+
+  public:
     Result<std::vector<records::OrderSummary>> search(const std::string& text,
                                                       std::optional<std::string> filter = "all",
                                                       std::uint32_t offset = 0,
@@ -281,6 +299,29 @@ class FilledQueue : public OrderQueue {
         add_payment(second_, "voided", 40.0, true);
     }
     std::vector<std::string> ids_;
+
+    // Every filter, text and page against the straightforward statement, three rows a page.
+    void expect_pages_as_the_straightforward_statement(
+        std::initializer_list<std::uint32_t> offsets) {
+        for (const char* word : {"all", "ready", "balance_due", "overdue", "in_process", "today",
+                                 "open", "collected", "day:2025-12-31"}) {
+            for (const char* text : {"", "0002", "ravi", "2601050001-1", "98765"}) {
+                for (std::uint32_t offset : offsets) {
+                    SCOPED_TRACE(std::string(word) + " / " + text + " / " + std::to_string(offset));
+                    auto filter = parse_order_filter(std::string(word));
+                    ASSERT_TRUE(filter);
+                    auto params = build_order_search_params(text, clock_now());
+                    if (filter->kind == OrderFilterKind::day)
+                        set_order_search_day(params, filter->day);
+                    auto expected = reference(*filter, params, offset);
+                    ASSERT_TRUE(expected) << expected.message();
+                    auto actual = search(text, word, offset, 3);
+                    ASSERT_TRUE(actual) << actual.message();
+                    EXPECT_EQ(json_of(*actual), json_of(*expected));
+                }
+            }
+        }
+    }
 };
 
 TEST_F(FilledQueue, CountsAgreeWithTheListOfEveryFilter) {
@@ -305,30 +346,20 @@ TEST_F(FilledQueue, CountsAgreeWithTheListOfEveryFilter) {
 }
 
 TEST_F(FilledQueue, PagesAnswerAsTheStraightforwardStatementDoes) {
-    for (const char* word : {"all", "ready", "balance_due", "overdue", "in_process", "today",
-                             "open", "collected", "day:2025-12-31"}) {
-        for (const char* text : {"", "0002", "ravi", "2601050001-1", "98765"}) {
-            for (std::uint32_t offset : {0u, 2u}) {
-                SCOPED_TRACE(std::string(word) + " / " + text + " / " + std::to_string(offset));
-                auto filter = parse_order_filter(std::string(word));
-                ASSERT_TRUE(filter);
-                auto params = build_order_search_params(text, clock_now());
-                if (filter->kind == OrderFilterKind::day) set_order_search_day(params, filter->day);
-                auto expected = writer().query(
-                    reference_statement(*filter),
-                    {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
-                     params.todays_bill, params.now_epoch, params.day_start, params.day_end,
-                     std::int64_t{3}, static_cast<std::int64_t>(offset)});
-                ASSERT_TRUE(expected) << expected.message();
-                auto decoded = records::collect_rows(*expected, decode_order_summary);
-                release_writer();
-                ASSERT_TRUE(decoded) << decoded.message();
-                auto actual = search(text, word, offset, 3);
-                ASSERT_TRUE(actual) << actual.message();
-                EXPECT_EQ(json_of(*actual), json_of(*decoded));
-            }
-        }
-    }
+    expect_pages_as_the_straightforward_statement({0u, 2u});
+}
+
+// What the queue index must order exactly as the straightforward statement does: two orders
+// received in the same second and created at the same time, a receiving time written with an
+// offset (its text sorts apart from its instant), one the engine cannot read as a time, and a
+// page past the end.
+TEST_F(FilledQueue, EdgesOfTheQueueOrderAnswerAsTheStraightforwardStatementDoes) {
+    set_order(ids_[3], "received_at='2026-01-05T10:00:00+05:30',created_at='2026-01-05T04:30:00Z'");
+    set_order(ids_[4], "received_at='2026-01-05T04:30:00Z',created_at='2026-01-05T04:30:00Z'");
+    set_order(ids_[5], "received_at='2026-01-05T04:45:00+00:00'");
+    set_order(ids_[0], "received_at='not a time'");
+    set_order(second_, "received_at='2026-01-04T23:00:00-05:00'");
+    expect_pages_as_the_straightforward_statement({0u, 1u, 3u, 8u, 40u});
 }
 
 TEST_F(FilledQueue, PromisedOrdersComeFirstAndTheOverpaidNeverOwe) {
