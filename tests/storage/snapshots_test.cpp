@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "storage/database_integrity.h"
 #include "storage/snapshots.h"
@@ -155,6 +157,56 @@ TEST(SetAsideRejectedDatabase, AMissingFileMovesItsCompanionsBack) {
     ASSERT_FALSE(moved);
     EXPECT_EQ(moved.message().rfind("Could not preserve the rejected database file: ", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(sidecar_path(staged, "-wal")));
+}
+
+// A copy of many steps, read on a connection of its own while another commits between the steps:
+// the writer is never refused, and the copy holds one committed state, not a mix of several.
+TEST(CopyInSteps, CopiesOneCommittedStateWhileTheWriterGoesOn) {
+    TempFolder folder;
+    auto source = folder / "busy.db";
+    ConnectionSettings settings;
+    settings.path = source.string();
+    settings.create_if_missing = true;
+    settings.write_ahead_log = true;
+    auto writer = Connection::open(settings);
+    ASSERT_TRUE(writer) << writer.message();
+    // About four megabytes: several steps of the copy.
+    ASSERT_TRUE((*writer)->execute_script(
+        "CREATE TABLE t(id INTEGER PRIMARY KEY, v INTEGER NOT NULL, pad BLOB NOT NULL);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1000) "
+        "INSERT INTO t SELECT i,0,randomblob(4000) FROM n;"));
+    settings.create_if_missing = false;
+    auto reader = Connection::open(settings);
+    ASSERT_TRUE(reader) << reader.message();
+
+    std::atomic<bool> copying{true};
+    int commits = 0;
+    Status writes = done();
+    std::thread counter([&] {
+        while (copying && writes) {
+            writes = (*writer)->execute("UPDATE t SET v=v+1");
+            ++commits;
+        }
+    });
+    auto target = folder / "copy.db";
+    Status copied = copy_in_steps(**reader, target);
+    copying = false;
+    counter.join();
+    ASSERT_TRUE(copied) << copied.message();
+    EXPECT_TRUE(writes) << writes.message();
+    EXPECT_GT(commits, 0);
+
+    // A single file, as a snapshot must be: the header's read and write versions say rollback
+    // journal (1), not the source's write-ahead log (2).
+    std::ifstream header(target, std::ios::binary);
+    char versions[20] = {};
+    header.read(versions, sizeof versions);
+    EXPECT_EQ(versions[18], 1);
+    EXPECT_EQ(versions[19], 1);
+    with_connection(target, [&](Connection& copy) {
+        EXPECT_EQ(*copy.query_integer("SELECT COUNT(DISTINCT v) FROM t"), 1);
+        EXPECT_EQ(*copy.query_integer("SELECT COUNT(*) FROM t"), 1000);
+    });
 }
 
 }  // namespace
