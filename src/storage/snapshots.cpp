@@ -31,8 +31,8 @@ Status rename_once(const std::filesystem::path& source, const std::filesystem::p
 }
 
 // A snapshot is copied this many pages (of usually 4 KiB) at a time.
-constexpr int kPagesPerStep = 256;
-constexpr std::chrono::milliseconds kPauseBetweenSteps{2};
+constexpr int kPagesPerStep = 1024;
+constexpr std::chrono::milliseconds kPauseBetweenSteps{1};
 
 // Undoes whatever the copy left open on the source: its read transaction.
 struct ReadSnapshot {
@@ -140,8 +140,11 @@ Status copy_in_steps(Connection& connection, const std::filesystem::path& target
         rc = sqlite3_backup_step(backup, kPagesPerStep);
         // Each step's pages go to the disk before the next step: a commit of the counter syncs
         // its log, and the file system may make that sync wait until every page written before
-        // it is on the disk too. Synced a step at a time, that is never more than one step.
-        if (::fdatasync(created.get()) != 0) {
+        // it is on the disk too. Written out a step at a time, that is never more than one step.
+        // Only the data is waited for here; the one full sync of the file comes at the end.
+        if (::sync_file_range(created.get(), 0, 0,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                  SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
             sqlite3_backup_finish(backup);
             return snapshot_failure(system_error_text(errno));
         }
