@@ -28,8 +28,14 @@ std::int64_t shop_day_of(SystemTime now) {
     return std::chrono::sys_days(shop_date(now)).time_since_epoch().count();
 }
 
+}  // namespace
+
 // The statement reads one shop day: orders received in it (not cancelled) and orders with a
-// payment recorded or voided in it, each bill once, its money split by method.
+// payment recorded or voided in it, each bill once, its money split by method. The orders it may
+// list are found first through the indexes on the three times, between the UTC dates one day
+// either side of the window (?3, ?4): a stored time starts with its UTC date, so every time inside
+// the window lies between them. The bill's own tests then run on those few orders only, and the
+// rows are the same as when they run on every order of the file.
 std::string daily_report_sql() {
     const std::string received = epoch_of("o.received_at");
     const std::string paid = epoch_of("p.recorded_at");
@@ -49,8 +55,16 @@ std::string daily_report_sql() {
            " ELSE 0 END), 0) AS other_minor, COALESCE(SUM(CASE WHEN " + voided + " >= ?1 AND " +
            voided + " < ?2 THEN " + amount +
            " ELSE 0 END), 0) AS refunded_minor FROM orders o LEFT JOIN payments p ON p.order_id = "
-           "o.id WHERE o.trashed_at IS NULL AND ( (" +
-           received + " >= ?1 AND " + received +
+           "o.id WHERE o.id IN (SELECT id FROM orders WHERE received_at >= ?3 AND received_at < ?4 "
+           "AND " +
+           epoch_of("received_at") + " >= ?1 AND " + epoch_of("received_at") +
+           " < ?2 UNION SELECT order_id FROM payments WHERE recorded_at >= ?3 AND recorded_at < ?4 "
+           "AND " +
+           epoch_of("recorded_at") + " >= ?1 AND " + epoch_of("recorded_at") +
+           " < ?2 UNION SELECT order_id FROM payments WHERE voided_at >= ?3 AND voided_at < ?4 "
+           "AND " +
+           epoch_of("voided_at") + " >= ?1 AND " + epoch_of("voided_at") +
+           " < ?2) AND o.trashed_at IS NULL AND ( (" + received + " >= ?1 AND " + received +
            " < ?2 AND o.status <> 'cancelled') OR EXISTS (SELECT 1 FROM payments q WHERE "
            "q.order_id = o.id AND ( (" +
            other_paid + " >= ?1 AND " + other_paid + " < ?2) OR (" + other_voided + " >= ?1 AND " +
@@ -58,6 +72,8 @@ std::string daily_report_sql() {
            " < ?2) )) ) GROUP BY o.id, o.order_number, o.received_at, o.status, o.subtotal, "
            "o.discount_amount, o.total_amount ORDER BY o.order_number COLLATE NOCASE, o.id";
 }
+
+namespace {
 
 std::int64_t add(std::int64_t a, std::int64_t b) {
     return saturating_add(a, b);
@@ -129,7 +145,10 @@ Result<std::string> dialog_answer_path(const std::string& answer) {
 Result<DailyReport> load_daily_report(storage::Connection& connection, SystemTime now) {
     std::int64_t day = shop_day_of(now);
     std::int64_t start = day * 86400 - kShopOffsetSeconds;
-    auto rows = connection.query(daily_report_sql(), {start, start + 86400});
+    std::int64_t end = start + 86400;
+    auto rows = connection.query(
+        daily_report_sql(),
+        {start, end, epoch_to_utc_date_text(start - 86400), epoch_to_utc_date_text(end + 86400)});
     if (!rows) return fail(db_error_text(rows.message()));
     auto decoded = records::collect_rows(*rows, decode_daily_row);
     if (!decoded) return std::move(decoded).failure();

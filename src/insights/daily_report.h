@@ -17,6 +17,10 @@
 
 namespace tavoline {
 
+// The bills of one shop day: ?1 and ?2 its first and end epoch, ?3 and ?4 the UTC dates one day
+// before its start and one day after its end.
+std::string daily_report_sql();
+
 // Reads the shop day that contains `now` on the caller's read.
 Result<records::DailyReport> load_daily_report(storage::Connection& connection, SystemTime now);
 

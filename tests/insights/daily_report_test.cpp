@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "insights/daily_report.h"
+#include "insights/rows_text.h"
+#include "insights/sales_conditions.h"
 #include "insights/sales_database.h"
 #include "testing/child_process.h"
 
@@ -95,6 +97,82 @@ TEST_F(DailyReportTest, WhichBillsAndWhichMoney) {
     EXPECT_EQ(g.refunded_minor, 4000);
     EXPECT_EQ(g.net_minor, 6000);
     EXPECT_EQ(r.totals.net_minor, 3000 - 1500 + 6000);
+}
+
+// The statement that reads every order of the file and tests the window on each.
+std::string whole_file_daily_report_sql() {
+    auto e = [](const char* column) { return epoch_of(column); };
+    auto in_window = [&](const char* column) {
+        return e(column) + " >= ?1 AND " + e(column) + " < ?2";
+    };
+    const std::string amount = "CAST(ROUND(p.amount * 100) AS INTEGER)";
+    return "SELECT o.order_number AS bill_number, CASE WHEN " + in_window("o.received_at") +
+           " AND o.status <> 'cancelled' THEN CAST(ROUND(o.total_amount * 100) AS INTEGER) ELSE 0 "
+           "END AS billed_minor, COALESCE(SUM(CASE WHEN " +
+           in_window("p.recorded_at") + " AND p.method = 'cash' THEN " + amount +
+           " ELSE 0 END), 0) AS cash_minor, COALESCE(SUM(CASE WHEN " + in_window("p.recorded_at") +
+           " AND p.method = 'upi' THEN " + amount +
+           " ELSE 0 END), 0) AS upi_minor, COALESCE(SUM(CASE WHEN " + in_window("p.recorded_at") +
+           " AND p.method NOT IN ('cash', 'upi') THEN " + amount +
+           " ELSE 0 END), 0) AS other_minor, COALESCE(SUM(CASE WHEN " + in_window("p.voided_at") +
+           " THEN " + amount +
+           " ELSE 0 END), 0) AS refunded_minor FROM orders o LEFT JOIN payments p ON p.order_id = "
+           "o.id WHERE o.trashed_at IS NULL AND ( (" +
+           in_window("o.received_at") +
+           " AND o.status <> 'cancelled') OR EXISTS (SELECT 1 FROM payments q WHERE q.order_id = "
+           "o.id AND ( (" +
+           in_window("q.recorded_at") + ") OR (" + in_window("q.voided_at") +
+           ") )) ) GROUP BY o.id, o.order_number, o.received_at, o.status, o.subtotal, "
+           "o.discount_amount, o.total_amount ORDER BY o.order_number COLLATE NOCASE, o.id";
+}
+
+TEST_F(DailyReportTest, OrdersFoundThroughTheTimeIndexesEqualTheWholeFileStatement) {
+    // Times on and either side of the window of 2026-03-05 (18:30Z the day before to 18:30Z),
+    // written as the counter writes them and with another zone offset.
+    const char* times[] = {"2026-03-04T18:29:59.999Z",      "2026-03-04T18:30:00Z",
+                           "2026-03-05T00:00:00+05:30",     "2026-03-05T10:00:00+00:00",
+                           "2026-03-05T23:59:59.900+05:30", "2026-03-05T18:30:00Z",
+                           "2026-03-06T00:10:00+05:30",     "2026-03-01T06:00:00Z"};
+    const char* statuses[] = {"received", "cancelled", "collected", "ready"};
+    const char* methods[] = {"cash", "upi", "card", "credit"};
+    int n = 0;
+    for (const char* received : times) {
+        for (const char* status : statuses) {
+            std::string id = "o" + std::to_string(n);
+            // Bill numbers that differ only in case sort together.
+            add_order({.id = id,
+                       .received_at = received,
+                       .total = 10.0 + n,
+                       .status = status,
+                       .number = (n % 2 ? "b-" : "B-") + std::to_string(n / 2),
+                       .trashed = n % 11 == 0});
+            const char* paid = times[(n + 3) % 8];
+            const char* voided = n % 3 == 0 ? times[(n + 5) % 8] : "";
+            add_payment({.id = id + "-p",
+                         .order_id = id,
+                         .amount = 3.0 + n,
+                         .method = methods[n % 4],
+                         .recorded_at = paid,
+                         .voided_at = voided});
+            if (n % 4 == 1) {
+                add_payment({.id = id + "-q", .order_id = id, .amount = 2, .recorded_at = paid});
+            }
+            ++n;
+        }
+    }
+    for (std::int64_t now : {kLastSecond - 86400, kLastSecond, kLastSecond + 1}) {
+        std::int64_t start =
+            floor_div(now + kShopOffsetSeconds, 86400) * 86400 - kShopOffsetSeconds;
+        std::int64_t end = start + 86400;
+        auto fast =
+            writer().query(daily_report_sql(), {start, end, epoch_to_utc_date_text(start - 86400),
+                                                epoch_to_utc_date_text(end + 86400)});
+        auto whole = writer().query(whole_file_daily_report_sql(), {start, end});
+        ASSERT_TRUE(fast && whole) << fast.message() << whole.message();
+        EXPECT_FALSE(whole->empty());
+        EXPECT_EQ(testing::rows_text(*fast), testing::rows_text(*whole)) << now;
+        release_writer();
+    }
 }
 
 TEST_F(DailyReportTest, StaffReadsItAndNobodyElse) {

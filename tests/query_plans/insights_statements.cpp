@@ -1,3 +1,4 @@
+#include "insights/daily_report.h"
 #include "insights/sales_conditions.h"
 #include "insights/sales_orders.h"
 #include "insights/sales_transactions.h"
@@ -47,6 +48,10 @@ const QueryPlans insights_statements{{
          ", o.updated_at) AS cancelled_at FROM orders o WHERE " +
          cancelled_order_where(one_year()) + ")",
      kNoFilter},
+    {"the bills of one shop day",
+     daily_report_sql(),
+     {std::int64_t{1772649000}, std::int64_t{1772735400}, std::string("2026-03-03"),
+      std::string("2026-03-06")}},
     {"a year of payments by method",
      "SELECT p.method, COUNT(*) FROM payments p JOIN orders o ON o.id = p.order_id WHERE " +
          sales_payment_where_in_days(one_year(), "p.recorded_at") + " GROUP BY p.method",
