@@ -22,11 +22,15 @@ constexpr int kWaitingListed = 20;
 
 const std::string kHasPieces = "EXISTS (SELECT 1 FROM order_pieces op WHERE op.order_id = o.id)";
 
+// Every status but 'cancelled' and 'collected': the table allows no other, and the list, unlike
+// the exclusion, is answered by the status index instead of a read of every order of the file.
+const std::string kOpenStatuses =
+    "('received','washing','drying','ironing','quality_check','packing','ready')";
+
 Result<records::DashboardQueue> read_queue(storage::Connection& connection) {
     auto rows = connection.query(
-        "SELECT status, COUNT(*) AS n FROM orders o WHERE trashed_at IS NULL AND status IN "
-        "('received','washing','drying','ironing','quality_check','packing','ready') AND " +
-        kHasPieces + " GROUP BY status");
+        "SELECT status, COUNT(*) AS n FROM orders o WHERE trashed_at IS NULL AND status IN " +
+        kOpenStatuses + " AND " + kHasPieces + " GROUP BY status");
     if (!rows) return fail(db_error_text(rows.message()));
     records::DashboardQueue queue;
     for (const auto& row : *rows) {
@@ -46,12 +50,11 @@ Result<records::DashboardQueue> read_queue(storage::Connection& connection) {
 }
 
 Result<records::ReceivableTotal> read_receivable(storage::Connection& connection) {
-    auto rows = connection.query(
-        "SELECT COUNT(*) AS n, COALESCE(SUM(bal), 0) AS minor FROM (SELECT " +
-        paise_of("o.total_amount") + " - " + kOrderPaidSql +
-        " AS bal FROM orders o WHERE o.trashed_at IS NULL AND o.status NOT IN ('cancelled', "
-        "'collected') AND " +
-        kHasPieces + ") WHERE bal > 0");
+    auto rows =
+        connection.query("SELECT COUNT(*) AS n, COALESCE(SUM(bal), 0) AS minor FROM (SELECT " +
+                         paise_of("o.total_amount") + " - " + kOrderPaidSql +
+                         " AS bal FROM orders o WHERE o.trashed_at IS NULL AND o.status IN " +
+                         kOpenStatuses + " AND " + kHasPieces + ") WHERE bal > 0");
     if (!rows) return fail(db_error_text(rows.message()));
     records::ReceivableTotal receivable;
     if (rows->empty()) return receivable;

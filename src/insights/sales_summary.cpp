@@ -81,38 +81,36 @@ void sort_service_sales(std::vector<ServiceSales>& list) {
     });
 }
 
-Result<std::vector<PaymentGroupRow>> sum_payments_by_method_and_staff(
-    storage::Connection& connection, const ValidSalesFilter& filter, std::string_view time_column) {
+Result<PaymentSums> sum_payments_by_method_and_staff(storage::Connection& connection,
+                                                     const ValidSalesFilter& filter,
+                                                     std::string_view time_column) {
+    // One pass over the period's payments grouped by method, recorder and kind gives both the
+    // method-and-staff groups and the two kind sums: each is the sum of its groups' rows.
     auto rows = query_sales(
         connection,
-        "SELECT p.method AS method, p.recorded_by AS staff, COUNT(*) AS n, COALESCE(SUM(" +
+        "SELECT p.method AS method, p.recorded_by AS staff, p.kind AS kind, COUNT(*) AS n, "
+        "COALESCE(SUM(" +
             paise_of("p.amount") +
             "), 0) AS amount FROM payments p JOIN orders o ON o.id = p.order_id WHERE " +
-            sales_payment_where_in_days(filter, time_column) + " GROUP BY p.method, p.recorded_by",
+            sales_payment_where_in_days(filter, time_column) +
+            " GROUP BY p.method, p.recorded_by, p.kind",
         filter);
     if (!rows) return std::move(rows).failure();
-    return records::collect_rows(*rows, records::decode_payment_group_row);
-}
-
-Result<std::pair<std::int64_t, std::int64_t>> sum_payments_by_kind(storage::Connection& connection,
-                                                                   const ValidSalesFilter& filter,
-                                                                   std::string_view time_column) {
-    auto rows =
-        query_sales(connection,
-                    "SELECT p.kind AS kind, COALESCE(SUM(" + paise_of("p.amount") +
-                        "), 0) AS amount FROM payments p JOIN orders o ON o.id = "
-                        "p.order_id WHERE " +
-                        sales_payment_where_in_days(filter, time_column) + " GROUP BY p.kind",
-                    filter);
-    if (!rows) return std::move(rows).failure();
-    std::pair<std::int64_t, std::int64_t> sums{0, 0};
+    PaymentSums sums;
+    std::map<std::pair<std::string, std::string>, PaymentGroupRow> groups;
     for (const auto& row : *rows) {
+        auto group = records::decode_payment_group_row(row);
+        if (!group) return std::move(group).failure();
         auto kind = text_of(row, "kind");
         if (!kind) return std::move(kind).failure();
-        auto amount = integer_of(row, "amount");
-        if (!amount) return std::move(amount).failure();
-        add_to(*kind == "advance" ? sums.first : sums.second, *amount);
+        add_to(*kind == "advance" ? sums.advance_minor : sums.balance_minor, group->amount);
+        auto& entry = groups[{group->method, group->staff}];
+        entry.method = group->method;
+        entry.staff = group->staff;
+        add_to(entry.n, group->n);
+        add_to(entry.amount, group->amount);
     }
+    for (auto& [key, group] : groups) sums.groups.push_back(std::move(group));
     return sums;
 }
 
@@ -147,22 +145,27 @@ Status read_staff_names(storage::Connection& connection, SummaryBuild& build) {
     return done();
 }
 
+// One pass over the matching orders grouped by status and creator gives both breakdowns: a
+// status's figures and a creator's are each the sums of their groups' rows.
 Status read_orders(storage::Connection& connection, const ValidSalesFilter& filter,
                    SalesSummary& summary, SummaryBuild& build) {
-    const std::string where = sales_order_where(filter);
     auto rows = query_sales(
         connection,
-        "SELECT status, COUNT(*) AS n, COALESCE(SUM(g), 0) AS g, COALESCE(SUM(d), 0) AS d, "
-        "COALESCE(SUM(t), 0) AS t, COALESCE(SUM(pc), 0) AS pc FROM (SELECT o.status AS status, " +
+        "SELECT status, staff, COUNT(*) AS n, COALESCE(SUM(g), 0) AS g, COALESCE(SUM(d), 0) AS d, "
+        "COALESCE(SUM(t), 0) AS t, COALESCE(SUM(pc), 0) AS pc FROM (SELECT o.status AS status, "
+        "o.created_by AS staff, " +
             paise_of("o.subtotal") + " AS g, " + paise_of("o.discount_amount") + " AS d, " +
             paise_of("o.total_amount") + " AS t, " + kOrderPieceCountSql +
-            " AS pc FROM orders o WHERE " + where + ") GROUP BY status",
+            " AS pc FROM orders o WHERE " + sales_order_where(filter) + ") GROUP BY status, staff",
         filter);
     if (!rows) return std::move(rows).failure();
     auto& totals = summary.totals;
+    std::map<std::string, StatusSales> statuses;
     for (const auto& row : *rows) {
         auto status = text_of(row, "status");
         if (!status) return std::move(status).failure();
+        auto staff = row.optional_text("staff");
+        if (!staff) return fail(db_error_text(staff.message()));
         std::int64_t n = 0, g = 0, d = 0, t = 0, pc = 0;
         for (auto [column, target] :
              {std::pair{"n", &n}, {"g", &g}, {"d", &d}, {"t", &t}, {"pc", &pc}}) {
@@ -175,28 +178,16 @@ Status read_orders(storage::Connection& connection, const ValidSalesFilter& filt
         add_to(totals.discount_minor, d);
         add_to(totals.net_billed_minor, t);
         add_to(totals.pieces, pc);
-        summary.by_status.push_back(StatusSales{std::move(*status), n, t});
+        auto& by_status = statuses[*status];
+        by_status.status = *status;
+        add_to(by_status.orders, n);
+        add_to(by_status.net_billed_minor, t);
+        auto& creator = build.staff_entry(staff->value_or(""));
+        add_to(creator.orders, n);
+        add_to(creator.net_billed_minor, t);
     }
+    summary.by_status = records::collect_map_values(std::move(statuses));
     sort_status_sales(summary.by_status);
-
-    auto creators = query_sales(connection,
-                                "SELECT staff, COUNT(*) AS n, COALESCE(SUM(t), 0) AS t FROM "
-                                "(SELECT o.created_by AS staff, " +
-                                    paise_of("o.total_amount") + " AS t FROM orders o WHERE " +
-                                    where + ") GROUP BY staff",
-                                filter);
-    if (!creators) return std::move(creators).failure();
-    for (const auto& row : *creators) {
-        auto staff = row.optional_text("staff");
-        if (!staff) return fail(db_error_text(staff.message()));
-        auto n = integer_of(row, "n");
-        if (!n) return std::move(n).failure();
-        auto t = integer_of(row, "t");
-        if (!t) return std::move(t).failure();
-        auto& entry = build.staff_entry(staff->value_or(""));
-        entry.orders = *n;
-        entry.net_billed_minor = *t;
-    }
     return done();
 }
 
@@ -206,24 +197,20 @@ Status read_payments(storage::Connection& connection, const ValidSalesFilter& fi
     if (!collected) return std::move(collected).failure();
     auto refunded = sum_payments_by_method_and_staff(connection, filter, "p.voided_at");
     if (!refunded) return std::move(refunded).failure();
-    auto collected_kinds = sum_payments_by_kind(connection, filter, "p.recorded_at");
-    if (!collected_kinds) return std::move(collected_kinds).failure();
-    auto refunded_kinds = sum_payments_by_kind(connection, filter, "p.voided_at");
-    if (!refunded_kinds) return std::move(refunded_kinds).failure();
 
     auto& totals = summary.totals;
-    totals.advance_collected_minor = collected_kinds->first;
-    totals.balance_collected_minor = collected_kinds->second;
-    totals.advance_refunded_minor = refunded_kinds->first;
-    totals.balance_refunded_minor = refunded_kinds->second;
-    for (const auto& row : *collected) {
+    totals.advance_collected_minor = collected->advance_minor;
+    totals.balance_collected_minor = collected->balance_minor;
+    totals.advance_refunded_minor = refunded->advance_minor;
+    totals.balance_refunded_minor = refunded->balance_minor;
+    for (const auto& row : collected->groups) {
         auto& method = build.method_entry(row.method);
         add_to(method.collected_minor, row.amount);
         add_to(method.payments, row.n);
         add_to(build.staff_entry(row.staff).collected_minor, row.amount);
         add_to(totals.collected_minor, row.amount);
     }
-    for (const auto& row : *refunded) {
+    for (const auto& row : refunded->groups) {
         add_to(build.method_entry(row.method).refunded_minor, row.amount);
         add_to(build.staff_entry(row.staff).refunded_minor, row.amount);
         add_to(totals.refunded_minor, row.amount);

@@ -23,13 +23,16 @@ Result<records::SalesSummary> compute_sales_summary(storage::Connection& connect
                                                     const ValidSalesFilter& filter,
                                                     bool include_services);
 
-// `time_column` is "p.recorded_at" (collections) or "p.voided_at" (refunds).
-Result<std::vector<records::PaymentGroupRow>> sum_payments_by_method_and_staff(
-    storage::Connection& connection, const ValidSalesFilter& filter, std::string_view time_column);
-// (kind "advance", every other kind) in paise.
-Result<std::pair<std::int64_t, std::int64_t>> sum_payments_by_kind(storage::Connection& connection,
-                                                                   const ValidSalesFilter& filter,
-                                                                   std::string_view time_column);
+// The payments of the period at `time_column`, "p.recorded_at" (collections) or "p.voided_at"
+// (refunds): grouped by method and recording staff member, and summed by kind.
+struct PaymentSums {
+    std::vector<records::PaymentGroupRow> groups;
+    std::int64_t advance_minor = 0;
+    std::int64_t balance_minor = 0;  // every kind but "advance"
+};
+Result<PaymentSums> sum_payments_by_method_and_staff(storage::Connection& connection,
+                                                     const ValidSalesFilter& filter,
+                                                     std::string_view time_column);
 
 void sort_method_sales(std::vector<records::MethodSales>& list);
 void sort_status_sales(std::vector<records::StatusSales>& list);

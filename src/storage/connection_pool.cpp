@@ -229,6 +229,10 @@ Result<std::shared_ptr<ConnectionPool>> open_read_only_pool(const std::string& p
     ConnectionSettings connection;
     connection.path = path;
     connection.read_only = true;
+    // Reports read large parts of a file of years; mapped, a page another read or the writer
+    // brought into the system's cache costs no copy, and a commit by the counter, which empties a
+    // connection's own cache, leaves the mapping's pages valid.
+    connection.mapped_bytes = std::int64_t{2} << 30;
     return open_pool(std::move(connection), max_connections, timeouts,
                      "Could not open the read-only local database: ");
 }

@@ -191,6 +191,11 @@ Result<std::unique_ptr<Connection>> Connection::open(const ConnectionSettings& s
                         (name ? *name : std::string("unknown")) + ")");
         }
     }
+    if (settings.mapped_bytes > 0) {
+        auto mapped =
+            connection->query_first("PRAGMA mmap_size = " + std::to_string(settings.mapped_bytes));
+        if (!mapped) return std::move(mapped).failure();
+    }
     if (auto on = connection->execute("PRAGMA foreign_keys = ON"); !on) {
         return std::move(on).failure();
     }

@@ -102,6 +102,9 @@ struct ConnectionSettings {
     // no function of the file's own schema (a trigger, a view) is trusted to run.
     bool untrusted = false;
     std::chrono::milliseconds busy_timeout{5000};
+    // How much of the file reads may take straight from the operating system's cache, mapped into
+    // memory, instead of copying each page into the connection's own small cache; 0 for none.
+    std::int64_t mapped_bytes = 0;
 };
 
 class Connection {

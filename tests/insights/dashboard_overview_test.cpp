@@ -98,6 +98,37 @@ TEST_F(DashboardTest, QueueReceivableAndWaitingOrders) {
     EXPECT_TRUE(o.today.by_service.empty());
 }
 
+TEST_F(DashboardTest, OpenStatusesListedEqualTheExcludedOnes) {
+    const char* statuses[] = {"received", "washing", "drying",    "ironing",  "quality_check",
+                              "packing",  "ready",   "collected", "cancelled"};
+    for (int n = 0; n < 27; ++n) {
+        std::string id = "o" + std::to_string(n);
+        add_order({.id = id, .total = 100, .status = statuses[n % 9], .trashed = n == 4});
+        if (n % 3 != 2) add_piece(id);
+        // Unpaid, part paid with a voided payment beside it, and overpaid.
+        if (n % 3 == 1) {
+            add_payment({.id = id + "-a", .order_id = id, .amount = 30});
+            add_payment(
+                {.id = id + "-v", .order_id = id, .amount = 70, .voided_at = "2026-03-05T07:00Z"});
+        }
+        if (n % 9 == 0) add_payment({.id = id + "-o", .order_id = id, .amount = 120});
+    }
+    auto excluded = writer().query(
+        "SELECT COUNT(*) AS n, COALESCE(SUM(bal), 0) AS minor FROM (SELECT CAST(ROUND("
+        "o.total_amount * 100) AS INTEGER) - COALESCE((SELECT SUM(CAST(ROUND(lp.amount * 100) AS "
+        "INTEGER)) FROM payments lp WHERE lp.order_id = o.id AND lp.voided_at IS NULL), 0) AS bal "
+        "FROM orders o WHERE o.trashed_at IS NULL AND o.status NOT IN ('cancelled', 'collected') "
+        "AND EXISTS (SELECT 1 FROM order_pieces op WHERE op.order_id = o.id)) WHERE bal > 0");
+    ASSERT_TRUE(excluded) << excluded.message();
+    auto n = excluded->front().integer("n");
+    auto minor = excluded->front().integer("minor");
+    release_writer();
+    auto receivable = overview().receivable;
+    EXPECT_GT(*n, 0);
+    EXPECT_EQ(receivable.orders, *n);
+    EXPECT_EQ(receivable.minor, *minor);
+}
+
 TEST_F(DashboardTest, LowStockCountsItemsAtOrBelowTheirMinimum) {
     exec(
         "INSERT INTO inventory_items(id,name,unit,current_quantity,minimum_quantity,"

@@ -3,6 +3,8 @@
 #include "insights/sales_database.h"
 #include "insights/sales_summary.h"
 #include "records/json_writer.h"
+#include "records/reply_encoder.h"
+#include "records/row_lists.h"
 
 namespace tavoline {
 namespace {
@@ -27,6 +29,182 @@ class SalesSummaryTest : public testing::SalesDatabase {
         return result ? *result : records::SalesSummary{};
     }
 };
+
+// The summary as the separate statements compute it: orders by status and by creator apart, four
+// payment statements that find their rows by the time test alone, the cancellation times of every
+// audited order grouped over the whole audit table.
+class ReferenceSummary {
+  public:
+    ReferenceSummary(storage::Connection& connection, const ValidSalesFilter& filter)
+        : c_(connection), f_(filter) {}
+
+    records::SalesSummary build() {
+        auto accounts = c_.query("SELECT id, full_name FROM counter_accounts");
+        for (const auto& row : *accounts) {
+            names_[*row.text("id")] = *row.text("full_name");
+        }
+        const std::string where = sales_order_where(f_);
+        for (const auto& row :
+             rows("SELECT status, COUNT(*) AS n, COALESCE(SUM(g), 0) AS g, COALESCE(SUM(d), 0) AS "
+                  "d, COALESCE(SUM(t), 0) AS t, COALESCE(SUM(pc), 0) AS pc FROM (SELECT o.status "
+                  "AS status, CAST(ROUND(o.subtotal * 100) AS INTEGER) AS g, "
+                  "CAST(ROUND(o.discount_amount * 100) AS INTEGER) AS d, CAST(ROUND(o.total_amount "
+                  "* 100) AS INTEGER) AS t, (SELECT COUNT(*) FROM order_pieces op WHERE "
+                  "op.order_id = o.id) AS pc FROM orders o WHERE " +
+                  where + ") GROUP BY status")) {
+            auto& t = s_.totals;
+            t.orders += *row.integer("n");
+            t.gross_minor += *row.integer("g");
+            t.discount_minor += *row.integer("d");
+            t.net_billed_minor += *row.integer("t");
+            t.pieces += *row.integer("pc");
+            s_.by_status.push_back({*row.text("status"), *row.integer("n"), *row.integer("t")});
+        }
+        sort_status_sales(s_.by_status);
+        for (const auto& row :
+             rows("SELECT staff, COUNT(*) AS n, COALESCE(SUM(t), 0) AS t FROM (SELECT "
+                  "o.created_by AS staff, CAST(ROUND(o.total_amount * 100) AS INTEGER) AS t FROM "
+                  "orders o WHERE " +
+                  where + ") GROUP BY staff")) {
+            auto& entry = staff((*row.optional_text("staff")).value_or(""));
+            entry.orders = *row.integer("n");
+            entry.net_billed_minor = *row.integer("t");
+        }
+        for (const char* column : {"p.recorded_at", "p.voided_at"}) {
+            bool refunds = std::string(column) == "p.voided_at";
+            const std::string payments =
+                "FROM payments p JOIN orders o ON o.id = p.order_id WHERE " +
+                sales_payment_where(f_, column);
+            for (const auto& row :
+                 rows("SELECT p.method AS method, p.recorded_by AS staff, COUNT(*) AS n, "
+                      "COALESCE(SUM(CAST(ROUND(p.amount * 100) AS INTEGER)), 0) AS amount " +
+                      payments + " GROUP BY p.method, p.recorded_by")) {
+                auto& method = methods_[*row.text("method")];
+                method.method = *row.text("method");
+                std::int64_t amount = *row.integer("amount");
+                (refunds ? method.refunded_minor : method.collected_minor) += amount;
+                if (!refunds) method.payments += *row.integer("n");
+                auto& entry = staff(*row.text("staff"));
+                (refunds ? entry.refunded_minor : entry.collected_minor) += amount;
+                (refunds ? s_.totals.refunded_minor : s_.totals.collected_minor) += amount;
+            }
+            for (const auto& row :
+                 rows("SELECT p.kind AS kind, COALESCE(SUM(CAST(ROUND(p.amount * 100) AS "
+                      "INTEGER)), 0) AS amount " +
+                      payments + " GROUP BY p.kind")) {
+                bool advance = *row.text("kind") == "advance";
+                auto& t = s_.totals;
+                (refunds ? (advance ? t.advance_refunded_minor : t.balance_refunded_minor)
+                         : (advance ? t.advance_collected_minor : t.balance_collected_minor)) +=
+                    *row.integer("amount");
+            }
+        }
+        s_.by_method = records::collect_map_values(std::move(methods_));
+        s_.by_staff = records::collect_map_values(std::move(staff_));
+        sort_method_sales(s_.by_method);
+        sort_staff_sales(s_.by_staff);
+        auto cancelled = rows(
+            "SELECT COUNT(*) AS n, COALESCE(SUM(net), 0) AS amount FROM ( SELECT "
+            "CAST(ROUND(o.total_amount * 100) AS INTEGER) AS net, COALESCE(c.at, o.updated_at) AS "
+            "cancelled_at FROM orders o LEFT JOIN (SELECT entity_id, MAX(created_at) AS at FROM "
+            "counter_audit WHERE action = 'order_cancelled' AND entity_type = 'order' GROUP BY "
+            "entity_id) c ON c.entity_id = o.id WHERE " +
+            cancelled_order_where(f_) +
+            ") WHERE CAST(strftime('%s', cancelled_at) AS INTEGER) >= " +
+            std::to_string(f_.range->first) +
+            " AND CAST(strftime('%s', cancelled_at) AS INTEGER) < " +
+            std::to_string(f_.range->second));
+        s_.cancelled_count = *cancelled.front().integer("n");
+        s_.cancelled_minor = *cancelled.front().integer("amount");
+        return s_;
+    }
+
+  private:
+    std::vector<storage::Row> rows(const std::string& sql) {
+        auto result = query_sales(c_, sql, f_);
+        EXPECT_TRUE(result) << result.message();
+        return result ? *result : std::vector<storage::Row>{};
+    }
+    records::StaffSales& staff(const std::string& id) {
+        auto& entry = staff_[id];
+        entry.staff_id = id;
+        if (auto name = names_.find(id); name != names_.end()) entry.name = name->second;
+        return entry;
+    }
+
+    storage::Connection& c_;
+    const ValidSalesFilter& f_;
+    records::SalesSummary s_;
+    std::map<std::string, std::string> names_;
+    std::map<std::string, records::MethodSales> methods_;
+    std::map<std::string, records::StaffSales> staff_;
+};
+
+TEST_F(SalesSummaryTest, GroupedPassesEqualTheSeparateStatements) {
+    exec("PRAGMA foreign_keys = OFF");
+    const char* times[] = {"2026-03-04T18:29:59Z",     "2026-03-04T18:30:00+00:00",
+                           "2026-03-05T09:00:00.500Z", "2026-03-05T18:29:59.900+00:00",
+                           "2026-03-05T18:30:00Z",     "2026-03-01T06:00:00Z"};
+    const char* statuses[] = {"received", "ready", "collected", "cancelled"};
+    const char* methods[] = {"cash", "upi", "card"};
+    const char* staff[] = {"admin-1", "staff-1", "gone"};
+    for (int n = 0; n < 36; ++n) {
+        std::string id = "o" + std::to_string(n);
+        add_order({.id = id,
+                   .received_at = times[n % 6],
+                   .total = 10.0 + n,
+                   .status = statuses[n % 4],
+                   .created_by = staff[n % 3],
+                   .discount = n % 5 == 0 ? 2.0 : 0.0,
+                   .customer_name = n % 2 ? "Asha" : "Ravi",
+                   // Cancellations timed by their updated_at when no audit row names them.
+                   .updated_at = times[(n + 2) % 6],
+                   .trashed = n % 13 == 0});
+        if (n % 3 == 0) add_piece(id);
+        if (n % 8 == 3) add_cancellation(id, times[(n + 1) % 6]);
+        if (n % 8 == 7) {
+            add_cancellation(id, times[n % 6]);
+            add_cancellation(id, times[(n + 3) % 6]);
+        }
+        // Payments taken in, before and after the period, some voided in it or later.
+        add_payment({.id = id + "-a",
+                     .order_id = id,
+                     .amount = 3.0 + n,
+                     .method = methods[n % 3],
+                     .recorded_at = times[(n + 1) % 6],
+                     .recorded_by = staff[(n + 1) % 3],
+                     .voided_at = n % 4 == 0 ? times[(n + 2) % 6] : "",
+                     .kind = n % 2 ? "advance" : "settlement"});
+        if (n % 3 == 1) {
+            add_payment({.id = id + "-b",
+                         .order_id = id,
+                         .amount = 1.25,
+                         .method = "upi",
+                         .recorded_at = times[(n + 4) % 6],
+                         .voided_at = times[3]});
+        }
+    }
+    exec("PRAGMA foreign_keys = ON");
+    std::vector<records::SalesFilter> filters(8, day());
+    filters[1].staff_id = "staff-1";
+    filters[2].payment_methods = {"upi", "card"};
+    filters[3].statuses = {"cancelled", "ready"};
+    filters[4].search = "asha";
+    filters[5].discounted_only = true;
+    filters[6].include_cancelled = true;
+    filters[7] = day("2026-03-01T00:00", "2026-03-07T00:00");
+    for (const auto& filter : filters) {
+        auto valid = validate_sales_filter(filter);
+        ASSERT_TRUE(valid);
+        auto expected = ReferenceSummary(writer(), *valid).build();
+        release_writer();
+        auto actual = summary(filter);
+        actual.by_service.clear();
+        actual.average_order_minor = actual.net_collected_minor = actual.expenses_minor = 0;
+        actual.profit_minor.reset();
+        EXPECT_EQ(records::encode_reply(actual).text, records::encode_reply(expected).text);
+    }
+}
 
 TEST_F(SalesSummaryTest, AveragesRoundHalfUp) {
     add_order({.id = "a", .total = 3.33});
