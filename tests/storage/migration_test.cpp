@@ -70,13 +70,13 @@ TEST(Migration, ANewFileReachesTheLatestVersionWithADeviceIdentifier) {
     ASSERT_TRUE(migrate_database(*pool, /*existing_file=*/false));
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 13);
+    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 14);
     EXPECT_EQ(integer(connection, "PRAGMA foreign_keys"), 1);
     auto device = connection.query_first("SELECT value FROM app_settings WHERE key='device_id'");
     std::string id = *(*device)->text("value");
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_TRUE(verify_schema_version(connection, 13));
+    EXPECT_TRUE(verify_schema_version(connection, 14));
 }
 
 TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
@@ -102,6 +102,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         {"v10", 10, 10},
         {"v11", 11, 11},
         {"v12", 12, 12},
+        {"v13", 13, 13},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
@@ -113,8 +114,8 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         ASSERT_TRUE(migrated) << migrated.message();
         auto lease = pool->acquire();
         auto& connection = lease->get();
-        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 13);
-        EXPECT_TRUE(verify_schema_version(connection, 13));
+        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 14);
+        EXPECT_TRUE(verify_schema_version(connection, 14));
         EXPECT_TRUE(check_database_integrity(connection));
         EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM garments"), 33);
         EXPECT_EQ(integer(connection,
@@ -125,7 +126,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
 }
 
 TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
-    for (std::int64_t version = 2; version <= 13; ++version) {
+    for (std::int64_t version = 2; version <= 14; ++version) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "fk.db";
@@ -134,8 +135,8 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
         ASSERT_TRUE(migration.result) << migration.result.message();
         EXPECT_EQ(migration.log->contains("PRAGMA foreign_keys = OFF"), version < 9);
         // A current file is only checked: no write transaction, no version written.
-        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 13);
-        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 13"), version < 13);
+        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 14);
+        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 14"), version < 14);
     }
 }
 
@@ -146,9 +147,10 @@ TEST(Migration, OnlyACurrentFileMayLeaveTheWholeFileCheckToItsCaller) {
         std::size_t integrity_checks;
     };
     const Case cases[] = {
-        {13, WholeFileCheck::included, 1},
-        {13, WholeFileCheck::left_out, 0},
+        {14, WholeFileCheck::included, 1},
+        {14, WholeFileCheck::left_out, 0},
         // An upgrade checks the whole file before and after its steps, whatever was asked.
+        {13, WholeFileCheck::left_out, 2},
         {11, WholeFileCheck::left_out, 2},
         {4, WholeFileCheck::left_out, 2},
     };
@@ -220,7 +222,7 @@ TEST(Migration, AVersionElevenFileWithOrdersKeepsEveryRowAndGainsTheIndexes) {
         EXPECT_EQ(integer(connection, std::string("SELECT COUNT(*) FROM ") + tables[i]), before[i])
             << tables[i];
     }
-    EXPECT_TRUE(verify_schema_version(connection, 13));
+    EXPECT_TRUE(verify_schema_version(connection, 14));
     EXPECT_TRUE(check_database_integrity(connection));
     EXPECT_EQ(
         integer(connection,
@@ -277,18 +279,52 @@ TEST(Migration, AFailingStepRollsBackEveryStepOfTheRunAndNamesTheStep) {
               0);
 }
 
+TEST(Migration, AVersionThirteenFileKeepsItsOrdersAndListsThemByTheInstantIndex) {
+    TempFolder folder;
+    auto path = folder / "v13.db";
+    build_database(path, 13);
+    with_connection(path, [](Connection& connection) {
+        exec(connection,
+             "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+             "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
+             "received_at,created_by,created_at,updated_at,origin_device_id) VALUES "
+             "('o1','1','Ravi','9876543210','piece','2024-01-01T10:00:00.500Z','u1','t','t','c'),"
+             "('o2','2','Meera','9876543211','piece','2024-01-01T10:00:00Z','u1','t','t','c'),"
+             "('o3','3','Asha','9876543212','piece','not a time','u1','t','t','c');");
+    });
+    auto pool = writable_pool(path);
+    auto migrated = migrate_database(*pool, true);
+    ASSERT_TRUE(migrated) << migrated.message();
+    auto lease = pool->acquire();
+    auto& connection = lease->get();
+    EXPECT_TRUE(verify_schema_version(connection, 14));
+    EXPECT_TRUE(check_database_integrity(connection));
+    const std::string newest_first =
+        "SELECT group_concat(id) AS v FROM (SELECT id FROM orders ORDER BY CAST(strftime('%s', "
+        "received_at) AS INTEGER) DESC, id DESC)";
+    auto ids = connection.query_first(newest_first);
+    ASSERT_TRUE(ids && *ids);
+    EXPECT_EQ(*(*ids)->text("v"), "o2,o1,o3");
+    auto plan = connection.query("EXPLAIN QUERY PLAN " + newest_first);
+    ASSERT_TRUE(plan);
+    std::string steps;
+    for (const auto& row : *plan) steps += *row.text("detail") + "\n";
+    EXPECT_NE(steps.find("idx_orders_received_instant"), std::string::npos) << steps;
+    EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
+}
+
 TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
-    for (std::int64_t version : {14, -1}) {
+    for (std::int64_t version : {15, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "future.db";
-        build_database(path, 13, version);
+        build_database(path, 14, version);
         auto pool = writable_pool(path);
         auto migrated = migrate_database(*pool, true);
         ASSERT_FALSE(migrated);
         EXPECT_EQ(migrated.message(), "The local database uses unsupported schema version " +
                                           std::to_string(version) +
-                                          ". This app supports versions up to 13; install the "
+                                          ". This app supports versions up to 14; install the "
                                           "latest version of the app.");
         auto lease = pool->acquire();
         EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), version);
@@ -311,7 +347,7 @@ TEST(Migration, RepairsOnlyAMissingOrBlankDeviceIdentifier) {
         SCOPED_TRACE(c.setup);
         TempFolder folder;
         auto path = folder / "device.db";
-        build_database(path, 13);
+        build_database(path, 14);
         with_connection(path, [&](Connection& connection) { exec(connection, c.setup); });
         auto pool = writable_pool(path);
         ASSERT_TRUE(migrate_database(*pool, true));
