@@ -549,11 +549,13 @@ int main(int argc, char** argv) {
         const std::int64_t customers = rows_in(counter, "counter_list_customers", list);
         for (bool deepest : {false, true}) {
             Json page = list;
-            page["offset"] = deepest ? std::max<std::int64_t>(0, customers - 50) : 0;
-            figures.push_back(
-                bench.measure("`counter_list_customers` (" + std::to_string(customers) + ")" +
-                                  (deepest ? ", deepest page" : ", first page"),
-                              "30 ms", "counter_list_customers", [page] { return page; }));
+            const std::int64_t offset = deepest ? deepest_offset(customers, 50) : 0;
+            page["offset"] = offset;
+            figures.push_back(bench.measure(std::string("`counter_list_customers`, ") +
+                                                (deepest ? "deepest page (" : "first page (") +
+                                                of_rows(offset, customers) + ")",
+                                            "30 ms", "counter_list_customers",
+                                            [page] { return page; }));
         }
     }
 
