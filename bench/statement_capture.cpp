@@ -81,38 +81,30 @@ std::vector<std::string> up_to_commit(const std::vector<std::string>& statements
 }
 
 Result<std::unique_ptr<BareConnection>> BareConnection::open(const std::filesystem::path& file) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        std::string why = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        return fail("cannot open " + file.string() + ": " + why);
-    }
-    // Its own statements are not the program's: nothing of it is recorded or refused.
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
-    sqlite3_commit_hook(db, nullptr, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-    return std::unique_ptr<BareConnection>(new BareConnection(db));
-}
-
-BareConnection::~BareConnection() {
-    sqlite3_close(db_);
+    storage::ConnectionSettings settings;
+    settings.path = file.string();
+    settings.write_ahead_log = true;
+    auto connection = storage::Connection::open(settings);
+    if (!connection) return std::move(connection).failure();
+    sqlite3_trace_v2((*connection)->handle(), 0, nullptr, nullptr);
+    sqlite3_commit_hook((*connection)->handle(), nullptr, nullptr);
+    return std::unique_ptr<BareConnection>(new BareConnection(std::move(*connection)));
 }
 
 Result<double> BareConnection::run(const std::vector<std::string>& statements) {
+    sqlite3* db = connection_->handle();
     const auto began = std::chrono::steady_clock::now();
     for (const auto& sql : statements) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement,
+        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement,
                                nullptr) != SQLITE_OK) {
-            return fail(std::string(sqlite3_errmsg(db_)) + " preparing: " + sql);
+            return fail(std::string(sqlite3_errmsg(db)) + " preparing: " + sql);
         }
         int step = SQLITE_ROW;
         while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
         }
         sqlite3_finalize(statement);
-        if (step != SQLITE_DONE) return fail(std::string(sqlite3_errmsg(db_)) + " running: " + sql);
+        if (step != SQLITE_DONE) return fail(std::string(sqlite3_errmsg(db)) + " running: " + sql);
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
         .count();

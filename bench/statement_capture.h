@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "storage/sqlite_connection.h"
 #include "support/result.h"
 
 namespace tavoline::bench {
@@ -42,21 +43,20 @@ class StatementRecording {
 // The statements up to and including the last COMMIT: what a write runs before its commit.
 std::vector<std::string> up_to_commit(const std::vector<std::string>& statements);
 
-// A connection of its own on the program's file, with the program's settings (foreign keys, a
-// busy wait), that prepares and steps statements given as text, every row read.
+// A connection of its own on the program's file, opened as the program opens its connections
+// (the same settings and page cache), that prepares and steps statements given as text, every row
+// read. Nothing it runs is recorded or refused.
 class BareConnection {
   public:
     static Result<std::unique_ptr<BareConnection>> open(const std::filesystem::path& file);
-    ~BareConnection();
-    BareConnection(const BareConnection&) = delete;
-    BareConnection& operator=(const BareConnection&) = delete;
 
     // Runs them in order; the milliseconds they took together.
     Result<double> run(const std::vector<std::string>& statements);
 
   private:
-    explicit BareConnection(sqlite3* db) : db_(db) {}
-    sqlite3* db_;
+    explicit BareConnection(std::unique_ptr<storage::Connection> connection)
+        : connection_(std::move(connection)) {}
+    std::unique_ptr<storage::Connection> connection_;
 };
 
 }  // namespace tavoline::bench
