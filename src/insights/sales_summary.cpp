@@ -241,22 +241,29 @@ Status read_services(storage::Connection& connection, const ValidSalesFilter& fi
     return done();
 }
 
+}  // namespace
+
+// Each cancelled order's time is worked out once: read as a plain subquery, it would be looked up
+// again for each of the two bounds it is tested against.
+std::string cancellations_sql(const ValidSalesFilter& filter) {
+    const std::string at = epoch_of("cancelled_at");
+    return "WITH cancelled AS MATERIALIZED (SELECT " + paise_of("o.total_amount") +
+           " AS net, COALESCE(" + latest_order_audit_time("order_cancelled") +
+           ", o.updated_at) AS cancelled_at FROM orders o WHERE " + cancelled_order_where(filter) +
+           ") SELECT COUNT(*) AS n, COALESCE(SUM(net), 0) AS amount FROM cancelled WHERE " + at +
+           " >= " + std::to_string(filter.range->first) + " AND " + at + " < " +
+           std::to_string(filter.range->second);
+}
+
+namespace {
+
 Status read_cancellations(storage::Connection& connection, const ValidSalesFilter& filter,
                           SalesSummary& summary) {
     auto any = connection.query_integer(
         "SELECT EXISTS(SELECT 1 FROM orders WHERE status = 'cancelled' AND trashed_at IS NULL)");
     if (!any) return fail(db_error_text(any.message()));
     if (*any == 0 || !filter.range) return done();
-    const std::string at = epoch_of("cancelled_at");
-    auto rows = query_sales(connection,
-                            "SELECT COUNT(*) AS n, COALESCE(SUM(net), 0) AS amount FROM ( SELECT " +
-                                paise_of("o.total_amount") + " AS net, COALESCE(" +
-                                latest_order_audit_time("order_cancelled") +
-                                ", o.updated_at) AS cancelled_at FROM orders o WHERE " +
-                                cancelled_order_where(filter) + ") WHERE " + at +
-                                " >= " + std::to_string(filter.range->first) + " AND " + at +
-                                " < " + std::to_string(filter.range->second),
-                            filter);
+    auto rows = query_sales(connection, cancellations_sql(filter), filter);
     if (!rows) return std::move(rows).failure();
     if (rows->empty()) return done();
     auto n = integer_of(rows->front(), "n");

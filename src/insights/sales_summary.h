@@ -34,6 +34,10 @@ Result<PaymentSums> sum_payments_by_method_and_staff(storage::Connection& connec
                                                      const ValidSalesFilter& filter,
                                                      std::string_view time_column);
 
+// The count and total of the orders cancelled in the period (columns n, amount), each timed by
+// its newest cancellation audit row, else its last update; the filter must carry a range.
+std::string cancellations_sql(const ValidSalesFilter& filter);
+
 void sort_method_sales(std::vector<records::MethodSales>& list);
 void sort_status_sales(std::vector<records::StatusSales>& list);
 void sort_staff_sales(std::vector<records::StaffSales>& list);

@@ -1,5 +1,7 @@
 #include "insights/sales_transactions.h"
 
+#include <algorithm>
+
 #include "insights/report_read.h"
 #include "insights/sales_orders.h"
 #include "records/row_lists.h"
@@ -21,9 +23,12 @@ std::string movement_keys(const ValidSalesFilter& filter, std::string_view kind,
 
 // The page's movements are picked by their keys alone (id, kind, second), and only those rows are
 // read in full with their names. The rows and their order are those of the single statement that
-// builds every movement of the filter in full and sorts afterwards.
+// builds every movement of the filter in full and sorts afterwards. A page in the older half is
+// picked from the oldest end, so the keys kept while sorting never number more than half the
+// movements plus one page; the page comes out newest first either way.
 std::string sales_transactions_page_sql(const ValidSalesFilter& filter, std::uint32_t limit,
-                                        std::uint32_t offset) {
+                                        std::uint32_t offset, bool from_oldest) {
+    std::string direction = from_oldest ? " ASC" : " DESC";
     return "SELECT p.id AS id, k.kind AS kind, CASE k.kind WHEN 'payment' THEN p.recorded_at "
            "ELSE p.voided_at END AS at, " +
            paise_of("p.amount") +
@@ -34,28 +39,23 @@ std::string sales_transactions_page_sql(const ValidSalesFilter& filter, std::uin
            "staff_name, (SELECT full_name FROM counter_accounts WHERE id = p.voided_by) AS "
            "voided_by_name, p.void_reason AS void_reason FROM (" +
            movement_keys(filter, "payment", "p.recorded_at") + " UNION ALL " +
-           movement_keys(filter, "refund", "p.voided_at") +
-           " ORDER BY at_s DESC, id DESC, kind DESC LIMIT " + std::to_string(limit) + " OFFSET " +
+           movement_keys(filter, "refund", "p.voided_at") + " ORDER BY at_s" + direction + ", id" +
+           direction + ", kind" + direction + " LIMIT " + std::to_string(limit) + " OFFSET " +
            std::to_string(offset) +
            ") k JOIN payments p ON p.id = k.id JOIN orders o ON o.id = p.order_id ORDER BY k.at_s "
            "DESC, k.id DESC, k.kind DESC";
 }
 
-std::string sales_transaction_select(const ValidSalesFilter& filter, std::string_view kind,
-                                     std::string_view time_column) {
-    return "SELECT p.id AS id, '" + std::string(kind) + "' AS kind, " + std::string(time_column) +
-           " AS at, " + epoch_of(time_column) + " AS at_s, " + paise_of("p.amount") +
-           " AS amount, p.method AS method, p.reference_number AS reference, p.order_id AS "
-           "order_id, o.order_number AS order_number, o.customer_name AS customer_name, "
-           "o.customer_phone AS customer_phone, o.status AS order_status, p.recorded_by AS "
-           "staff_id, p.voided_by AS voided_by, p.void_reason AS void_reason FROM payments p JOIN "
-           "orders o ON o.id = p.order_id WHERE " +
-           sales_payment_where(filter, time_column);
-}
-
-std::string sales_transactions_union(const ValidSalesFilter& filter) {
-    return sales_transaction_select(filter, "payment", "p.recorded_at") + " UNION ALL " +
-           sales_transaction_select(filter, "refund", "p.voided_at");
+MovementWindow sales_transactions_window(std::int64_t total, std::uint32_t offset,
+                                         std::uint32_t limit) {
+    std::int64_t end = std::min<std::int64_t>(total, std::int64_t{offset} + limit);
+    if (end <= offset) return {0, 0, false};
+    std::int64_t from_oldest = total - end;
+    if (from_oldest < offset) {
+        return {static_cast<std::uint32_t>(end - offset), static_cast<std::uint32_t>(from_oldest),
+                true};
+    }
+    return {static_cast<std::uint32_t>(end - offset), offset, false};
 }
 
 Result<records::SalesPage<records::SalesTransactionRecord>> counter_sales_transactions(
@@ -78,8 +78,14 @@ Result<records::SalesPage<records::SalesTransactionRecord>> counter_sales_transa
                 " UNION ALL " + movement_keys(*valid, "refund", "p.voided_at") + ")",
             *valid);
         if (!total) return std::move(total).failure();
-        auto rows = query_sales(read->connection(),
-                                sales_transactions_page_sql(*valid, limit, offset), *valid);
+        auto window = sales_transactions_window(*total, offset, limit);
+        if (window.limit == 0) {
+            return records::SalesPage<records::SalesTransactionRecord>{{}, *total};
+        }
+        auto rows = query_sales(
+            read->connection(),
+            sales_transactions_page_sql(*valid, window.limit, window.offset, window.from_oldest),
+            *valid);
         if (!rows) return std::move(rows).failure();
         auto items = records::collect_rows(*rows, records::decode_sales_transaction_row);
         if (!items) return std::move(items).failure();

@@ -13,15 +13,19 @@
 
 namespace tavoline {
 
-// One half of the movements: `kind` "payment" at "p.recorded_at", or "refund" at "p.voided_at".
-std::string sales_transaction_select(const ValidSalesFilter& filter, std::string_view kind,
-                                     std::string_view time_column);
-// Both halves; ?1 to ?3 occur in each and are bound once.
-std::string sales_transactions_union(const ValidSalesFilter& filter);
-
-// The page statement: the page's movements picked by their keys, then read in full.
+// The page statement: the page's movements picked by their keys, then read in full, newest first.
+// `offset` counts from the newest movement, or from the oldest when `from_oldest`.
 std::string sales_transactions_page_sql(const ValidSalesFilter& filter, std::uint32_t limit,
-                                        std::uint32_t offset);
+                                        std::uint32_t offset, bool from_oldest = false);
+
+// The rows of a page of `total` movements, counted from whichever end is nearer.
+struct MovementWindow {
+    std::uint32_t limit = 0;
+    std::uint32_t offset = 0;
+    bool from_oldest = false;
+};
+MovementWindow sales_transactions_window(std::int64_t total, std::uint32_t offset,
+                                         std::uint32_t limit);
 
 Result<records::SalesPage<records::SalesTransactionRecord>> counter_sales_transactions(
     const DatabaseState& state, CounterSession& session, records::SalesFilter filter,

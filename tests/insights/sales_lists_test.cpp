@@ -74,15 +74,28 @@ class SalesListsTest : public testing::SalesDatabase {
         return json(*items);
     }
 
+    // Every movement of the filter built in full, both halves sorted together afterwards.
     std::string reference_movements(const records::SalesFilter& filter, std::uint32_t offset,
                                     std::uint32_t limit) {
         auto valid = validate_sales_filter(filter);
+        auto half = [&](std::string kind, std::string at) {
+            return "SELECT p.id AS id, '" + kind + "' AS kind, " + at +
+                   " AS at, CAST(strftime('%s', " + at +
+                   ") AS INTEGER) AS at_s, CAST(ROUND(p.amount * 100) AS INTEGER) AS amount, "
+                   "p.method "
+                   "AS method, p.reference_number AS reference, p.order_id AS order_id, "
+                   "o.order_number AS order_number, o.customer_name AS customer_name, "
+                   "o.customer_phone AS customer_phone, o.status AS order_status, p.recorded_by "
+                   "AS staff_id, p.voided_by AS voided_by, p.void_reason AS void_reason FROM "
+                   "payments p JOIN orders o ON o.id = p.order_id WHERE " +
+                   sales_payment_where(*valid, at);
+        };
         auto rows = query_sales(
             writer(),
             "SELECT t.*, (SELECT full_name FROM counter_accounts WHERE id = t.staff_id) AS "
             "staff_name, (SELECT full_name FROM counter_accounts WHERE id = t.voided_by) AS "
             "voided_by_name FROM (" +
-                sales_transactions_union(*valid) +
+                half("payment", "p.recorded_at") + " UNION ALL " + half("refund", "p.voided_at") +
                 ") t ORDER BY t.at_s DESC, t.id DESC, t.kind DESC LIMIT " + std::to_string(limit) +
                 " OFFSET " + std::to_string(offset),
             *valid);
@@ -275,15 +288,52 @@ TEST_F(SalesListsTest, PagesPickedFirstEqualTheStraightforwardStatements) {
     cancelled_too.include_cancelled = true;
     auto searched = days();
     searched.search = "o1";
-    records::SalesFilter filters[] = {days(), cancelled_too, searched,
-                                      days("2026-03-05T00:00", "2026-03-06T00:00")};
+    auto by_staff = days();
+    by_staff.staff_id = "admin-1";
+    auto upi = days();
+    upi.payment_methods = {"upi"};
+    auto ready = days();
+    ready.statuses = {"cancelled", "ready"};
+    auto discounted = days("2026-02-01T00:00", "2026-03-10T00:00");
+    discounted.discounted_only = true;
+    records::SalesFilter filters[] = {
+        days(), cancelled_too, searched,   by_staff,
+        upi,    ready,         discounted, days("2026-03-05T00:00", "2026-03-06T00:00")};
     for (const auto& filter : filters) {
-        for (std::uint32_t offset : {0u, 7u, 30u}) {
+        // Pages from the newest end, across the middle, from the oldest end and past the last.
+        for (std::uint32_t offset : {0u, 7u, 17u, 30u, 36u, 60u}) {
             SCOPED_TRACE(filter.from + " " + std::to_string(offset));
             EXPECT_EQ(json(orders(filter, offset, 9).items), reference_orders(filter, offset, 9));
-            EXPECT_EQ(json(movements(filter, offset, 9).items),
-                      reference_movements(filter, offset, 9));
         }
+        // Every page boundary, so that one falls between a refund and its payment of the same
+        // second on either half.
+        for (std::uint32_t offset = 0; offset <= 50; ++offset) {
+            SCOPED_TRACE(filter.from + " " + std::to_string(offset));
+            EXPECT_EQ(json(movements(filter, offset, 4).items),
+                      reference_movements(filter, offset, 4));
+        }
+    }
+}
+
+TEST(SalesTransactionsWindow, PagesInTheOlderHalfAreCountedFromTheOldest) {
+    struct Case {
+        std::int64_t total;
+        std::uint32_t offset, limit;
+        MovementWindow window;
+    };
+    const Case cases[] = {
+        {0, 0, 25, {0, 0, false}},      {10, 10, 5, {0, 0, false}},   {10, 12, 5, {0, 0, false}},
+        {10, 0, 5, {5, 0, false}},      {10, 5, 5, {5, 0, true}},     {10, 4, 5, {5, 1, true}},
+        {10, 3, 5, {5, 2, true}},       {10, 2, 5, {5, 2, false}},    {10, 8, 5, {2, 0, true}},
+        {10, 0, 100, {10, 0, false}},   {100, 90, 25, {10, 0, true}}, {100, 40, 25, {25, 35, true}},
+        {100, 37, 25, {25, 37, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.total) + " " + std::to_string(c.offset));
+        auto w = sales_transactions_window(c.total, c.offset, c.limit);
+        EXPECT_EQ(w.limit, c.window.limit);
+        EXPECT_EQ(w.offset, c.window.offset);
+        EXPECT_EQ(w.from_oldest, c.window.from_oldest);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "insights/rows_text.h"
 #include "insights/sales_database.h"
 #include "insights/sales_summary.h"
 #include "records/json_writer.h"
@@ -197,6 +198,22 @@ TEST_F(SalesSummaryTest, GroupedPassesEqualTheSeparateStatements) {
         auto valid = validate_sales_filter(filter);
         ASSERT_TRUE(valid);
         auto expected = ReferenceSummary(writer(), *valid).build();
+        // The cancellations as first written, the newest audit row looked up for each bound.
+        const std::string at = "CAST(strftime('%s', cancelled_at) AS INTEGER)";
+        auto inline_times = query_sales(
+            writer(),
+            "SELECT COUNT(*) AS n, COALESCE(SUM(net), 0) AS amount FROM ( SELECT "
+            "CAST(ROUND(o.total_amount * 100) AS INTEGER) AS net, COALESCE((SELECT "
+            "MAX(a.created_at) FROM counter_audit a WHERE a.entity_type = 'order' AND "
+            "a.entity_id = o.id AND a.action = 'order_cancelled'), o.updated_at) AS cancelled_at "
+            "FROM orders o WHERE " +
+                cancelled_order_where(*valid) + ") WHERE " + at +
+                " >= " + std::to_string(valid->range->first) + " AND " + at + " < " +
+                std::to_string(valid->range->second),
+            *valid);
+        auto once = query_sales(writer(), cancellations_sql(*valid), *valid);
+        ASSERT_TRUE(inline_times && once);
+        EXPECT_EQ(testing::rows_text(*once), testing::rows_text(*inline_times));
         release_writer();
         auto actual = summary(filter);
         actual.by_service.clear();

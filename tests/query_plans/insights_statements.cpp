@@ -1,6 +1,7 @@
 #include "insights/daily_report.h"
 #include "insights/sales_conditions.h"
 #include "insights/sales_orders.h"
+#include "insights/sales_summary.h"
 #include "insights/sales_transactions.h"
 #include "query_plans/query_plan_registry.h"
 
@@ -37,17 +38,17 @@ const QueryPlans insights_statements{{
      sales_transactions_page_sql(one_year(), 25, 100000),
      kNoFilter,
      {"payments"}},
+    {"a page of the sales transactions counted from the oldest",
+     sales_transactions_page_sql(one_year(), 25, 100000, true),
+     kNoFilter,
+     {"payments"}},
+    {"the cancellations of a period", cancellations_sql(one_year()), kNoFilter},
     {"the orders ready and waiting",
      "SELECT o.id, COALESCE(" + latest_order_audit_time("order_status_changed") +
          ", o.updated_at) AS since_at, " + kOrderPaidSql + " AS paid, " + kOrderPieceCountSql +
          " AS pc FROM orders o WHERE o.trashed_at IS NULL AND o.status IN ('ready') AND EXISTS "
          "(SELECT 1 FROM order_pieces op WHERE op.order_id = o.id) LIMIT 20",
      {}},
-    {"the cancellations of a period",
-     "SELECT COUNT(*) FROM (SELECT COALESCE(" + latest_order_audit_time("order_cancelled") +
-         ", o.updated_at) AS cancelled_at FROM orders o WHERE " +
-         cancelled_order_where(one_year()) + ")",
-     kNoFilter},
     {"the bills of one shop day",
      daily_report_sql(),
      {std::int64_t{1772649000}, std::int64_t{1772735400}, std::string("2026-03-03"),
