@@ -52,17 +52,40 @@ for _ in $(seq 100); do
 done
 [[ -s "$work/display" ]] || die "Xvfb did not report its display"
 export DISPLAY=":$(head -1 "$work/display")"
-
-# ---- the program's window ---------------------------------------------------------------------
-"$app" >"$work/app.log" 2>&1 &
-app_pid=$!
-window=""
-for _ in $(seq 150); do
-  kill -0 "$app_pid" 2>/dev/null || die "the program ended before its window opened: $(cat "$work/app.log")"
-  window=$(xwininfo -name "Tavoline POS" 2>/dev/null | awk '/Window id:/ {print $4}') || true
-  [[ -n "$window" ]] && break
+# The number can come before the server takes clients; a busy machine showed the gap.
+ready=""
+for _ in $(seq 100); do
+  xwininfo -root >/dev/null 2>&1 && ready=yes && break
   sleep 0.1
 done
+[[ -n "$ready" ]] || die "Xvfb on $DISPLAY did not take a client: $(tail -3 "$work/xvfb.log")"
+
+# ---- the program's window ---------------------------------------------------------------------
+# Twice in busy full runs the fresh server refused the program's first connection although it had
+# just answered xwininfo; a second start then opened normally. Only that refusal earns a retry.
+start_window() {
+  "$app" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  window=""
+  for _ in $(seq 150); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      app_pid=""
+      return 1
+    fi
+    window=$(xwininfo -name "Tavoline POS" 2>/dev/null | awk '/Window id:/ {print $4}') || true
+    [[ -n "$window" ]] && return 0
+    sleep 0.1
+  done
+  return 0
+}
+if ! start_window; then
+  grep -q "the display could not be opened" "$work/app.log" && xwininfo -root >/dev/null 2>&1 ||
+    die "the program ended before its window opened: $(cat "$work/app.log")"
+  echo "desktop_window: the display refused the first start ($(cat "$work/app.log")); starting again"
+  sleep 1
+  start_window || die "the program ended before its window opened: $(cat "$work/app.log")" \
+    "(server log: $(tail -5 "$work/xvfb.log"))"
+fi
 [[ -n "$window" ]] || die "no window \"Tavoline POS\" appeared"
 echo "desktop_window: window $window on $DISPLAY"
 

@@ -52,7 +52,8 @@ async function answer(index: number, reply: OrderSummary[]) {
 describe("the order queue", () => {
   it("offers more after every page of exactly 50 rows, and stops after a shorter one", async () => {
     const probe = await ordersPage();
-    expect(counterSearchOrders).toHaveBeenLastCalledWith("", 0, 50, "open");
+    // The first search waits for a 0 ms timer.
+    await vi.waitFor(() => expect(counterSearchOrders).toHaveBeenLastCalledWith("", 0, 50, "open"));
     await answer(0, rows(50));
     expect(probe().queue.more).toBe(true);
 
