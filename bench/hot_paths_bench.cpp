@@ -587,6 +587,21 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The two reports of the shop day, timed here as well: the saves made 10 ms apart while the
+    // backup and each report run below add thousands of orders to the same day (more on a larger
+    // file, whose backup lasts longer), and the rows further down read all of them.
+    {
+        const std::int64_t today = counter.call("counter_order_queue_counts", Json::object())
+                                       .value("today", std::int64_t{0});
+        const std::string day = " (" + std::to_string(today) + " orders today)";
+        figures.push_back(bench.measure("`counter_dashboard_overview`, before the backup" + day,
+                                        "150 ms", "counter_dashboard_overview",
+                                        [] { return Json::object(); }, Kind::read, {3, 20, 8000}));
+        figures.push_back(bench.measure("`counter_daily_report`, before the backup" + day, "20 ms",
+                                        "counter_daily_report", [] { return Json::object(); },
+                                        Kind::read, {3, 20, 8000}));
+    }
+
     // A backup beside a stream of saves; its statements are recorded as it runs (a backup is
     // too long to run twice for that). Where it copies with `VACUUM INTO`, the copy it made is
     // removed before the bare run makes it again.

@@ -141,6 +141,20 @@ class ReferenceSummary {
     std::map<std::string, records::StaffSales> staff_;
 };
 
+// The cancellations as first written: every cancelled order of the file, the newest audit row
+// looked up for each bound.
+std::string straightforward_cancellations_sql(const ValidSalesFilter& valid) {
+    const std::string at = "CAST(strftime('%s', cancelled_at) AS INTEGER)";
+    return "SELECT COUNT(*) AS n, COALESCE(SUM(net), 0) AS amount FROM ( SELECT "
+           "CAST(ROUND(o.total_amount * 100) AS INTEGER) AS net, COALESCE((SELECT "
+           "MAX(a.created_at) FROM counter_audit a WHERE a.entity_type = 'order' AND "
+           "a.entity_id = o.id AND a.action = 'order_cancelled'), o.updated_at) AS cancelled_at "
+           "FROM orders o WHERE " +
+           cancelled_order_where(valid) + ") WHERE " + at +
+           " >= " + std::to_string(valid.range->first) + " AND " + at + " < " +
+           std::to_string(valid.range->second);
+}
+
 TEST_F(SalesSummaryTest, GroupedPassesEqualTheSeparateStatements) {
     exec("PRAGMA foreign_keys = OFF");
     const char* times[] = {"2026-03-04T18:29:59Z",     "2026-03-04T18:30:00+00:00",
@@ -198,19 +212,8 @@ TEST_F(SalesSummaryTest, GroupedPassesEqualTheSeparateStatements) {
         auto valid = validate_sales_filter(filter);
         ASSERT_TRUE(valid);
         auto expected = ReferenceSummary(writer(), *valid).build();
-        // The cancellations as first written, the newest audit row looked up for each bound.
-        const std::string at = "CAST(strftime('%s', cancelled_at) AS INTEGER)";
-        auto inline_times = query_sales(
-            writer(),
-            "SELECT COUNT(*) AS n, COALESCE(SUM(net), 0) AS amount FROM ( SELECT "
-            "CAST(ROUND(o.total_amount * 100) AS INTEGER) AS net, COALESCE((SELECT "
-            "MAX(a.created_at) FROM counter_audit a WHERE a.entity_type = 'order' AND "
-            "a.entity_id = o.id AND a.action = 'order_cancelled'), o.updated_at) AS cancelled_at "
-            "FROM orders o WHERE " +
-                cancelled_order_where(*valid) + ") WHERE " + at +
-                " >= " + std::to_string(valid->range->first) + " AND " + at + " < " +
-                std::to_string(valid->range->second),
-            *valid);
+        auto inline_times =
+            query_sales(writer(), straightforward_cancellations_sql(*valid), *valid);
         auto once = query_sales(writer(), cancellations_sql(*valid), *valid);
         ASSERT_TRUE(inline_times && once);
         EXPECT_EQ(testing::rows_text(*once), testing::rows_text(*inline_times));
@@ -302,6 +305,47 @@ TEST_F(SalesSummaryTest, CancellationsTimedByAuditRowElseUpdatedAt) {
     EXPECT_EQ(s.cancelled_count, 1);
     EXPECT_EQ(s.cancelled_minor, 7000);
     EXPECT_EQ(s.totals.orders, 0);
+}
+
+TEST_F(SalesSummaryTest, CancellationsFoundThroughTheirTimesEqualEveryCancelledOrder) {
+    // Times on and either side of the shop day 2026-03-05, with another zone offset, in the same
+    // second with and without a fraction, and one that cannot be read.
+    const char* times[] = {"2026-03-04T18:29:59Z",      "2026-03-04T18:30:00.000Z",
+                           "2026-03-05T00:00:00+05:30", "2026-03-05T12:00:00Z",
+                           "2026-03-05T12:00:00.250Z",  "2026-03-05T23:59:59.900+05:30",
+                           "2026-03-05T18:30:00Z",      "not a time"};
+    const int kTimes = 8;
+    for (int n = 0; n < 48; ++n) {
+        std::string id = "c" + std::to_string(n);
+        add_order({.id = id,
+                   .received_at = "2026-02-01T06:00:00Z",
+                   .total = 10.0 + n,
+                   .status = n % 7 == 6 ? "received" : "cancelled",
+                   .created_by = n % 2 ? "admin-1" : "staff-1",
+                   .updated_at = times[n % kTimes],
+                   .trashed = n % 13 == 12});
+        // No audit row, one, or two whose newest may lie outside the day while the other inside.
+        if (n % 3 >= 1) add_cancellation(id, times[(n / 3) % kTimes]);
+        if (n % 3 == 2) add_cancellation(id, times[(n / 3 + 5) % kTimes]);
+    }
+    std::vector<records::SalesFilter> filters = {day(), day("2026-03-04T00:00", "2026-03-05T00:00"),
+                                                 day("2026-03-05T17:30", "2026-03-06T00:00"),
+                                                 day("2026-03-06T00:00", "2026-03-07T00:00"),
+                                                 day("2026-01-01T00:00", "2026-12-31T00:00")};
+    filters.push_back(day());
+    filters.back().staff_id = "staff-1";
+    filters.push_back(day());
+    filters.back().statuses = {"ready"};
+    for (const auto& filter : filters) {
+        auto valid = validate_sales_filter(filter);
+        ASSERT_TRUE(valid);
+        auto expected = query_sales(writer(), straightforward_cancellations_sql(*valid), *valid);
+        auto found = query_sales(writer(), cancellations_sql(*valid), *valid);
+        ASSERT_TRUE(expected && found);
+        EXPECT_EQ(testing::rows_text(*found), testing::rows_text(*expected))
+            << filter.from << " " << filter.to;
+        release_writer();
+    }
 }
 
 TEST_F(SalesSummaryTest, ExpensesCoverTheShopDaysOfThePeriod) {

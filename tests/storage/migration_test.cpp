@@ -70,13 +70,13 @@ TEST(Migration, ANewFileReachesTheLatestVersionWithADeviceIdentifier) {
     ASSERT_TRUE(migrate_database(*pool, /*existing_file=*/false));
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 14);
+    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 15);
     EXPECT_EQ(integer(connection, "PRAGMA foreign_keys"), 1);
     auto device = connection.query_first("SELECT value FROM app_settings WHERE key='device_id'");
     std::string id = *(*device)->text("value");
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_TRUE(verify_schema_version(connection, 14));
+    EXPECT_TRUE(verify_schema_version(connection, 15));
 }
 
 TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
@@ -103,6 +103,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         {"v11", 11, 11},
         {"v12", 12, 12},
         {"v13", 13, 13},
+        {"v14", 14, 14},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
@@ -114,8 +115,8 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         ASSERT_TRUE(migrated) << migrated.message();
         auto lease = pool->acquire();
         auto& connection = lease->get();
-        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 14);
-        EXPECT_TRUE(verify_schema_version(connection, 14));
+        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 15);
+        EXPECT_TRUE(verify_schema_version(connection, 15));
         EXPECT_TRUE(check_database_integrity(connection));
         EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM garments"), 33);
         EXPECT_EQ(integer(connection,
@@ -126,7 +127,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
 }
 
 TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
-    for (std::int64_t version = 2; version <= 14; ++version) {
+    for (std::int64_t version = 2; version <= 15; ++version) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "fk.db";
@@ -135,8 +136,8 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
         ASSERT_TRUE(migration.result) << migration.result.message();
         EXPECT_EQ(migration.log->contains("PRAGMA foreign_keys = OFF"), version < 9);
         // A current file is only checked: no write transaction, no version written.
-        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 14);
-        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 14"), version < 14);
+        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 15);
+        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 15"), version < 15);
     }
 }
 
@@ -147,9 +148,10 @@ TEST(Migration, OnlyACurrentFileMayLeaveTheWholeFileCheckToItsCaller) {
         std::size_t integrity_checks;
     };
     const Case cases[] = {
-        {14, WholeFileCheck::included, 1},
-        {14, WholeFileCheck::left_out, 0},
+        {15, WholeFileCheck::included, 1},
+        {15, WholeFileCheck::left_out, 0},
         // An upgrade checks the whole file before and after its steps, whatever was asked.
+        {14, WholeFileCheck::left_out, 2},
         {13, WholeFileCheck::left_out, 2},
         {11, WholeFileCheck::left_out, 2},
         {4, WholeFileCheck::left_out, 2},
@@ -222,7 +224,7 @@ TEST(Migration, AVersionElevenFileWithOrdersKeepsEveryRowAndGainsTheIndexes) {
         EXPECT_EQ(integer(connection, std::string("SELECT COUNT(*) FROM ") + tables[i]), before[i])
             << tables[i];
     }
-    EXPECT_TRUE(verify_schema_version(connection, 14));
+    EXPECT_TRUE(verify_schema_version(connection, 15));
     EXPECT_TRUE(check_database_integrity(connection));
     EXPECT_EQ(
         integer(connection,
@@ -297,7 +299,7 @@ TEST(Migration, AVersionThirteenFileKeepsItsOrdersAndListsThemByTheInstantIndex)
     ASSERT_TRUE(migrated) << migrated.message();
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_TRUE(verify_schema_version(connection, 14));
+    EXPECT_TRUE(verify_schema_version(connection, 15));
     EXPECT_TRUE(check_database_integrity(connection));
     const std::string newest_first =
         "SELECT group_concat(id) AS v FROM (SELECT id FROM orders ORDER BY CAST(strftime('%s', "
@@ -314,17 +316,17 @@ TEST(Migration, AVersionThirteenFileKeepsItsOrdersAndListsThemByTheInstantIndex)
 }
 
 TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
-    for (std::int64_t version : {15, -1}) {
+    for (std::int64_t version : {16, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "future.db";
-        build_database(path, 14, version);
+        build_database(path, 15, version);
         auto pool = writable_pool(path);
         auto migrated = migrate_database(*pool, true);
         ASSERT_FALSE(migrated);
         EXPECT_EQ(migrated.message(), "The local database uses unsupported schema version " +
                                           std::to_string(version) +
-                                          ". This app supports versions up to 14; install the "
+                                          ". This app supports versions up to 15; install the "
                                           "latest version of the app.");
         auto lease = pool->acquire();
         EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), version);
@@ -347,7 +349,7 @@ TEST(Migration, RepairsOnlyAMissingOrBlankDeviceIdentifier) {
         SCOPED_TRACE(c.setup);
         TempFolder folder;
         auto path = folder / "device.db";
-        build_database(path, 14);
+        build_database(path, 15);
         with_connection(path, [&](Connection& connection) { exec(connection, c.setup); });
         auto pool = writable_pool(path);
         ASSERT_TRUE(migrate_database(*pool, true));
