@@ -246,24 +246,27 @@ Status read_services(storage::Connection& connection, const ValidSalesFilter& fi
 // A cancelled order counts in the period its newest cancellation audit row falls in, else (with no
 // such row) the period its last update falls in. Either time of an order counted lies in the
 // period, so the orders that may count are found first through the indexes that keep those two
-// times of cancellations only; each one's time is then worked out once (read as a plain subquery,
-// it would be looked up again for each of the two bounds it is tested against).
+// times of cancellations only (named, and walked first: the planner would rather take the
+// equality on the status or the entity type, which reads every cancellation the shop ever had).
+// Each one's time is then worked out once (read as a plain subquery, it would be looked up again
+// for each of the two bounds it is tested against).
 std::string cancellations_sql(const ValidSalesFilter& filter) {
-    const std::string at = epoch_of("cancelled_at");
     const auto in_range = [&](const std::string& time) {
         return time + " >= " + std::to_string(filter.range->first) + " AND " + time + " < " +
                std::to_string(filter.range->second);
     };
     return "WITH cancelled AS MATERIALIZED (SELECT " + paise_of("o.total_amount") +
            " AS net, COALESCE(" + latest_order_audit_time("order_cancelled") +
-           ", o.updated_at) AS cancelled_at FROM orders o WHERE o.id IN (SELECT ca.entity_id FROM "
-           "counter_audit ca WHERE ca.action = 'order_cancelled' AND ca.entity_type = 'order' "
-           "AND " +
+           ", o.updated_at) AS cancelled_at FROM (SELECT ca.entity_id AS id FROM counter_audit ca "
+           "INDEXED BY idx_counter_audit_order_cancelled WHERE ca.action = 'order_cancelled' AND "
+           "ca.entity_type = 'order' AND " +
            in_range(epoch_of("ca.created_at")) +
-           " UNION SELECT co.id FROM orders co WHERE co.status = 'cancelled' AND " +
-           in_range(epoch_of("co.updated_at")) + ") AND " + cancelled_order_where(filter) +
+           " UNION SELECT co.id FROM orders co INDEXED BY idx_orders_cancelled_updated WHERE "
+           "co.status = 'cancelled' AND " +
+           in_range(epoch_of("co.updated_at")) + ") c CROSS JOIN orders o ON o.id = c.id WHERE " +
+           cancelled_order_where(filter) +
            ") SELECT COUNT(*) AS n, COALESCE(SUM(net), 0) AS amount FROM cancelled WHERE " +
-           in_range(at);
+           in_range(epoch_of("cancelled_at"));
 }
 
 namespace {
