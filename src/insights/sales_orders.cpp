@@ -73,6 +73,10 @@ std::string sales_orders_page_sql(const ValidSalesFilter& filter, std::uint32_t 
            "DESC";
 }
 
+std::string sales_orders_count_sql(const ValidSalesFilter& filter) {
+    return "SELECT COUNT(*) FROM orders o WHERE " + sales_order_where(filter);
+}
+
 Status check_sales_page(std::uint32_t offset, std::uint32_t limit) {
     if (offset > kDeepestOffset || limit == 0 || limit > kLargestPage) {
         return fail("Choose a page of 1 to " + std::to_string(kLargestPage) +
@@ -157,9 +161,7 @@ Result<records::SalesPage<records::SalesOrderRecord>> counter_sales_orders(
     auto read = begin_report_read(state, session, kAction);
     if (!read) return std::move(read).failure();
     auto page = [&]() -> Result<records::SalesPage<records::SalesOrderRecord>> {
-        auto total = count_sales_rows(
-            read->connection(), "SELECT COUNT(*) FROM orders o WHERE " + sales_order_where(*valid),
-            *valid);
+        auto total = count_sales_rows(read->connection(), sales_orders_count_sql(*valid), *valid);
         if (!total) return std::move(total).failure();
         auto items = list_recent_orders(read->connection(), *valid, limit, offset);
         if (!items) return std::move(items).failure();

@@ -24,6 +24,8 @@ Status check_sales_page(std::uint32_t offset, std::uint32_t limit);
 Result<std::int64_t> count_sales_rows(storage::Connection& connection, std::string_view sql,
                                       const ValidSalesFilter& filter);
 
+// The number of orders of the filter.
+std::string sales_orders_count_sql(const ValidSalesFilter& filter);
 // The page statement: the page's ids picked over the orders alone, the per-row figures for those.
 std::string sales_orders_page_sql(const ValidSalesFilter& filter, std::uint32_t limit,
                                   std::uint32_t offset);

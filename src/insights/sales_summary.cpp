@@ -81,20 +81,21 @@ void sort_service_sales(std::vector<ServiceSales>& list) {
     });
 }
 
+// One pass over the period's payments grouped by method, recorder and kind gives both the
+// method-and-staff groups and the two kind sums: each is the sum of its groups' rows.
+std::string payment_groups_sql(const ValidSalesFilter& filter, std::string_view time_column) {
+    return "SELECT p.method AS method, p.recorded_by AS staff, p.kind AS kind, COUNT(*) AS n, "
+           "COALESCE(SUM(" +
+           paise_of("p.amount") +
+           "), 0) AS amount FROM payments p JOIN orders o ON o.id = p.order_id WHERE " +
+           sales_payment_where_in_days(filter, time_column) +
+           " GROUP BY p.method, p.recorded_by, p.kind";
+}
+
 Result<PaymentSums> sum_payments_by_method_and_staff(storage::Connection& connection,
                                                      const ValidSalesFilter& filter,
                                                      std::string_view time_column) {
-    // One pass over the period's payments grouped by method, recorder and kind gives both the
-    // method-and-staff groups and the two kind sums: each is the sum of its groups' rows.
-    auto rows = query_sales(
-        connection,
-        "SELECT p.method AS method, p.recorded_by AS staff, p.kind AS kind, COUNT(*) AS n, "
-        "COALESCE(SUM(" +
-            paise_of("p.amount") +
-            "), 0) AS amount FROM payments p JOIN orders o ON o.id = p.order_id WHERE " +
-            sales_payment_where_in_days(filter, time_column) +
-            " GROUP BY p.method, p.recorded_by, p.kind",
-        filter);
+    auto rows = query_sales(connection, payment_groups_sql(filter, time_column), filter);
     if (!rows) return std::move(rows).failure();
     PaymentSums sums;
     std::map<std::pair<std::string, std::string>, PaymentGroupRow> groups;
@@ -112,6 +113,26 @@ Result<PaymentSums> sum_payments_by_method_and_staff(storage::Connection& connec
     }
     for (auto& [key, group] : groups) sums.groups.push_back(std::move(group));
     return sums;
+}
+
+// One pass over the matching orders grouped by status and creator gives both breakdowns: a
+// status's figures and a creator's are each the sums of their groups' rows.
+std::string summary_orders_sql(const ValidSalesFilter& filter) {
+    return "SELECT status, staff, COUNT(*) AS n, COALESCE(SUM(g), 0) AS g, COALESCE(SUM(d), 0) AS "
+           "d, COALESCE(SUM(t), 0) AS t, COALESCE(SUM(pc), 0) AS pc FROM (SELECT o.status AS "
+           "status, o.created_by AS staff, " +
+           paise_of("o.subtotal") + " AS g, " + paise_of("o.discount_amount") + " AS d, " +
+           paise_of("o.total_amount") + " AS t, " + kOrderPieceCountSql +
+           " AS pc FROM orders o WHERE " + sales_order_where(filter) + ") GROUP BY status, staff";
+}
+
+std::string service_sales_sql(const ValidSalesFilter& filter) {
+    return "SELECT oi.service_name AS service, COALESCE(SUM(CASE WHEN oi.service_type IN ('piece', "
+           "'combined') THEN CAST(oi.quantity AS INTEGER) ELSE 0 END), 0) AS pieces, "
+           "COALESCE(SUM(COALESCE(oi.line_total_minor, " +
+           paise_of("oi.line_total") +
+           ")), 0) AS amount FROM order_items oi JOIN orders o ON o.id = oi.order_id WHERE " +
+           sales_order_where(filter) + " GROUP BY oi.service_name";
 }
 
 namespace {
@@ -145,19 +166,9 @@ Status read_staff_names(storage::Connection& connection, SummaryBuild& build) {
     return done();
 }
 
-// One pass over the matching orders grouped by status and creator gives both breakdowns: a
-// status's figures and a creator's are each the sums of their groups' rows.
 Status read_orders(storage::Connection& connection, const ValidSalesFilter& filter,
                    SalesSummary& summary, SummaryBuild& build) {
-    auto rows = query_sales(
-        connection,
-        "SELECT status, staff, COUNT(*) AS n, COALESCE(SUM(g), 0) AS g, COALESCE(SUM(d), 0) AS d, "
-        "COALESCE(SUM(t), 0) AS t, COALESCE(SUM(pc), 0) AS pc FROM (SELECT o.status AS status, "
-        "o.created_by AS staff, " +
-            paise_of("o.subtotal") + " AS g, " + paise_of("o.discount_amount") + " AS d, " +
-            paise_of("o.total_amount") + " AS t, " + kOrderPieceCountSql +
-            " AS pc FROM orders o WHERE " + sales_order_where(filter) + ") GROUP BY status, staff",
-        filter);
+    auto rows = query_sales(connection, summary_orders_sql(filter), filter);
     if (!rows) return std::move(rows).failure();
     auto& totals = summary.totals;
     std::map<std::string, StatusSales> statuses;
@@ -224,15 +235,7 @@ Status read_payments(storage::Connection& connection, const ValidSalesFilter& fi
 
 Status read_services(storage::Connection& connection, const ValidSalesFilter& filter,
                      SalesSummary& summary) {
-    auto rows = query_sales(
-        connection,
-        "SELECT oi.service_name AS service, COALESCE(SUM(CASE WHEN oi.service_type IN ('piece', "
-        "'combined') THEN CAST(oi.quantity AS INTEGER) ELSE 0 END), 0) AS pieces, "
-        "COALESCE(SUM(COALESCE(oi.line_total_minor, " +
-            paise_of("oi.line_total") +
-            ")), 0) AS amount FROM order_items oi JOIN orders o ON o.id = oi.order_id WHERE " +
-            sales_order_where(filter) + " GROUP BY oi.service_name",
-        filter);
+    auto rows = query_sales(connection, service_sales_sql(filter), filter);
     if (!rows) return std::move(rows).failure();
     auto services = records::collect_rows(*rows, records::decode_service_sales_row);
     if (!services) return std::move(services).failure();

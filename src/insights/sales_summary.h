@@ -34,6 +34,13 @@ Result<PaymentSums> sum_payments_by_method_and_staff(storage::Connection& connec
                                                      const ValidSalesFilter& filter,
                                                      std::string_view time_column);
 
+// The grouped statements of the summary: the matching orders by status and creator (with their
+// piece counts), the period's payments at `time_column` by method, recorder and kind, and the
+// matching orders' lines by service.
+std::string summary_orders_sql(const ValidSalesFilter& filter);
+std::string payment_groups_sql(const ValidSalesFilter& filter, std::string_view time_column);
+std::string service_sales_sql(const ValidSalesFilter& filter);
+
 // The count and total of the orders cancelled in the period (columns n, amount), each timed by
 // its newest cancellation audit row, else its last update; the filter must carry a range.
 std::string cancellations_sql(const ValidSalesFilter& filter);

@@ -21,6 +21,12 @@ std::string movement_keys(const ValidSalesFilter& filter, std::string_view kind,
 
 }  // namespace
 
+// Counting the keys counts the same movements as counting the full rows.
+std::string sales_transactions_count_sql(const ValidSalesFilter& filter) {
+    return "SELECT COUNT(*) FROM (" + movement_keys(filter, "payment", "p.recorded_at") +
+           " UNION ALL " + movement_keys(filter, "refund", "p.voided_at") + ")";
+}
+
 // The page's movements are picked by their keys alone (id, kind, second), and only those rows are
 // read in full with their names. The rows and their order are those of the single statement that
 // builds every movement of the filter in full and sorts afterwards. A page in the older half is
@@ -71,12 +77,8 @@ Result<records::SalesPage<records::SalesTransactionRecord>> counter_sales_transa
     auto read = begin_report_read(state, session, kAction);
     if (!read) return std::move(read).failure();
     auto page = [&]() -> Result<records::SalesPage<records::SalesTransactionRecord>> {
-        // Counting the keys counts the same movements as counting the full rows.
-        auto total = count_sales_rows(
-            read->connection(),
-            "SELECT COUNT(*) FROM (" + movement_keys(*valid, "payment", "p.recorded_at") +
-                " UNION ALL " + movement_keys(*valid, "refund", "p.voided_at") + ")",
-            *valid);
+        auto total =
+            count_sales_rows(read->connection(), sales_transactions_count_sql(*valid), *valid);
         if (!total) return std::move(total).failure();
         auto window = sales_transactions_window(*total, offset, limit);
         if (window.limit == 0) {

@@ -13,6 +13,9 @@
 
 namespace tavoline {
 
+// The number of movements (payments taken and payments voided) of the filter.
+std::string sales_transactions_count_sql(const ValidSalesFilter& filter);
+
 // The page statement: the page's movements picked by their keys, then read in full, newest first.
 // `offset` counts from the newest movement, or from the oldest when `from_oldest`.
 std::string sales_transactions_page_sql(const ValidSalesFilter& filter, std::uint32_t limit,

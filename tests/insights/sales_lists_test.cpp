@@ -284,6 +284,24 @@ TEST_F(SalesListsTest, PagesPickedFirstEqualTheStraightforwardStatements) {
                      .voided_at = i % 4 ? "" : "2026-03-07T09:00:00Z"});
         if (i % 7 == 0 && i % 2) add_cancellation(id, "2026-03-08T09:00:00Z");
     }
+    // Times the indexes hold as no instant at all, times written with an offset that land in the
+    // second of other rows, and a payment of the trashed order voided in the period.
+    add_order({.id = "u1", .received_at = "not a time", .status = "ready"});
+    add_order({.id = "u2", .received_at = "2026-03-05T11:30:00.100+05:30", .status = "collected"});
+    add_payment({.id = "v1", .order_id = "u1", .recorded_at = "not a time"});
+    add_payment({.id = "v2",
+                 .order_id = "u2",
+                 .recorded_at = "2026-03-05T12:30:00+05:30",
+                 .voided_at = "not a time"});
+    add_payment({.id = "v3",
+                 .order_id = "u2",
+                 .method = "upi",
+                 .recorded_at = "2026-03-04T23:00:00-05:00",
+                 .voided_at = "2026-03-05T12:30:00.250+05:30"});
+    add_payment({.id = "v4",
+                 .order_id = "f",
+                 .recorded_at = "2026-03-05T07:00:00Z",
+                 .voided_at = "2026-03-05T07:00:00Z"});
     auto cancelled_too = days();
     cancelled_too.include_cancelled = true;
     auto searched = days();
@@ -300,6 +318,24 @@ TEST_F(SalesListsTest, PagesPickedFirstEqualTheStraightforwardStatements) {
         days(), cancelled_too, searched,   by_staff,
         upi,    ready,         discounted, days("2026-03-05T00:00", "2026-03-06T00:00")};
     for (const auto& filter : filters) {
+        auto valid = validate_sales_filter(filter);
+        ASSERT_TRUE(valid);
+        // The totals are the straightforward counts of the same rows.
+        auto count = [&](const std::string& sql) {
+            auto rows = query_sales(writer(), sql, *valid);
+            std::int64_t n = rows ? *rows->front().integer("n") : -1;
+            release_writer();
+            return n;
+        };
+        EXPECT_EQ(orders(filter).total,
+                  count("SELECT COUNT(*) AS n FROM orders o WHERE " + sales_order_where(*valid)));
+        EXPECT_EQ(movements(filter).total,
+                  count("SELECT (SELECT COUNT(*) FROM payments p JOIN orders o ON o.id = "
+                        "p.order_id WHERE " +
+                        sales_payment_where(*valid, "p.recorded_at") +
+                        ") + (SELECT COUNT(*) FROM payments p JOIN orders o ON o.id = p.order_id "
+                        "WHERE " +
+                        sales_payment_where(*valid, "p.voided_at") + ") AS n"));
         // Pages from the newest end, across the middle, from the oldest end and past the last.
         for (std::uint32_t offset : {0u, 7u, 17u, 30u, 36u, 60u}) {
             SCOPED_TRACE(filter.from + " " + std::to_string(offset));

@@ -199,6 +199,14 @@ TEST_F(SalesSummaryTest, GroupedPassesEqualTheSeparateStatements) {
                          .voided_at = times[3]});
         }
     }
+    // Times that hold no instant, on an order and on its payments.
+    add_order({.id = "u1", .received_at = "not a time", .total = 7});
+    add_piece("u1");
+    add_payment({.id = "u1-a", .order_id = "u1", .recorded_at = "not a time"});
+    add_payment({.id = "u1-b",
+                 .order_id = "o1",
+                 .recorded_at = "2026-03-05T10:00:00+05:30",
+                 .voided_at = "not a time"});
     exec("PRAGMA foreign_keys = ON");
     std::vector<records::SalesFilter> filters(8, day());
     filters[1].staff_id = "staff-1";

@@ -70,13 +70,13 @@ TEST(Migration, ANewFileReachesTheLatestVersionWithADeviceIdentifier) {
     ASSERT_TRUE(migrate_database(*pool, /*existing_file=*/false));
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 15);
+    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 16);
     EXPECT_EQ(integer(connection, "PRAGMA foreign_keys"), 1);
     auto device = connection.query_first("SELECT value FROM app_settings WHERE key='device_id'");
     std::string id = *(*device)->text("value");
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_TRUE(verify_schema_version(connection, 15));
+    EXPECT_TRUE(verify_schema_version(connection, 16));
 }
 
 TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
@@ -104,6 +104,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         {"v12", 12, 12},
         {"v13", 13, 13},
         {"v14", 14, 14},
+        {"v15", 15, 15},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
@@ -115,8 +116,8 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         ASSERT_TRUE(migrated) << migrated.message();
         auto lease = pool->acquire();
         auto& connection = lease->get();
-        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 15);
-        EXPECT_TRUE(verify_schema_version(connection, 15));
+        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 16);
+        EXPECT_TRUE(verify_schema_version(connection, 16));
         EXPECT_TRUE(check_database_integrity(connection));
         EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM garments"), 33);
         EXPECT_EQ(integer(connection,
@@ -127,7 +128,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
 }
 
 TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
-    for (std::int64_t version = 2; version <= 15; ++version) {
+    for (std::int64_t version = 2; version <= 16; ++version) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "fk.db";
@@ -136,8 +137,8 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
         ASSERT_TRUE(migration.result) << migration.result.message();
         EXPECT_EQ(migration.log->contains("PRAGMA foreign_keys = OFF"), version < 9);
         // A current file is only checked: no write transaction, no version written.
-        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 15);
-        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 15"), version < 15);
+        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 16);
+        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 16"), version < 16);
     }
 }
 
@@ -148,9 +149,10 @@ TEST(Migration, OnlyACurrentFileMayLeaveTheWholeFileCheckToItsCaller) {
         std::size_t integrity_checks;
     };
     const Case cases[] = {
-        {15, WholeFileCheck::included, 1},
-        {15, WholeFileCheck::left_out, 0},
+        {16, WholeFileCheck::included, 1},
+        {16, WholeFileCheck::left_out, 0},
         // An upgrade checks the whole file before and after its steps, whatever was asked.
+        {15, WholeFileCheck::left_out, 2},
         {14, WholeFileCheck::left_out, 2},
         {13, WholeFileCheck::left_out, 2},
         {11, WholeFileCheck::left_out, 2},
@@ -224,7 +226,7 @@ TEST(Migration, AVersionElevenFileWithOrdersKeepsEveryRowAndGainsTheIndexes) {
         EXPECT_EQ(integer(connection, std::string("SELECT COUNT(*) FROM ") + tables[i]), before[i])
             << tables[i];
     }
-    EXPECT_TRUE(verify_schema_version(connection, 15));
+    EXPECT_TRUE(verify_schema_version(connection, 16));
     EXPECT_TRUE(check_database_integrity(connection));
     EXPECT_EQ(
         integer(connection,
@@ -299,7 +301,7 @@ TEST(Migration, AVersionThirteenFileKeepsItsOrdersAndListsThemByTheInstantIndex)
     ASSERT_TRUE(migrated) << migrated.message();
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_TRUE(verify_schema_version(connection, 15));
+    EXPECT_TRUE(verify_schema_version(connection, 16));
     EXPECT_TRUE(check_database_integrity(connection));
     const std::string newest_first =
         "SELECT group_concat(id) AS v FROM (SELECT id FROM orders ORDER BY CAST(strftime('%s', "
@@ -315,18 +317,67 @@ TEST(Migration, AVersionThirteenFileKeepsItsOrdersAndListsThemByTheInstantIndex)
     EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
 }
 
+TEST(Migration, AVersionFifteenFileKeepsItsRowsAndCountsThemThroughTheNewIndexes) {
+    TempFolder folder;
+    auto path = folder / "v15.db";
+    build_database(path, 15);
+    with_connection(path, [](Connection& connection) {
+        exec(connection,
+             "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+             "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
+             "received_at,status,created_by,created_at,updated_at,origin_device_id,trashed_at) "
+             "VALUES ('o1','1','Ravi','98','piece','2024-01-01T10:00:00+05:30','ready','u1','t',"
+             "'t','c',NULL),"
+             "('o2','2','Meera','97','piece','2024-01-01T10:00:00Z','cancelled','u1','t','t','c',"
+             "NULL),"
+             "('o3','3','Asha','96','piece','not a time','ready','u1','t','t','c',NULL),"
+             "('o4','4','Anu','95','piece','2024-01-01T11:00:00Z','ready','u1','t','t','c','t');"
+             "INSERT INTO payments (id,order_id,amount,method,recorded_at,recorded_by,voided_at,"
+             "created_at,updated_at,origin_device_id) VALUES "
+             "('p1','o1',10,'cash','2024-01-01T10:00:00Z','u1',NULL,'t','t','c'),"
+             "('p2','o1',20,'upi','2024-01-01T10:00:00Z','u1','2024-01-02T09:00:00Z','t','t','c'),"
+             "('p3','o4',30,'cash','not a time','u1',NULL,'t','t','c');");
+    });
+    auto pool = writable_pool(path);
+    auto migrated = migrate_database(*pool, true);
+    ASSERT_TRUE(migrated) << migrated.message();
+    auto lease = pool->acquire();
+    auto& connection = lease->get();
+    EXPECT_TRUE(verify_schema_version(connection, 16));
+    EXPECT_TRUE(check_database_integrity(connection));
+    // Each count read through one of the new indexes by name: the index exists and holds the
+    // rows the table answers with.
+    const std::pair<const char*, std::int64_t> cases[] = {
+        {"SELECT COUNT(*) FROM orders INDEXED BY idx_orders_live_received WHERE "
+         "CAST(strftime('%s', received_at) AS INTEGER) >= 0 AND trashed_at IS NULL AND status <> "
+         "'cancelled'",
+         1},
+        {"SELECT COUNT(*) FROM payments p INDEXED BY idx_payments_recorded_instant JOIN orders o "
+         "INDEXED BY idx_orders_id_trashed ON o.id = p.order_id WHERE CAST(strftime('%s', "
+         "p.recorded_at) AS INTEGER) >= 0 AND o.trashed_at IS NULL",
+         2},
+        {"SELECT COUNT(*) FROM payments p INDEXED BY idx_payments_voided_instant WHERE "
+         "p.voided_at IS NOT NULL AND CAST(strftime('%s', p.voided_at) AS INTEGER) >= 0",
+         1},
+    };
+    for (const auto& [sql, count] : cases) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(integer(connection, sql), count);
+    }
+}
+
 TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
-    for (std::int64_t version : {16, -1}) {
+    for (std::int64_t version : {17, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "future.db";
-        build_database(path, 15, version);
+        build_database(path, 16, version);
         auto pool = writable_pool(path);
         auto migrated = migrate_database(*pool, true);
         ASSERT_FALSE(migrated);
         EXPECT_EQ(migrated.message(), "The local database uses unsupported schema version " +
                                           std::to_string(version) +
-                                          ". This app supports versions up to 15; install the "
+                                          ". This app supports versions up to 16; install the "
                                           "latest version of the app.");
         auto lease = pool->acquire();
         EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), version);
@@ -349,7 +400,7 @@ TEST(Migration, RepairsOnlyAMissingOrBlankDeviceIdentifier) {
         SCOPED_TRACE(c.setup);
         TempFolder folder;
         auto path = folder / "device.db";
-        build_database(path, 15);
+        build_database(path, 16);
         with_connection(path, [&](Connection& connection) { exec(connection, c.setup); });
         auto pool = writable_pool(path);
         ASSERT_TRUE(migrate_database(*pool, true));
