@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -283,19 +284,14 @@ TEST(Migration, AFailingStepRollsBackEveryStepOfTheRunAndNamesTheStep) {
               0);
 }
 
-TEST(Migration, AVersionThirteenFileKeepsItsOrdersAndListsThemByTheInstantIndex) {
+// A file of an older version holding `rows`, upgraded to the latest version and checked whole;
+// `check` then reads it.
+void upgrade_with_rows(std::int64_t version, const char* rows,
+                       const std::function<void(Connection&)>& check) {
     TempFolder folder;
-    auto path = folder / "v13.db";
-    build_database(path, 13);
-    with_connection(path, [](Connection& connection) {
-        exec(connection,
-             "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
-             "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
-             "received_at,created_by,created_at,updated_at,origin_device_id) VALUES "
-             "('o1','1','Ravi','9876543210','piece','2024-01-01T10:00:00.500Z','u1','t','t','c'),"
-             "('o2','2','Meera','9876543211','piece','2024-01-01T10:00:00Z','u1','t','t','c'),"
-             "('o3','3','Asha','9876543212','piece','not a time','u1','t','t','c');");
-    });
+    auto path = folder / "old.db";
+    build_database(path, version);
+    with_connection(path, [&](Connection& connection) { exec(connection, rows); });
     auto pool = writable_pool(path);
     auto migrated = migrate_database(*pool, true);
     ASSERT_TRUE(migrated) << migrated.message();
@@ -303,67 +299,75 @@ TEST(Migration, AVersionThirteenFileKeepsItsOrdersAndListsThemByTheInstantIndex)
     auto& connection = lease->get();
     EXPECT_TRUE(verify_schema_version(connection, 16));
     EXPECT_TRUE(check_database_integrity(connection));
-    const std::string newest_first =
-        "SELECT group_concat(id) AS v FROM (SELECT id FROM orders ORDER BY CAST(strftime('%s', "
-        "received_at) AS INTEGER) DESC, id DESC)";
-    auto ids = connection.query_first(newest_first);
-    ASSERT_TRUE(ids && *ids);
-    EXPECT_EQ(*(*ids)->text("v"), "o2,o1,o3");
-    auto plan = connection.query("EXPLAIN QUERY PLAN " + newest_first);
-    ASSERT_TRUE(plan);
-    std::string steps;
-    for (const auto& row : *plan) steps += *row.text("detail") + "\n";
-    EXPECT_NE(steps.find("idx_orders_received_instant"), std::string::npos) << steps;
-    EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
+    check(connection);
+}
+
+TEST(Migration, AVersionThirteenFileKeepsItsOrdersAndListsThemByTheInstantIndex) {
+    upgrade_with_rows(
+        13,
+        "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+        "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
+        "received_at,created_by,created_at,updated_at,origin_device_id) VALUES "
+        "('o1','1','Ravi','9876543210','piece','2024-01-01T10:00:00.500Z','u1','t','t','c'),"
+        "('o2','2','Meera','9876543211','piece','2024-01-01T10:00:00Z','u1','t','t','c'),"
+        "('o3','3','Asha','9876543212','piece','not a time','u1','t','t','c');",
+        [](Connection& connection) {
+            const std::string newest_first =
+                "SELECT group_concat(id) AS v FROM (SELECT id FROM orders ORDER BY "
+                "CAST(strftime('%s', "
+                "received_at) AS INTEGER) DESC, id DESC)";
+            auto ids = connection.query_first(newest_first);
+            ASSERT_TRUE(ids && *ids);
+            EXPECT_EQ(*(*ids)->text("v"), "o2,o1,o3");
+            auto plan = connection.query("EXPLAIN QUERY PLAN " + newest_first);
+            ASSERT_TRUE(plan);
+            std::string steps;
+            for (const auto& row : *plan) steps += *row.text("detail") + "\n";
+            EXPECT_NE(steps.find("idx_orders_received_instant"), std::string::npos) << steps;
+            EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
+        });
 }
 
 TEST(Migration, AVersionFifteenFileKeepsItsRowsAndCountsThemThroughTheNewIndexes) {
-    TempFolder folder;
-    auto path = folder / "v15.db";
-    build_database(path, 15);
-    with_connection(path, [](Connection& connection) {
-        exec(connection,
-             "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
-             "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
-             "received_at,status,created_by,created_at,updated_at,origin_device_id,trashed_at) "
-             "VALUES ('o1','1','Ravi','98','piece','2024-01-01T10:00:00+05:30','ready','u1','t',"
-             "'t','c',NULL),"
-             "('o2','2','Meera','97','piece','2024-01-01T10:00:00Z','cancelled','u1','t','t','c',"
-             "NULL),"
-             "('o3','3','Asha','96','piece','not a time','ready','u1','t','t','c',NULL),"
-             "('o4','4','Anu','95','piece','2024-01-01T11:00:00Z','ready','u1','t','t','c','t');"
-             "INSERT INTO payments (id,order_id,amount,method,recorded_at,recorded_by,voided_at,"
-             "created_at,updated_at,origin_device_id) VALUES "
-             "('p1','o1',10,'cash','2024-01-01T10:00:00Z','u1',NULL,'t','t','c'),"
-             "('p2','o1',20,'upi','2024-01-01T10:00:00Z','u1','2024-01-02T09:00:00Z','t','t','c'),"
-             "('p3','o4',30,'cash','not a time','u1',NULL,'t','t','c');");
-    });
-    auto pool = writable_pool(path);
-    auto migrated = migrate_database(*pool, true);
-    ASSERT_TRUE(migrated) << migrated.message();
-    auto lease = pool->acquire();
-    auto& connection = lease->get();
-    EXPECT_TRUE(verify_schema_version(connection, 16));
-    EXPECT_TRUE(check_database_integrity(connection));
-    // Each count read through one of the new indexes by name: the index exists and holds the
-    // rows the table answers with.
-    const std::pair<const char*, std::int64_t> cases[] = {
-        {"SELECT COUNT(*) FROM orders INDEXED BY idx_orders_live_received WHERE "
-         "CAST(strftime('%s', received_at) AS INTEGER) >= 0 AND trashed_at IS NULL AND status <> "
-         "'cancelled'",
-         1},
-        {"SELECT COUNT(*) FROM payments p INDEXED BY idx_payments_recorded_instant JOIN orders o "
-         "INDEXED BY idx_orders_id_trashed ON o.id = p.order_id WHERE CAST(strftime('%s', "
-         "p.recorded_at) AS INTEGER) >= 0 AND o.trashed_at IS NULL",
-         2},
-        {"SELECT COUNT(*) FROM payments p INDEXED BY idx_payments_voided_instant WHERE "
-         "p.voided_at IS NOT NULL AND CAST(strftime('%s', p.voided_at) AS INTEGER) >= 0",
-         1},
-    };
-    for (const auto& [sql, count] : cases) {
-        SCOPED_TRACE(sql);
-        EXPECT_EQ(integer(connection, sql), count);
-    }
+    upgrade_with_rows(
+        15,
+        "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+        "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
+        "received_at,status,created_by,created_at,updated_at,origin_device_id,trashed_at) "
+        "VALUES ('o1','1','Ravi','98','piece','2024-01-01T10:00:00+05:30','ready','u1','t',"
+        "'t','c',NULL),"
+        "('o2','2','Meera','97','piece','2024-01-01T10:00:00Z','cancelled','u1','t','t','c',"
+        "NULL),"
+        "('o3','3','Asha','96','piece','not a time','ready','u1','t','t','c',NULL),"
+        "('o4','4','Anu','95','piece','2024-01-01T11:00:00Z','ready','u1','t','t','c','t');"
+        "INSERT INTO payments (id,order_id,amount,method,recorded_at,recorded_by,voided_at,"
+        "created_at,updated_at,origin_device_id) VALUES "
+        "('p1','o1',10,'cash','2024-01-01T10:00:00Z','u1',NULL,'t','t','c'),"
+        "('p2','o1',20,'upi','2024-01-01T10:00:00Z','u1','2024-01-02T09:00:00Z','t','t','c'),"
+        "('p3','o4',30,'cash','not a time','u1',NULL,'t','t','c');",
+        [](Connection& connection) {
+            // Each count read through one of the new indexes by name: the index exists and holds
+            // the rows the table answers with.
+            const std::pair<const char*, std::int64_t> cases[] = {
+                {"SELECT COUNT(*) FROM orders INDEXED BY idx_orders_live_received WHERE "
+                 "CAST(strftime('%s', received_at) AS INTEGER) >= 0 AND trashed_at IS NULL AND "
+                 "status <> "
+                 "'cancelled'",
+                 1},
+                {"SELECT COUNT(*) FROM payments p INDEXED BY idx_payments_recorded_instant JOIN "
+                 "orders o "
+                 "INDEXED BY idx_orders_id_trashed ON o.id = p.order_id WHERE CAST(strftime('%s', "
+                 "p.recorded_at) AS INTEGER) >= 0 AND o.trashed_at IS NULL",
+                 2},
+                {"SELECT COUNT(*) FROM payments p INDEXED BY idx_payments_voided_instant WHERE "
+                 "p.voided_at IS NOT NULL AND CAST(strftime('%s', p.voided_at) AS INTEGER) >= 0",
+                 1},
+            };
+            for (const auto& [sql, count] : cases) {
+                SCOPED_TRACE(sql);
+                EXPECT_EQ(integer(connection, sql), count);
+            }
+        });
 }
 
 TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
