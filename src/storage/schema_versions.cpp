@@ -21,11 +21,12 @@ extern const std::string_view v13_order_queue_indexes;
 extern const std::string_view v14_report_indexes;
 extern const std::string_view v15_cancellation_time_indexes;
 extern const std::string_view v16_sales_list_indexes;
+extern const std::string_view v17_order_search_text;
 }  // namespace migration_scripts
 
 namespace scripts = migration_scripts;
 
-const std::array<MigrationStep, 16> MIGRATION_STEPS = {{
+const std::array<MigrationStep, 17> MIGRATION_STEPS = {{
     {scripts::v01_local_database, 1, "v1 local database"},
     {scripts::v02_counter, 2, "v2 counter"},
     {scripts::v03_default_rate_card, 3, "v3 default rate card"},
@@ -43,6 +44,7 @@ const std::array<MigrationStep, 16> MIGRATION_STEPS = {{
     {scripts::v14_report_indexes, 14, "v14 report indexes"},
     {scripts::v15_cancellation_time_indexes, 15, "v15 cancellation time indexes"},
     {scripts::v16_sales_list_indexes, 16, "v16 sales list indexes"},
+    {scripts::v17_order_search_text, 17, "v17 order search text"},
 }};
 
 Result<bool> table_exists(Connection& connection, std::string_view name) {

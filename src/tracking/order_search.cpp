@@ -47,20 +47,32 @@ constexpr const char* kMatchesText =
     "o.order_number=?5 OR o.order_number LIKE ?2 ESCAPE '\\' OR "
     "o.customer_phone LIKE ?3 ESCAPE '\\' OR o.customer_name LIKE ?2 ESCAPE '\\')";
 
+// The orders a text of three characters or more can match, found through the trigram index of
+// the searched texts, with the tag and today's bill that the index does not hold. The index may
+// find more than the text's own rules (it folds more letter cases than LIKE does), never fewer:
+// the rules still decide on each of these orders.
+constexpr const char* kIndexedCandidates =
+    "o.id IN (SELECT tp.order_id FROM order_pieces tp WHERE tp.short_id=?4 "
+    "UNION ALL SELECT b.id FROM orders b WHERE b.order_number=?5 "
+    "UNION ALL SELECT k.order_id FROM order_search_text f JOIN order_search_keys k ON "
+    "k.key=f.rowid WHERE order_search_text MATCH ?11)";
+
 // The statuses a filter can hold, as a condition on the order row that a status index serves;
-// the filter's own condition still decides.
-std::string status_prefilter(OrderFilterKind kind) {
+// the filter's own condition still decides. `by_status_index` false keeps the status index out
+// of the plan, for a walk that the text index has already narrowed.
+std::string status_prefilter(OrderFilterKind kind, bool by_status_index = true) {
+    const std::string status = by_status_index ? "o.status" : "+o.status";
     switch (kind) {
         case OrderFilterKind::ready:
-            return "o.status='ready'";
+            return status + "='ready'";
         case OrderFilterKind::overdue:
         case OrderFilterKind::in_process:
-            return std::string("o.status IN (") + kInProcessStatuses + ")";
+            return status + " IN (" + kInProcessStatuses + ")";
         case OrderFilterKind::balance_due:
         case OrderFilterKind::open:
-            return std::string("o.status IN (") + kOpenStatuses + ")";
+            return status + " IN (" + kOpenStatuses + ")";
         case OrderFilterKind::collected:
-            return "o.status='collected'";
+            return status + "='collected'";
         default:
             return "1=1";
     }
@@ -129,6 +141,17 @@ std::optional<std::chrono::year_month_day> parse_calendar_date(std::string_view 
                                      std::chrono::day{static_cast<unsigned>(*day)}};
     if (!date.ok()) return std::nullopt;
     return date;
+}
+
+// A phrase of the text index's query language: the text between double quotes, each quote doubled.
+std::string index_phrase(std::string_view text) {
+    std::string phrase = "\"";
+    for (char c : text) {
+        if (c == '"') phrase.push_back('"');
+        phrase.push_back(c);
+    }
+    phrase.push_back('"');
+    return phrase;
 }
 
 bool ascii_digits(std::string_view text) {
@@ -228,9 +251,17 @@ OrderSearchParams build_order_search_params(std::string_view raw_text, SystemTim
     params.like_pattern = like_contains_pattern(params.text);
 
     const std::string phone_digits = records::strip_phone_prefix(extract_ascii_digits(params.text));
-    params.phone_pattern = phone_digits.size() >= 3 && reads_as_phone(params.text)
-                               ? "%" + phone_digits + "%"
-                               : params.like_pattern;
+    const bool phone_digits_only = phone_digits.size() >= 3 && reads_as_phone(params.text);
+    params.phone_pattern = phone_digits_only ? "%" + phone_digits + "%" : params.like_pattern;
+
+    // The trigram index knows every run of three characters; a shorter text, or one holding a
+    // character its query cannot carry, walks the queue instead.
+    if (code_point_count(params.text) >= 3 && params.text.find('\0') == std::string::npos) {
+        params.text_index_query =
+            phone_digits_only ? "{order_number customer_name} : " + index_phrase(params.text) +
+                                    " OR customer_phone : " + index_phrase(phone_digits)
+                              : index_phrase(params.text);
+    }
 
     if (has_tag_identifier_form(params.text)) params.tag_id = params.text;
 
@@ -254,23 +285,31 @@ void set_order_search_day(OrderSearchParams& params, std::chrono::year_month_day
     params.day_end = params.day_start + kDaySeconds;
 }
 
-std::string order_search_statement(const OrderFilter& filter, bool searching) {
+std::string order_search_statement(const OrderFilter& filter, bool searching,
+                                   bool through_text_index) {
     // Without a text every row ranks alike, and the rank is left out so that the queue index
     // gives the receiving order without a sort.
     const std::string ordering = order_filter_ordering(filter);
     const std::string order_by =
         " ORDER BY " + (searching ? std::string(kMatchRank) + "," + ordering : ordering);
-    std::string condition = status_prefilter(filter.kind);
+    through_text_index = through_text_index && searching;
+    std::string condition = status_prefilter(filter.kind, !through_text_index);
+    if (through_text_index) condition += std::string(" AND ") + kIndexedCandidates;
     if (searching) condition += std::string(" AND ") + kMatchesText;
     // Every order, or the collected ones that are nearly all of them: the queue index holds the
     // receiving order, the status and the searched texts, so the walk reads no order row it
     // leaves out. The status index would lead it through the whole table instead.
     const bool walk_queue_index =
-        filter.kind == OrderFilterKind::all || filter.kind == OrderFilterKind::collected;
+        !through_text_index &&
+        (filter.kind == OrderFilterKind::all || filter.kind == OrderFilterKind::collected);
+    // The page carries only what its ordering reads: every row the walk keeps is sorted with
+    // them, and a balance is a look into the payments for each.
+    std::string page_columns = "m.id,m.match_reason,m.overdue,m.received_epoch,m.created_at";
+    if (ordering.find("m.promised_epoch") != std::string::npos) page_columns += ",m.promised_epoch";
+    if (ordering.find("m.balance_minor") != std::string::npos) page_columns += ",m.balance_minor";
     const std::string page =
-        "SELECT m.id,m.match_reason,m.overdue,m.received_epoch,m.promised_epoch,m.created_at,"
-        "m.balance_minor FROM (" +
-        queue_rows(condition, walk_queue_index) + ") m WHERE (" + order_filter_condition(filter) +
+        "SELECT " + page_columns + " FROM (" + queue_rows(condition, walk_queue_index) +
+        ") m WHERE (" + order_filter_condition(filter) +
         ") AND (?1='' OR m.match_reason IS NOT NULL)" + order_by + " LIMIT ?9 OFFSET ?10";
     return std::string(
                "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
@@ -307,10 +346,13 @@ std::string order_queue_counts_statement() {
         sums += "COALESCE(SUM(CASE WHEN " + order_filter_condition(OrderFilter{kind, {}}) +
                 " THEN 1 ELSE 0 END),0) AS " + column + ",";
     }
-    const std::string open = "SELECT " + sums + "COALESCE(SUM(CASE WHEN " +
+    // The open rows are worked out once each: folded into the sums, each order's balance would be
+    // summed from its payments once for every sum that names it.
+    const std::string open = "WITH m AS MATERIALIZED (" +
+                             queue_rows(status_prefilter(OrderFilterKind::open)) + ") SELECT " +
+                             sums + "COALESCE(SUM(CASE WHEN " +
                              order_filter_condition(OrderFilter{OrderFilterKind::balance_due, {}}) +
-                             " THEN m.balance_minor ELSE 0 END),0) AS c_balance_minor FROM (" +
-                             queue_rows(status_prefilter(OrderFilterKind::open)) + ") m";
+                             " THEN m.balance_minor ELSE 0 END),0) AS c_balance_minor FROM m";
     return "SELECT s.*,t.c_today,a.c_all,a.c_all-s.c_open-x.c_cancelled AS c_collected FROM (" +
            open + ") s,(SELECT COUNT(*) AS c_today FROM (" + queue_rows("1=1") + ") m WHERE " +
            order_filter_condition(today) +
@@ -366,11 +408,20 @@ Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& st
 
     OrderSearchParams params = build_order_search_params(query, now);
     if (parsed->kind == OrderFilterKind::day) set_order_search_day(params, parsed->day);
-    const std::string sql = order_search_statement(*parsed, !params.text.empty());
-    auto rows = lease->get().query(
-        sql, {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
-              params.todays_bill, params.now_epoch, params.day_start, params.day_end,
-              static_cast<std::int64_t>(limit), static_cast<std::int64_t>(offset)});
+    const bool through_text_index = params.text_index_query.has_value();
+    const std::string sql =
+        order_search_statement(*parsed, !params.text.empty(), through_text_index);
+    const auto page_limit = static_cast<std::int64_t>(limit);
+    const auto page_offset = static_cast<std::int64_t>(offset);
+    auto rows =
+        through_text_index
+            ? lease->get().query(
+                  sql, {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
+                        params.todays_bill, params.now_epoch, params.day_start, params.day_end,
+                        page_limit, page_offset, params.text_index_query})
+            : lease->get().query(sql, {params.text, params.like_pattern, params.phone_pattern,
+                                       params.tag_id, params.todays_bill, params.now_epoch,
+                                       params.day_start, params.day_end, page_limit, page_offset});
     if (!rows) return fail(db_error_text(rows.message()));
     return records::collect_rows(*rows, decode_order_summary);
 }

@@ -45,7 +45,7 @@ Result<OrderFilter> parse_order_filter(const std::optional<std::string>& word);
 std::string order_filter_condition(const OrderFilter& filter);
 std::string order_filter_ordering(const OrderFilter& filter);
 
-// The values bound as ?1 to ?8 of the queue statements.
+// The values bound as ?1 to ?8 of the queue statements, and ?11 of a search through the text index.
 struct OrderSearchParams {
     std::string text;                        // ?1 the trimmed search text
     std::string like_pattern;                // ?2
@@ -55,6 +55,8 @@ struct OrderSearchParams {
     std::int64_t now_epoch = 0;              // ?6
     std::int64_t day_start = 0;              // ?7
     std::int64_t day_end = 0;                // ?8
+    // ?11: the query of the trigram text index, for a text of three characters or more.
+    std::optional<std::string> text_index_query;
 };
 
 // Digits, a hyphen and 1 to 3 digits: the identifier printed on a garment's tag.
@@ -66,7 +68,10 @@ void set_order_search_day(OrderSearchParams& params, std::chrono::year_month_day
 // The page statement: it picks the page's ids from the orders first and works out the money,
 // pieces and items text for those rows only. ?9 is the limit and ?10 the offset. `searching`
 // says whether ?1 holds a text; without one the rank is left out of the ordering.
-std::string order_search_statement(const OrderFilter& filter, bool searching);
+// `through_text_index` looks the text's orders up through the text index (query ?11) instead of
+// walking the queue; the rows are the same.
+std::string order_search_statement(const OrderFilter& filter, bool searching,
+                                   bool through_text_index = false);
 // The one-row statement of the nine segment counts.
 std::string order_queue_counts_statement();
 

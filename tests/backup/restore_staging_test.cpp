@@ -5,9 +5,11 @@
 
 #include "backup/backup_fixture.h"
 #include "backup/restore_staging.h"
+#include "backup/startup_restore.h"
 #include "storage/database_integrity.h"
 #include "storage/schema_versions.h"
 #include "storage/write_gate.h"
+#include "tracking/order_search.h"
 
 namespace tavoline {
 namespace {
@@ -119,6 +121,49 @@ TEST_F(RestoreStaging, TwoStagingsAtOnceLeaveExactlyOne) {
     EXPECT_TRUE(leftovers().empty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM counter_audit WHERE action='restore_requested'"), 1);
     EXPECT_EQ(names_in(backups()).size(), 1u);
+}
+
+// The staging copies the backup with VACUUM, which may number the order rows anew; the text index
+// of the order queue must still name the right orders once the restore is applied.
+TEST_F(RestoreStaging, AnAppliedRestoreFindsItsOrdersByText) {
+    auto source = elsewhere_ / "shop.db";
+    build_database(source, storage::LATEST_SCHEMA_VERSION);
+    testing::with_connection(source, [](storage::Connection& c) {
+        testing::exec(
+            c,
+            "INSERT INTO local_users VALUES ('admin-1','Asha','h','s','admin','t','t');"
+            "INSERT INTO counter_accounts(id,full_name,pin_hash,pin_salt,role,active,created_at,"
+            "updated_at) VALUES ('admin-1','Asha','h','s','admin',1,'t','t');"
+            "INSERT INTO orders (rowid,id,order_number,customer_name,customer_phone,order_type,"
+            "received_at,created_by,created_at,updated_at,origin_device_id) VALUES "
+            "(900,'o1','202401010001','Ravi Kumar','9876543210','piece',"
+            "'2024-01-01T10:00:00Z','admin-1','t','t','c'),"
+            "(5,'o2','202401010002','Meena Shah','9123456789','piece',"
+            "'2024-01-01T11:00:00Z','admin-1','t','t','c'),"
+            "(77,'o3','202401010003','Gone Away','9000000000','piece',"
+            "'2024-01-01T12:00:00Z','admin-1','t','t','c');"
+            "DELETE FROM orders WHERE id='o3';");
+    });
+    ASSERT_TRUE(counter_restore_backup(state_, session_, source.string()));
+    release_writer();
+    state_ = DatabaseState{};
+    auto applied = take_up_staged_restore(folder_ / "laundry.db");
+    ASSERT_TRUE(applied) << applied.message();
+    state_ = storage::prepare_database(folder_ / "laundry.db");
+    ASSERT_EQ(state_.open_error(), nullptr) << *state_.open_error();
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"meena", "o2"}, {"RAVI KU", "o1"}, {"23456", "o2"}, {"0001", "o1"}, {"gone", ""},
+    };
+    for (const auto& [typed, ids] : cases) {
+        SCOPED_TRACE(typed);
+        auto rows = search_orders(state_, session_, clock_now(), typed, 0, 50, "all");
+        ASSERT_TRUE(rows) << rows.message();
+        std::string found;
+        for (const auto& row : *rows) found += (found.empty() ? "" : ",") + row.id;
+        EXPECT_EQ(found, ids);
+    }
+    exec("INSERT INTO order_search_text(order_search_text) VALUES('integrity-check')");
 }
 
 }  // namespace

@@ -96,6 +96,23 @@ const QueryPlans tracking_statements{{
      order_search_statement(OrderFilter{OrderFilterKind::all, {}}, true),
      queue_samples("ravi", ""),
      {"orders"}},
+    // Through the text index the queue walks no growing table: it reads only the orders the
+    // index names.
+    {"the order queue, a search through the text index",
+     order_search_statement(OrderFilter{OrderFilterKind::all, {}}, true, true),
+     [] {
+         auto samples = queue_samples("ravi", "");
+         samples.push_back(std::string("\"ravi\""));
+         return samples;
+     }()},
+    {"the order queue, a search of the open orders through the text index",
+     order_search_statement(OrderFilter{OrderFilterKind::open, {}}, true, true),
+     [] {
+         auto samples = queue_samples("9876", "202601050042");
+         samples.push_back(
+             std::string("{order_number customer_name} : \"9876\" OR customer_phone : \"9876\""));
+         return samples;
+     }()},
     {"the order queue, money owed",
      order_search_statement(OrderFilter{OrderFilterKind::balance_due, {}}, false),
      queue_samples("", ""),

@@ -71,13 +71,13 @@ TEST(Migration, ANewFileReachesTheLatestVersionWithADeviceIdentifier) {
     ASSERT_TRUE(migrate_database(*pool, /*existing_file=*/false));
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 16);
+    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 17);
     EXPECT_EQ(integer(connection, "PRAGMA foreign_keys"), 1);
     auto device = connection.query_first("SELECT value FROM app_settings WHERE key='device_id'");
     std::string id = *(*device)->text("value");
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_TRUE(verify_schema_version(connection, 16));
+    EXPECT_TRUE(verify_schema_version(connection, 17));
 }
 
 TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
@@ -106,6 +106,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         {"v13", 13, 13},
         {"v14", 14, 14},
         {"v15", 15, 15},
+        {"v16", 16, 16},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
@@ -117,8 +118,8 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         ASSERT_TRUE(migrated) << migrated.message();
         auto lease = pool->acquire();
         auto& connection = lease->get();
-        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 16);
-        EXPECT_TRUE(verify_schema_version(connection, 16));
+        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 17);
+        EXPECT_TRUE(verify_schema_version(connection, 17));
         EXPECT_TRUE(check_database_integrity(connection));
         EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM garments"), 33);
         EXPECT_EQ(integer(connection,
@@ -129,7 +130,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
 }
 
 TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
-    for (std::int64_t version = 2; version <= 16; ++version) {
+    for (std::int64_t version = 2; version <= 17; ++version) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "fk.db";
@@ -138,8 +139,8 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
         ASSERT_TRUE(migration.result) << migration.result.message();
         EXPECT_EQ(migration.log->contains("PRAGMA foreign_keys = OFF"), version < 9);
         // A current file is only checked: no write transaction, no version written.
-        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 16);
-        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 16"), version < 16);
+        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 17);
+        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 17"), version < 17);
     }
 }
 
@@ -150,9 +151,10 @@ TEST(Migration, OnlyACurrentFileMayLeaveTheWholeFileCheckToItsCaller) {
         std::size_t integrity_checks;
     };
     const Case cases[] = {
-        {16, WholeFileCheck::included, 1},
-        {16, WholeFileCheck::left_out, 0},
+        {17, WholeFileCheck::included, 1},
+        {17, WholeFileCheck::left_out, 0},
         // An upgrade checks the whole file before and after its steps, whatever was asked.
+        {16, WholeFileCheck::left_out, 2},
         {15, WholeFileCheck::left_out, 2},
         {14, WholeFileCheck::left_out, 2},
         {13, WholeFileCheck::left_out, 2},
@@ -227,7 +229,7 @@ TEST(Migration, AVersionElevenFileWithOrdersKeepsEveryRowAndGainsTheIndexes) {
         EXPECT_EQ(integer(connection, std::string("SELECT COUNT(*) FROM ") + tables[i]), before[i])
             << tables[i];
     }
-    EXPECT_TRUE(verify_schema_version(connection, 16));
+    EXPECT_TRUE(verify_schema_version(connection, 17));
     EXPECT_TRUE(check_database_integrity(connection));
     EXPECT_EQ(
         integer(connection,
@@ -297,7 +299,7 @@ void upgrade_with_rows(std::int64_t version, const char* rows,
     ASSERT_TRUE(migrated) << migrated.message();
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_TRUE(verify_schema_version(connection, 16));
+    EXPECT_TRUE(verify_schema_version(connection, 17));
     EXPECT_TRUE(check_database_integrity(connection));
     check(connection);
 }
@@ -370,18 +372,49 @@ TEST(Migration, AVersionFifteenFileKeepsItsRowsAndCountsThemThroughTheNewIndexes
         });
 }
 
+TEST(Migration, AVersionFourteenFileFillsTheTextIndexFromItsOrders) {
+    upgrade_with_rows(
+        14,
+        "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+        "INSERT INTO orders (rowid,id,order_number,customer_name,customer_phone,order_type,"
+        "received_at,created_by,created_at,updated_at,origin_device_id) VALUES "
+        "(40,'o1','202401010001','Ravi Kumar','9876543210','piece','t','u1','t','t','c'),"
+        "(7,'o2','202401010002','सुनीता शर्मा','+91 91234 56789','piece','t','u1','t','t','c');",
+        [](Connection& connection) {
+            exec(connection,
+                 "INSERT INTO order_search_text(order_search_text) VALUES('integrity-check')");
+            const std::pair<const char*, const char*> cases[] = {
+                {"\"AVI KU\"", "o1"},
+                {"\"0001\"", "o1"},
+                {"\"शर्मा\"", "o2"},
+                {"\"91234\"", "o2"},
+                {"\"98765\" OR \"सुनी\"", "o1,o2"},
+            };
+            for (const auto& [query, ids] : cases) {
+                SCOPED_TRACE(query);
+                auto found = connection.query_first(
+                    "SELECT group_concat(order_id) AS v FROM (SELECT k.order_id FROM "
+                    "order_search_text f JOIN order_search_keys k ON k.key=f.rowid WHERE "
+                    "order_search_text MATCH ? ORDER BY k.order_id)",
+                    {std::string(query)});
+                ASSERT_TRUE(found && *found) << (found ? "" : found.message());
+                EXPECT_EQ((*found)->optional_text("v")->value_or("<none>"), ids);
+            }
+        });
+}
+
 TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
-    for (std::int64_t version : {17, -1}) {
+    for (std::int64_t version : {18, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "future.db";
-        build_database(path, 16, version);
+        build_database(path, 17, version);
         auto pool = writable_pool(path);
         auto migrated = migrate_database(*pool, true);
         ASSERT_FALSE(migrated);
         EXPECT_EQ(migrated.message(), "The local database uses unsupported schema version " +
                                           std::to_string(version) +
-                                          ". This app supports versions up to 16; install the "
+                                          ". This app supports versions up to 17; install the "
                                           "latest version of the app.");
         auto lease = pool->acquire();
         EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), version);
@@ -404,7 +437,7 @@ TEST(Migration, RepairsOnlyAMissingOrBlankDeviceIdentifier) {
         SCOPED_TRACE(c.setup);
         TempFolder folder;
         auto path = folder / "device.db";
-        build_database(path, 16);
+        build_database(path, 17);
         with_connection(path, [&](Connection& connection) { exec(connection, c.setup); });
         auto pool = writable_pool(path);
         ASSERT_TRUE(migrate_database(*pool, true));

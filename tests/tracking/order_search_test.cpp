@@ -66,6 +66,30 @@ TEST(OrderSearchParams, TheTextBecomesItsPatterns) {
     }
 }
 
+TEST(OrderSearchParams, TextsOfThreeCharactersOrMoreGoThroughTheTextIndex) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ra", "<null>"},
+        // Two code points, six bytes.
+        {"सु", "<null>"},
+        {"सुन", "\"सुन\""},
+        {" rav ", "\"rav\""},
+        {"50%_", "\"50%_\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"D'Souza", "\"D'Souza\""},
+        {"+91 98765-43210",
+         "{order_number customer_name} : \"+91 98765-43210\" OR customer_phone : \"9876543210\""},
+        {"०९८७", "{order_number customer_name} : \"०९८७\" OR customer_phone : \"0987\""},
+    };
+    for (const auto& [typed, query] : cases) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(or_null(build_order_search_params(typed, kMorning).text_index_query), query);
+    }
+    // A NUL would end the index's query early; such a text walks the queue.
+    EXPECT_EQ(
+        or_null(build_order_search_params(std::string("abc\0d", 5), kMorning).text_index_query),
+        "<null>");
+}
+
 TEST(OrderSearchParams, TheShopDayTurnsAtMidnightInIndia) {
     // 23:59:59 and 00:00:00 shop time on either side of 6 January.
     auto before =
@@ -374,6 +398,107 @@ TEST_F(FilledQueue, PromisedOrdersComeFirstAndTheOverpaidNeverOwe) {
         if (row.id == ids_[0]) EXPECT_FALSE(row.overdue);
         if (row.id == ids_[1]) EXPECT_TRUE(row.overdue);
     }
+}
+
+// Texts that a trigram index and LIKE could read apart: scripts beyond ASCII, letter case (LIKE
+// folds only ASCII letters), phones stored with +91 or a leading 0, LIKE's wildcards typed as
+// themselves, quotes and a backslash, texts too short for the index, and an order in the trash.
+class AwkwardTexts : public OrderQueue {
+  protected:
+    void SetUp() override {
+        OrderQueue::SetUp();
+        const std::pair<const char*, const char*> orders[] = {
+            {"customer_name='सुनीता शर्मा'", nullptr},
+            {"customer_name='RAVI kumar',customer_phone='+91 98765 22222'", nullptr},
+            {"customer_name='ravi_50% off',customer_phone='0 98765 33333'", nullptr},
+            {"customer_name='D''Souza \"Joe\" a\\b'", nullptr},
+            {"customer_name='Émile Ávila'", nullptr},
+            {"customer_name='Ravi Trashed'", "trashed_at='t',trashed_by='admin-1'"},
+        };
+        int key = 10;
+        for (const auto& [name, more] : orders) {
+            auto id = save_order("k" + std::to_string(++key)).order_id;
+            set_order(id, name);
+            if (more) set_order(id, more);
+        }
+    }
+};
+
+TEST_F(AwkwardTexts, EveryTextAnswersAsTheStraightforwardStatementDoes) {
+    const char* texts[] = {
+        "",
+        "ka",
+        "ra",
+        "rav",
+        "RAVI",
+        "avi k",
+        "सुनी",
+        "सु",
+        "शर्मा",
+        "%5",
+        "50%",
+        "_5",
+        "i_5",
+        "0% o",
+        "%%%",
+        "___",
+        "D'",
+        "D'S",
+        "\"Joe",
+        "a\\b",
+        "\\b",
+        "émile",
+        "Émile",
+        "MILE",
+        "+91 98765 22222",
+        "098765 22222",
+        "0 98765 33333",
+        "9876533333",
+        "22222",
+        "98765",
+        "0002",
+        "2601050001-1",
+        "202601050003",
+    };
+    // One character alone never reaches the search, so each text here has two or more.
+    for (const char* word : {"all", "open", "collected", "balance_due", "today"}) {
+        for (const char* text : texts) {
+            for (std::uint32_t offset : {0u, 2u}) {
+                SCOPED_TRACE(std::string(word) + " / " + text + " / " + std::to_string(offset));
+                auto filter = parse_order_filter(std::string(word));
+                ASSERT_TRUE(filter);
+                auto params = build_order_search_params(text, clock_now());
+                auto expected = reference(*filter, params, offset);
+                ASSERT_TRUE(expected) << expected.message();
+                auto actual = search(text, word, offset, 3);
+                ASSERT_TRUE(actual) << actual.message();
+                EXPECT_EQ(json_of(*actual), json_of(*expected));
+            }
+        }
+    }
+    // Letter case beyond ASCII stays apart, as LIKE keeps it; ASCII case folds.
+    EXPECT_EQ(found("émile"), "");
+    EXPECT_EQ(found("Émile"), "202601050008:Name ");
+    EXPECT_EQ(found("ravi_5"), "202601050006:Name ");
+}
+
+TEST_F(OrderQueue, TheTextIndexFollowsEditsAndRemovals) {
+    set_order(second_, "customer_name='Meera Iyer',customer_phone='9000011111'");
+    set_order(first_, "status='ready'");
+    EXPECT_EQ(found("meena"), "");
+    EXPECT_EQ(found("meera"), "202601050002:Name ");
+    EXPECT_EQ(found("0011111"), "202601050002:Phone ");
+    EXPECT_EQ(found("ravi"), "202601050001:Name ");
+    exec("DELETE FROM piece_matches WHERE order_id='" + old_ +
+         "'; DELETE FROM order_pieces WHERE order_id='" + old_ +
+         "'; DELETE FROM print_jobs WHERE order_id='" + old_ +
+         "'; DELETE FROM counter_order_requests WHERE order_id='" + old_ +
+         "'; DELETE FROM order_items WHERE order_id='" + old_ + "'; DELETE FROM orders WHERE id='" +
+         old_ + "'");
+    EXPECT_EQ(found("anil"), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM order_search_keys"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM order_search_text"), 2);
+    exec("INSERT INTO order_search_text(order_search_text) VALUES('integrity-check')");
 }
 
 TEST_F(OrderQueue, AnEmptyDatabaseCountsZeros) {
