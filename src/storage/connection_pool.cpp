@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "storage/log_checkpointer.h"
 #include "support/unique_fd.h"
 
 namespace tavoline::storage {
@@ -219,6 +220,9 @@ Result<std::shared_ptr<ConnectionPool>> open_writable_pool(const std::string& pa
     connection.path = path;
     connection.create_if_missing = true;
     connection.write_ahead_log = write_ahead_log;
+    if (write_ahead_log && path != ":memory:") {
+        connection.checkpointer = std::make_shared<LogCheckpointer>(path);
+    }
     return open_pool(std::move(connection), max_connections, timeouts,
                      "Could not open the writable local database: ");
 }

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "storage/log_checkpointer.h"
 #include "support/utf8.h"
 
 namespace tavoline::storage {
@@ -189,6 +190,15 @@ Result<std::unique_ptr<Connection>> Connection::open(const ConnectionSettings& s
         if (!name || *name != "wal") {
             return fail("the database cannot use write-ahead logging (journal mode " +
                         (name ? *name : std::string("unknown")) + ")");
+        }
+        // Every acknowledged commit is in the log on the disk before the answer; said here so
+        // that it never rests on how the library was built.
+        if (auto synced = connection->execute("PRAGMA synchronous = FULL"); !synced) {
+            return std::move(synced).failure();
+        }
+        if (settings.checkpointer) {
+            settings.checkpointer->attach(db);
+            connection->checkpointer_ = settings.checkpointer;
         }
     }
     if (settings.mapped_bytes > 0) {

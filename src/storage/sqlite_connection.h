@@ -23,6 +23,8 @@ struct sqlite3_stmt;
 
 namespace tavoline::storage {
 
+class LogCheckpointer;
+
 // A value bound to one statement parameter. Texts are borrowed for the call only.
 class SqlParam {
   public:
@@ -105,6 +107,9 @@ struct ConnectionSettings {
     // How much of the file reads may take straight from the operating system's cache, mapped into
     // memory, instead of copying each page into the connection's own small cache; 0 for none.
     std::int64_t mapped_bytes = 0;
+    // For a writing connection under write-ahead logging: copies the log back into the file on
+    // its own thread instead of at the commit that fills the log.
+    std::shared_ptr<LogCheckpointer> checkpointer;
 };
 
 class Connection {
@@ -147,6 +152,8 @@ class Connection {
     Result<sqlite3_stmt*> prepared(std::string_view sql);
 
     sqlite3* db_;
+    // Kept while the connection is open: its commits report to it.
+    std::shared_ptr<LogCheckpointer> checkpointer_;
     // Used only by the one thread that holds the connection, one statement at a time: every run
     // resets its statement before it returns, so a kept statement never holds a transaction.
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
