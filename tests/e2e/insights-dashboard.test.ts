@@ -85,6 +85,8 @@ describe("the dashboard", () => {
     const bill = panel(page, "Recent orders").locator("tbody tr").first().getByRole("button");
     const number = await bill.textContent();
     await bill.click();
+    // The bill number is on the dashboard too: wait for the detail's own buttons.
+    await page.getByRole("button", { name: "Edit bill" }).waitFor();
     await page.getByText(number!).first().waitFor();
     await backButton(page).click();
     await page.getByText("Figures for today, 30 Dec 2020, and the month so far.").waitFor();
