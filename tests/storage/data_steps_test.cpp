@@ -1,32 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "storage/migration.h"
-#include "testing/temp_folder.h"
+#include "testing/migrated_file.h"
 #include "testing/test_databases.h"
 
 namespace tavoline::storage {
 namespace {
 
-using testing::build_database;
-using testing::exec;
 using testing::integer;
-using testing::TempFolder;
-using testing::with_connection;
-using testing::writable_pool;
-
-// A file at `version` with `setup` applied, migrated to the latest version; `check` then reads it.
-template <class Check>
-void migrate_from(std::int64_t version, const std::string& setup, Check check) {
-    TempFolder folder;
-    auto path = folder / "data.db";
-    build_database(path, version);
-    with_connection(path, [&](Connection& connection) { exec(connection, setup); });
-    auto pool = writable_pool(path);
-    auto migrated = migrate_database(*pool, true);
-    ASSERT_TRUE(migrated) << migrated.message();
-    auto lease = pool->acquire();
-    check(lease->get());
-}
+using testing::migrate_from;
 
 std::string rate(Connection& db, const char* garment, const char* service) {
     auto row = db.query_first(

@@ -10,6 +10,7 @@
 #include "storage/migration.h"
 #include "storage/schema_contract.h"
 #include "storage/schema_versions.h"
+#include "testing/migrated_file.h"
 #include "testing/temp_folder.h"
 #include "testing/test_databases.h"
 
@@ -290,18 +291,11 @@ TEST(Migration, AFailingStepRollsBackEveryStepOfTheRunAndNamesTheStep) {
 // `check` then reads it.
 void upgrade_with_rows(std::int64_t version, const char* rows,
                        const std::function<void(Connection&)>& check) {
-    TempFolder folder;
-    auto path = folder / "old.db";
-    build_database(path, version);
-    with_connection(path, [&](Connection& connection) { exec(connection, rows); });
-    auto pool = writable_pool(path);
-    auto migrated = migrate_database(*pool, true);
-    ASSERT_TRUE(migrated) << migrated.message();
-    auto lease = pool->acquire();
-    auto& connection = lease->get();
-    EXPECT_TRUE(verify_schema_version(connection, 17));
-    EXPECT_TRUE(check_database_integrity(connection));
-    check(connection);
+    testing::migrate_from(version, rows, [&](Connection& connection) {
+        EXPECT_TRUE(verify_schema_version(connection, 17));
+        EXPECT_TRUE(check_database_integrity(connection));
+        check(connection);
+    });
 }
 
 TEST(Migration, AVersionThirteenFileKeepsItsOrdersAndListsThemByTheInstantIndex) {
