@@ -203,8 +203,13 @@ std::vector<std::string> recorded(Counter& counter, const std::string& command, 
 
 class Bench {
   public:
-    Bench(Counter& counter, bench::BareConnection& bare, bool show_sql)
-        : counter_(counter), bare_(bare), show_sql_(show_sql) {}
+    Bench(Counter& counter, bench::BareConnection& bare, bool show_sql, std::string only)
+        : counter_(counter), bare_(bare), show_sql_(show_sql), only_(std::move(only)) {}
+
+    // Whether a row is to be measured in this run (`--only` picks rows by a piece of their name).
+    bool wanted(const std::string& what) const {
+        return only_.empty() || what.find(only_) != std::string::npos;
+    }
 
     // Times `command` with the arguments `args_for` gives each run, and the same statements
     // bare. A write's arguments must differ on every call (request keys); a read's statements
@@ -212,6 +217,7 @@ class Bench {
     Figure measure(const std::string& what, const std::string& goal, const std::string& command,
                    const std::function<Json()>& args_for, Kind kind = Kind::read, Runs runs = {}) {
         Figure figure{what, goal, {}, {}, {}};
+        if (!wanted(what)) return figure;
         double warm_ms = 0;
         counter_.call(command, args_for(), &warm_ms);
         if (warm_ms < 500) counter_.call(command, args_for());
@@ -249,6 +255,7 @@ class Bench {
     Counter& counter_;
     bench::BareConnection& bare_;
     bool show_sql_;
+    std::string only_;
 };
 
 Json order_draft(int lines) {
@@ -411,10 +418,12 @@ int main(int argc, char** argv) {
     int years = 5;
     std::filesystem::path data = "build/bench-data";
     bool show_sql = false;  // each row's recorded statements, to stderr
+    std::string only;       // measure only the rows whose name holds this text
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--years=", 8) == 0) years = std::atoi(argv[i] + 8);
         if (std::strncmp(argv[i], "--data=", 7) == 0) data = argv[i] + 7;
         if (std::strcmp(argv[i], "--show-sql") == 0) show_sql = true;
+        if (std::strncmp(argv[i], "--only=", 7) == 0) only = argv[i] + 7;
     }
     if (years < 1 || years > 10) fail_hard("--years takes 1 to 10");
     const auto source = generated_file(data, years);
@@ -474,7 +483,7 @@ int main(int argc, char** argv) {
     if (!set_counter_session(counter.session(), {"staff-admin", Role::admin})) {
         fail_hard("no administrator session");
     }
-    Bench bench(counter, **bare, show_sql);
+    Bench bench(counter, **bare, show_sql, only);
     std::mt19937 random(7);
     auto any = [&](const std::vector<std::string>& values) {
         return values[random() % values.size()];
@@ -498,8 +507,10 @@ int main(int argc, char** argv) {
         input["reviewedQuote"] = quote;
         return Json{{"input", input}};
     };
-    figures.push_back(bench.measure("`counter_save_order`, 3 lines", "15 ms", "counter_save_order",
-                                    new_order, Kind::write));
+    // Always measured: every save's wait below is counted from an idle save's median.
+    Bench every_row(counter, **bare, show_sql, "");
+    figures.push_back(every_row.measure("`counter_save_order`, 3 lines", "15 ms",
+                                        "counter_save_order", new_order, Kind::write));
     const double idle_save_ms = percentile(figures.back().command, 0.5);
     std::vector<std::string> saved;
     for (int i = 0; i < 50; ++i) {
@@ -587,60 +598,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The two reports of the shop day, timed here as well: the saves made 10 ms apart while the
-    // backup and each report run below add thousands of orders to the same day (more on a larger
-    // file, whose backup lasts longer), and the rows further down read all of them.
-    {
-        const std::int64_t today = counter.call("counter_order_queue_counts", Json::object())
-                                       .value("today", std::int64_t{0});
-        const std::string day = " (" + std::to_string(today) + " orders today)";
-        figures.push_back(bench.measure("`counter_dashboard_overview`, before the backup" + day,
-                                        "150 ms", "counter_dashboard_overview",
-                                        [] { return Json::object(); }, Kind::read, {3, 20, 8000}));
-        figures.push_back(bench.measure("`counter_daily_report`, before the backup" + day, "20 ms",
-                                        "counter_daily_report", [] { return Json::object(); },
-                                        Kind::read, {3, 20, 8000}));
-    }
-
-    // A backup beside a stream of saves; its statements are recorded as it runs (a backup is
-    // too long to run twice for that). Where it copies with `VACUUM INTO`, the copy it made is
-    // removed before the bare run makes it again.
-    std::fprintf(stderr, "Backup ...\n");
-    {
-        Figure backup{"`counter_backup_now` (one run)", "–", {}, {}, {}};
-        std::vector<std::string> statements;
-        std::thread::id worker;
-        {
-            bench::StatementRecording recording;
-            backup.saves_waiting = saves_waiting_during(
-                counter,
-                [&] {
-                    Answer answer = counter.ask("counter_backup_now", Json::object());
-                    if (!answer.reply.ok) fail_hard("backup refused: " + answer.reply.json);
-                    backup.command.push_back(answer.ms);
-                    worker = answer.worker;
-                },
-                1, idle_save_ms, quote_of_two, key);
-            statements = recording.statements_of(worker);
-        }
-        std::vector<std::filesystem::path> copies;
-        for (const auto& sql : statements) {
-            const std::string vacuum = "VACUUM INTO '";
-            if (sql.rfind(vacuum, 0) == 0) {
-                copies.emplace_back(sql.substr(vacuum.size(), sql.rfind('\'') - vacuum.size()));
-            }
-        }
-        // A copy made by the engine's backup steps runs no statement that could be replayed.
-        if (!copies.empty()) {
-            for (const auto& copy : copies) std::filesystem::remove(copy);
-            auto ms = (*bare)->run(statements);
-            if (!ms) fail_hard("backup bare: " + ms.message());
-            for (const auto& copy : copies) std::filesystem::remove(copy);
-            backup.bare.push_back(*ms);
-        }
-        figures.push_back(backup);
-    }
-
     // The reports at their widest range and deepest page, each with the saves made meanwhile.
     std::fprintf(stderr, "Reports ...\n");
     auto between = [](std::string from, std::string to) {
@@ -697,13 +654,58 @@ int main(int argc, char** argv) {
          {{"filter", ten_years}, {"bucket", "month"}}},
         {"`counter_sales_staff_options`", "–", "counter_sales_staff_options", Json::object()},
     };
+    // Every report is timed before any save is made beside one: those saves (and the backup's
+    // below) all land on the shop's day, and a day's reports would read them.
+    const std::size_t first_report = figures.size();
     for (const Report& report : reports) {
-        Figure figure = bench.measure(report.what, report.goal, report.command,
-                                      [&] { return report.args; }, Kind::read, {3, 20, 8000});
-        figure.saves_waiting = saves_waiting_during(
+        figures.push_back(bench.measure(report.what, report.goal, report.command,
+                                        [&] { return report.args; }, Kind::read, {3, 20, 8000}));
+    }
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const Report& report = reports[i];
+        if (!bench.wanted(report.what)) continue;
+        figures[first_report + i].saves_waiting = saves_waiting_during(
             counter, [&] { counter.call(report.command, report.args); }, 2, idle_save_ms,
             quote_of_two, key);
-        figures.push_back(std::move(figure));
+    }
+
+    // A backup beside a stream of saves; its statements are recorded as it runs (a backup is
+    // too long to run twice for that). Where it copies with `VACUUM INTO`, the copy it made is
+    // removed before the bare run makes it again.
+    if (Figure backup{"`counter_backup_now` (one run)", "–", {}, {}, {}};
+        bench.wanted(backup.what)) {
+        std::fprintf(stderr, "Backup ...\n");
+        std::vector<std::string> statements;
+        std::thread::id worker;
+        {
+            bench::StatementRecording recording;
+            backup.saves_waiting = saves_waiting_during(
+                counter,
+                [&] {
+                    Answer answer = counter.ask("counter_backup_now", Json::object());
+                    if (!answer.reply.ok) fail_hard("backup refused: " + answer.reply.json);
+                    backup.command.push_back(answer.ms);
+                    worker = answer.worker;
+                },
+                1, idle_save_ms, quote_of_two, key);
+            statements = recording.statements_of(worker);
+        }
+        std::vector<std::filesystem::path> copies;
+        for (const auto& sql : statements) {
+            const std::string vacuum = "VACUUM INTO '";
+            if (sql.rfind(vacuum, 0) == 0) {
+                copies.emplace_back(sql.substr(vacuum.size(), sql.rfind('\'') - vacuum.size()));
+            }
+        }
+        // A copy made by the engine's backup steps runs no statement that could be replayed.
+        if (!copies.empty()) {
+            for (const auto& copy : copies) std::filesystem::remove(copy);
+            auto ms = (*bare)->run(statements);
+            if (!ms) fail_hard("backup bare: " + ms.message());
+            for (const auto& copy : copies) std::filesystem::remove(copy);
+            backup.bare.push_back(*ms);
+        }
+        figures.push_back(backup);
     }
 
     std::printf(
@@ -712,6 +714,7 @@ int main(int argc, char** argv) {
         years, years == 1 ? "" : "s");
     std::printf("| --- | ---: | ---: | ---: | ---: | ---: | ---: |\n");
     for (const auto& figure : figures) {
+        if (figure.command.empty()) continue;  // left out by `--only`
         std::string waits = figure.saves_waiting.empty()
                                 ? "–"
                                 : cell(figure.saves_waiting, 0.95) + " / " +
