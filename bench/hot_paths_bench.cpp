@@ -417,17 +417,19 @@ std::string first_word(const std::string& text) {
 int main(int argc, char** argv) {
     int years = 5;
     std::filesystem::path data = "build/bench-data";
-    bool show_sql = false;  // each row's recorded statements, to stderr
-    std::string only;       // measure only the rows whose name holds this text
+    bool show_sql = false;      // each row's recorded statements, to stderr
+    std::string only;           // measure only the rows whose name holds this text
+    bool upgrade_copy = false;  // leave the generated file as it is and upgrade each run's copy
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--years=", 8) == 0) years = std::atoi(argv[i] + 8);
         if (std::strncmp(argv[i], "--data=", 7) == 0) data = argv[i] + 7;
         if (std::strcmp(argv[i], "--show-sql") == 0) show_sql = true;
         if (std::strncmp(argv[i], "--only=", 7) == 0) only = argv[i] + 7;
+        if (std::strcmp(argv[i], "--upgrade-copy") == 0) upgrade_copy = true;
     }
     if (years < 1 || years > 10) fail_hard("--years takes 1 to 10");
     const auto source = generated_file(data, years);
-    bring_up_to_date(source);
+    if (!upgrade_copy) bring_up_to_date(source);
     // Saves and payments change the file: every run starts from a fresh copy.
     const auto folder = data / ("hot-paths-" + std::to_string(years) + "y");
     const auto file = folder / "laundry.db";
@@ -435,6 +437,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     std::fprintf(stderr, "Copying %s ...\n", source.c_str());
     std::filesystem::copy_file(source, file);
+    if (upgrade_copy) bring_up_to_date(file);
     const Sample sample = sample_of(file);
     // The shop's clock stands at noon of its last day of orders, so the day's reports have a
     // day of orders to read.
