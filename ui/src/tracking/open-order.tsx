@@ -44,6 +44,8 @@ export function OpenOrderProvider(props: { children: ReactNode }) {
   // The open order as it is when a flow resumes after an await.
   const latest = useRef(openOrder);
   latest.current = openOrder;
+  // Each read of an order takes a number: only the newest read may open its order.
+  const reads = useRef(0);
 
   useOnLock(() => setOpenOrder(null));
   useOnSignIn(() => setOpenOrder(null));
@@ -53,10 +55,16 @@ export function OpenOrderProvider(props: { children: ReactNode }) {
 
   const openOrderById = useCallback(
     async (orderId: string) => {
+      const read = ++reads.current;
+      const asked = latestPage();
+      // A reply that arrives after the user moved on, or asked for another order, opens nothing:
+      // the order would land on top of the page they went to.
+      const overtaken = () => read !== reads.current || latestPage() !== asked;
       setBusy(true);
       setError("");
       try {
         const order = await counterGetOrder(orderId);
+        if (overtaken()) return;
         if (!order) throw new Error("This order is no longer available.");
         if (order.orderId !== latest.current?.orderId) {
           setReprint((state) => ({ ...state, selected: [], keys: {} }));
@@ -68,9 +76,9 @@ export function OpenOrderProvider(props: { children: ReactNode }) {
         setNotice("");
         goTo("detail");
       } catch (failure) {
-        showError(failure);
+        if (!overtaken()) showError(failure);
       } finally {
-        setBusy(false);
+        if (read === reads.current) setBusy(false);
       }
     },
     [setBusy, setError, setNotice, showError, pages, latestPage, goTo, setPrintJobs, setReprint],
