@@ -1,5 +1,6 @@
 // Eight clients send mixed commands to one counter-bridge at once: quotes, saves, payments,
-// splits, voids, order reads, customer searches, print-job lists and account switches. Every
+// splits, voids, order reads, customer and order searches, reports, print-job lists and account
+// switches. Every
 // refusal must be one the shop's rules give; at the end the payments in the file must add up to
 // what the orders say was paid, and no request may have waited as long as the pool's limit.
 //
@@ -106,12 +107,44 @@ class SoakWorker {
         if (roll < 37) return split();
         if (roll < 40) return void_one();
         if (roll < 60) return read_order();
-        if (roll < 80) {
+        if (roll < 70) {
             call("counter_search_customers", {{"query", "Soak " + std::to_string(pick(1, 9))}});
             return;
         }
-        if (roll < 90) return (void)call("counter_list_print_jobs");
+        if (roll < 78) return search_orders();
+        if (roll < 84) return report();
+        if (roll < 92) return (void)call("counter_list_print_jobs");
         (void)call("counter_get_catalogue");
+    }
+
+    void search_orders() {
+        static const char* const filters[] = {"all",     "open",       "ready", "balance_due",
+                                              "overdue", "in_process", "today", "collected"};
+        const bool by_text = pick(0, 1) == 0;
+        call("counter_search_orders",
+             {{"query", by_text ? "Soak Customer " + std::to_string(pick(1, 60)) : ""},
+              {"offset", pick(0, 2) * 50},
+              {"limit", 50},
+              {"filter", by_text ? Json(nullptr) : Json(filters[pick(0, 7)])}});
+    }
+
+    // The owner's reports read beside the counter's writes; a staff session is refused them.
+    void report() {
+        const Json years = {{"from", "2020-01-01T00:00"}, {"to", "2029-12-31T00:00"}};
+        switch (pick(0, 4)) {
+            case 0:
+                return (void)call("counter_dashboard_overview");
+            case 1:
+                return (void)call("counter_daily_report");
+            case 2:
+                return (void)call("counter_sales_summary", {{"filter", years}});
+            case 3:
+                return (void)call("counter_sales_orders",
+                                  {{"filter", years}, {"offset", 0}, {"limit", 25}});
+            default:
+                return (void)call("counter_sales_transactions",
+                                  {{"filter", years}, {"offset", 0}, {"limit", 25}});
+        }
     }
 
     Json draft() {
