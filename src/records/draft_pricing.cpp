@@ -61,7 +61,8 @@ Result<RateRow> read_rate(storage::Connection& connection, const LineInput& line
 
 // (subtotal × rate + 5000) div 10000 in 128 bits: half a paisa and more rounds up.
 std::int64_t automatic_discount(std::int64_t subtotal, std::int64_t rate_bp) {
-    __int128 product = static_cast<__int128>(subtotal) * rate_bp + 5000;
+    __extension__ using Wide = __int128;  // GCC's and Clang's own 128-bit integer
+    Wide product = static_cast<Wide>(subtotal) * rate_bp + 5000;
     return static_cast<std::int64_t>(product / 10000);
 }
 

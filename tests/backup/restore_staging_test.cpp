@@ -116,7 +116,9 @@ TEST_F(RestoreStaging, TwoStagingsAtOnceLeaveExactlyOne) {
     b.join();
     EXPECT_NE(bool(results[0]), bool(results[1]));
     for (const auto& result : results) {
-        if (!result) EXPECT_EQ(result.message(), "A database restore is already staged.");
+        if (!result) {
+            EXPECT_EQ(result.message(), "A database restore is already staged.");
+        }
     }
     EXPECT_TRUE(leftovers().empty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM counter_audit WHERE action='restore_requested'"), 1);
