@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "insights/report_read.h"
+#include "insights/sales_day_counts.h"
 #include "records/json_value.h"
 #include "records/row_fields.h"
 #include "records/row_lists.h"
@@ -161,11 +162,27 @@ Result<records::SalesPage<records::SalesOrderRecord>> counter_sales_orders(
     auto read = begin_report_read(state, session, kAction);
     if (!read) return std::move(read).failure();
     auto page = [&]() -> Result<records::SalesPage<records::SalesOrderRecord>> {
-        auto total = count_sales_rows(read->connection(), sales_orders_count_sql(*valid), *valid);
-        if (!total) return std::move(total).failure();
-        auto items = list_recent_orders(read->connection(), *valid, limit, offset);
+        auto& connection = read->connection();
+        auto kept = kept_sales_count(
+            connection, *valid,
+            valid->include_cancelled ? KeptSalesRows::orders_and_cancelled : KeptSalesRows::orders,
+            offset, sales_orders_count_sql);
+        if (!kept) return std::move(kept).failure();
+        std::int64_t total = 0;
+        ValidSalesFilter page_filter = *valid;
+        std::uint32_t page_offset = offset;
+        if (*kept) {
+            total = (*kept)->total;
+            page_filter.range->second = (*kept)->before;
+            page_offset = static_cast<std::uint32_t>((*kept)->offset);
+        } else {
+            auto counted = count_sales_rows(connection, sales_orders_count_sql(*valid), *valid);
+            if (!counted) return std::move(counted).failure();
+            total = *counted;
+        }
+        auto items = list_recent_orders(connection, page_filter, limit, page_offset);
         if (!items) return std::move(items).failure();
-        return records::SalesPage<records::SalesOrderRecord>{std::move(*items), *total};
+        return records::SalesPage<records::SalesOrderRecord>{std::move(*items), total};
     }();
     return end_report_read(*read, std::move(page));
 }

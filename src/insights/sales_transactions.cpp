@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "insights/report_read.h"
+#include "insights/sales_day_counts.h"
 #include "insights/sales_orders.h"
 #include "records/row_lists.h"
 #include "records/sales_rows.h"
@@ -77,21 +78,38 @@ Result<records::SalesPage<records::SalesTransactionRecord>> counter_sales_transa
     auto read = begin_report_read(state, session, kAction);
     if (!read) return std::move(read).failure();
     auto page = [&]() -> Result<records::SalesPage<records::SalesTransactionRecord>> {
-        auto total =
-            count_sales_rows(read->connection(), sales_transactions_count_sql(*valid), *valid);
-        if (!total) return std::move(total).failure();
-        auto window = sales_transactions_window(*total, offset, limit);
-        if (window.limit == 0) {
-            return records::SalesPage<records::SalesTransactionRecord>{{}, *total};
+        auto& connection = read->connection();
+        auto kept = kept_sales_count(connection, *valid, KeptSalesRows::movements, offset,
+                                     sales_transactions_count_sql);
+        if (!kept) return std::move(kept).failure();
+        ValidSalesFilter page_filter = *valid;
+        std::int64_t total = 0;
+        MovementWindow window;
+        if (*kept) {
+            // The page lies among the movements older than `before`, a day's worth in at most.
+            total = (*kept)->total;
+            page_filter.range->second = (*kept)->before;
+            window = sales_transactions_window(total, offset, limit);
+            window.offset = static_cast<std::uint32_t>((*kept)->offset);
+            window.from_oldest = false;
+        } else {
+            auto counted =
+                count_sales_rows(connection, sales_transactions_count_sql(*valid), *valid);
+            if (!counted) return std::move(counted).failure();
+            total = *counted;
+            window = sales_transactions_window(total, offset, limit);
         }
-        auto rows = query_sales(
-            read->connection(),
-            sales_transactions_page_sql(*valid, window.limit, window.offset, window.from_oldest),
-            *valid);
+        if (window.limit == 0) {
+            return records::SalesPage<records::SalesTransactionRecord>{{}, total};
+        }
+        auto rows = query_sales(connection,
+                                sales_transactions_page_sql(page_filter, window.limit,
+                                                            window.offset, window.from_oldest),
+                                page_filter);
         if (!rows) return std::move(rows).failure();
         auto items = records::collect_rows(*rows, records::decode_sales_transaction_row);
         if (!items) return std::move(items).failure();
-        return records::SalesPage<records::SalesTransactionRecord>{std::move(*items), *total};
+        return records::SalesPage<records::SalesTransactionRecord>{std::move(*items), total};
     }();
     return end_report_read(*read, std::move(page));
 }

@@ -22,11 +22,12 @@ extern const std::string_view v14_report_indexes;
 extern const std::string_view v15_cancellation_time_indexes;
 extern const std::string_view v16_sales_list_indexes;
 extern const std::string_view v17_order_search_text;
+extern const std::string_view v18_sales_day_counts;
 }  // namespace migration_scripts
 
 namespace scripts = migration_scripts;
 
-const std::array<MigrationStep, 17> MIGRATION_STEPS = {{
+const std::array<MigrationStep, 18> MIGRATION_STEPS = {{
     {scripts::v01_local_database, 1, "v1 local database"},
     {scripts::v02_counter, 2, "v2 counter"},
     {scripts::v03_default_rate_card, 3, "v3 default rate card"},
@@ -45,6 +46,7 @@ const std::array<MigrationStep, 17> MIGRATION_STEPS = {{
     {scripts::v15_cancellation_time_indexes, 15, "v15 cancellation time indexes"},
     {scripts::v16_sales_list_indexes, 16, "v16 sales list indexes"},
     {scripts::v17_order_search_text, 17, "v17 order search text"},
+    {scripts::v18_sales_day_counts, 18, "v18 sales day counts"},
 }};
 
 Result<bool> table_exists(Connection& connection, std::string_view name) {

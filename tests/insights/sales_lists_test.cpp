@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "insights/sales_database.h"
+#include "insights/sales_day_counts.h"
 #include "insights/sales_orders.h"
 #include "insights/sales_transactions.h"
 #include "records/reply_encoder.h"
@@ -72,6 +75,27 @@ class SalesListsTest : public testing::SalesDatabase {
             *rows, [&](const storage::Row& row) { return decode_sales_order_row(row, *map); });
         release_writer();
         return json(*items);
+    }
+
+    // The straightforward counts of the orders and of the movements of a filter.
+    std::int64_t count_of(const ValidSalesFilter& valid, const std::string& sql) {
+        auto rows = query_sales(writer(), sql, valid);
+        std::int64_t n = rows ? *rows->front().integer("n") : -1;
+        release_writer();
+        return n;
+    }
+    std::int64_t reference_order_total(const ValidSalesFilter& valid) {
+        return count_of(valid,
+                        "SELECT COUNT(*) AS n FROM orders o WHERE " + sales_order_where(valid));
+    }
+    std::int64_t reference_movement_total(const ValidSalesFilter& valid) {
+        return count_of(valid,
+                        "SELECT (SELECT COUNT(*) FROM payments p JOIN orders o ON o.id = "
+                        "p.order_id WHERE " +
+                            sales_payment_where(valid, "p.recorded_at") +
+                            ") + (SELECT COUNT(*) FROM payments p JOIN orders o ON o.id = "
+                            "p.order_id WHERE " +
+                            sales_payment_where(valid, "p.voided_at") + ") AS n");
     }
 
     // Every movement of the filter built in full, both halves sorted together afterwards.
@@ -321,21 +345,8 @@ TEST_F(SalesListsTest, PagesPickedFirstEqualTheStraightforwardStatements) {
         auto valid = validate_sales_filter(filter);
         ASSERT_TRUE(valid);
         // The totals are the straightforward counts of the same rows.
-        auto count = [&](const std::string& sql) {
-            auto rows = query_sales(writer(), sql, *valid);
-            std::int64_t n = rows ? *rows->front().integer("n") : -1;
-            release_writer();
-            return n;
-        };
-        EXPECT_EQ(orders(filter).total,
-                  count("SELECT COUNT(*) AS n FROM orders o WHERE " + sales_order_where(*valid)));
-        EXPECT_EQ(movements(filter).total,
-                  count("SELECT (SELECT COUNT(*) FROM payments p JOIN orders o ON o.id = "
-                        "p.order_id WHERE " +
-                        sales_payment_where(*valid, "p.recorded_at") +
-                        ") + (SELECT COUNT(*) FROM payments p JOIN orders o ON o.id = p.order_id "
-                        "WHERE " +
-                        sales_payment_where(*valid, "p.voided_at") + ") AS n"));
+        EXPECT_EQ(orders(filter).total, reference_order_total(*valid));
+        EXPECT_EQ(movements(filter).total, reference_movement_total(*valid));
         // Pages from the newest end, across the middle, from the oldest end and past the last.
         for (std::uint32_t offset : {0u, 7u, 17u, 30u, 36u, 60u}) {
             SCOPED_TRACE(filter.from + " " + std::to_string(offset));
@@ -348,6 +359,117 @@ TEST_F(SalesListsTest, PagesPickedFirstEqualTheStraightforwardStatements) {
             EXPECT_EQ(json(movements(filter, offset, 4).items),
                       reference_movements(filter, offset, 4));
         }
+    }
+}
+
+// Rows on the edge days and inside, at the shop day's first and last second, in the same second,
+// written with offsets that put their date text on the next or previous UTC day, cancelled,
+// trashed and restored, moved to another time, and payments voided, moved and removed.
+TEST_F(SalesListsTest, KeptDayCountsGiveTheStraightforwardTotalsAndPages) {
+    add_history();
+    const char* times[] = {
+        "2026-03-01T00:00:00Z", "2026-02-28T18:30:00Z",      "2026-02-28T18:29:59Z",
+        "2026-03-01T18:29:59Z", "2026-03-01T18:30:00Z",      "2026-03-02T18:30:00.500Z",
+        "2026-03-02T18:30:00Z", "2026-03-03T01:00:00+05:30", "2026-03-04T23:59:00-05:00",
+        "2026-03-05 12:00:00",  "2026-03-06T18:29:59.999Z",  "2026-03-07T10:00:00Z",
+        "2026-03-08T18:29:59Z", "2026-03-08T18:30:00Z",      "2026-03-09T05:00:00+05:30",
+        "2026-03-09T18:29:59Z", "2026-03-09T18:30:00Z",      "2026-03-10T00:00:00+05:30",
+    };
+    int n = 0;
+    for (const char* at : times) {
+        for (int copy = 0; copy < 2; ++copy, ++n) {
+            std::string id = "k" + std::to_string(n);
+            add_order({.id = id,
+                       .received_at = at,
+                       .status = n % 5 == 0 ? "cancelled" : "ready",
+                       .trashed = n % 11 == 0});
+            add_payment({.id = "kp" + std::to_string(n),
+                         .order_id = id,
+                         .recorded_at = at,
+                         .voided_at = n % 3 ? "" : times[(n * 7) % 18]});
+        }
+    }
+    // Changes after the rows were written: a restore, a cancellation, a new received time, a
+    // payment moved to another order and voided later, one removed, one order removed.
+    exec("UPDATE orders SET trashed_at = NULL WHERE id = 'k11'");
+    exec("UPDATE orders SET status = 'cancelled' WHERE id = 'k7'");
+    exec("UPDATE orders SET received_at = '2026-03-03T09:00:00Z' WHERE id = 'k8'");
+    exec(
+        "UPDATE payments SET order_id = 'k22', voided_at = '2026-03-04T10:00:00Z' WHERE id = "
+        "'kp13'");
+    exec("DELETE FROM payments WHERE id = 'kp14'");
+    exec("DELETE FROM orders WHERE id = 'k15'");
+
+    auto cancelled_too = days();
+    cancelled_too.include_cancelled = true;
+    const records::SalesFilter filters[] = {
+        days(),
+        cancelled_too,
+        days("2026-03-02T00:00", "2026-03-05T00:00"),
+        days("2026-03-02T00:00", "2026-03-04T23:59"),
+        days("2026-03-02T06:30", "2026-03-09T23:59"),
+        days("2026-02-01T00:00", "2026-04-01T00:00"),
+    };
+    // Whether each filter's total comes from kept days.
+    auto check = [&](const std::array<bool, 6>& kept_days_used) {
+        for (std::size_t i = 0; i < std::size(filters); ++i) {
+            const auto& filter = filters[i];
+            SCOPED_TRACE(filter.from + " to " + filter.to);
+            auto valid = validate_sales_filter(filter);
+            ASSERT_TRUE(valid);
+            auto kept = kept_sales_count(writer(), *valid, KeptSalesRows::orders, 0,
+                                         sales_orders_count_sql);
+            release_writer();
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(kept->has_value(), kept_days_used[i]);
+            const std::int64_t order_total = reference_order_total(*valid);
+            EXPECT_EQ(orders(filter).total, order_total);
+            EXPECT_EQ(movements(filter).total, reference_movement_total(*valid));
+            // Every page boundary, past the last row too.
+            for (std::uint32_t offset = 0; offset <= 2 * order_total + 3; offset += 2) {
+                SCOPED_TRACE(offset);
+                EXPECT_EQ(json(orders(filter, offset, 3).items),
+                          reference_orders(filter, offset, 3));
+                EXPECT_EQ(json(movements(filter, offset, 3).items),
+                          reference_movements(filter, offset, 3));
+            }
+        }
+    };
+    check({true, true, true, false, true, true});
+    // A day number and a bare time of day read as instants: where one lies on a kept day, both
+    // lists count row by row, with the same answers.
+    add_order({.id = "odd1", .received_at = "2461107.5", .status = "ready"});
+    add_order({.id = "odd2", .received_at = "10:00", .status = "ready"});
+    // The first lies on 2026-03-08, which only three of the ranges keep.
+    check({false, false, true, false, true, false});
+}
+
+TEST(KeptSalesDays, AreTheShopDaysInsideTheRangeWithADayToSpare) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* first;  // the first and last kept day, or none
+        const char* last;
+    };
+    const Case cases[] = {
+        {"2026-03-01T00:00", "2026-03-04T00:00", "2026-03-02", "2026-03-02"},
+        {"2026-03-01T00:00", "2026-03-03T23:59", nullptr, nullptr},
+        {"2026-03-01T00:01", "2026-03-05T00:00", "2026-03-03", "2026-03-03"},
+        {"2026-03-01T00:00", "2026-03-10T00:00", "2026-03-02", "2026-03-08"},
+        {"2016-01-01T00:00", "2025-12-31T00:00", "2016-01-02", "2025-12-29"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.to);
+        records::SalesFilter filter;
+        filter.from = c.from;
+        filter.to = c.to;
+        auto valid = validate_sales_filter(filter);
+        ASSERT_TRUE(valid);
+        auto kept = kept_sales_days(*valid->range);
+        ASSERT_EQ(kept.has_value(), c.first != nullptr);
+        if (!kept) continue;
+        EXPECT_EQ(day_text(kept->first), c.first);
+        EXPECT_EQ(day_text(kept->end - 1), c.last);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "insights/daily_report.h"
 #include "insights/sales_conditions.h"
+#include "insights/sales_day_counts.h"
 #include "insights/sales_orders.h"
 #include "insights/sales_summary.h"
 #include "insights/sales_transactions.h"
@@ -43,6 +44,9 @@ const QueryPlans insights_statements{{
      sales_transactions_count_sql(one_year()),
      kNoFilter,
      {"payments"}},
+    {"the kept counts of a range's shop days",
+     kept_sales_days_sql(KeptSalesRows::movements),
+     {std::int64_t{19724}, std::int64_t{20088}}},
     {"the cancellations of a period", cancellations_sql(one_year()), kNoFilter},
     {"the summary's orders by status and creator",
      summary_orders_sql(one_year()),

@@ -72,13 +72,13 @@ TEST(Migration, ANewFileReachesTheLatestVersionWithADeviceIdentifier) {
     ASSERT_TRUE(migrate_database(*pool, /*existing_file=*/false));
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 17);
+    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 18);
     EXPECT_EQ(integer(connection, "PRAGMA foreign_keys"), 1);
     auto device = connection.query_first("SELECT value FROM app_settings WHERE key='device_id'");
     std::string id = *(*device)->text("value");
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_TRUE(verify_schema_version(connection, 17));
+    EXPECT_TRUE(verify_schema_version(connection, 18));
 }
 
 TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
@@ -108,6 +108,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         {"v14", 14, 14},
         {"v15", 15, 15},
         {"v16", 16, 16},
+        {"v17", 17, 17},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
@@ -119,8 +120,8 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         ASSERT_TRUE(migrated) << migrated.message();
         auto lease = pool->acquire();
         auto& connection = lease->get();
-        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 17);
-        EXPECT_TRUE(verify_schema_version(connection, 17));
+        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 18);
+        EXPECT_TRUE(verify_schema_version(connection, 18));
         EXPECT_TRUE(check_database_integrity(connection));
         EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM garments"), 33);
         EXPECT_EQ(integer(connection,
@@ -131,7 +132,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
 }
 
 TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
-    for (std::int64_t version = 2; version <= 17; ++version) {
+    for (std::int64_t version = 2; version <= 18; ++version) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "fk.db";
@@ -140,8 +141,8 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
         ASSERT_TRUE(migration.result) << migration.result.message();
         EXPECT_EQ(migration.log->contains("PRAGMA foreign_keys = OFF"), version < 9);
         // A current file is only checked: no write transaction, no version written.
-        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 17);
-        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 17"), version < 17);
+        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 18);
+        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 18"), version < 18);
     }
 }
 
@@ -152,9 +153,10 @@ TEST(Migration, OnlyACurrentFileMayLeaveTheWholeFileCheckToItsCaller) {
         std::size_t integrity_checks;
     };
     const Case cases[] = {
-        {17, WholeFileCheck::included, 1},
-        {17, WholeFileCheck::left_out, 0},
+        {18, WholeFileCheck::included, 1},
+        {18, WholeFileCheck::left_out, 0},
         // An upgrade checks the whole file before and after its steps, whatever was asked.
+        {17, WholeFileCheck::left_out, 2},
         {16, WholeFileCheck::left_out, 2},
         {15, WholeFileCheck::left_out, 2},
         {14, WholeFileCheck::left_out, 2},
@@ -230,7 +232,7 @@ TEST(Migration, AVersionElevenFileWithOrdersKeepsEveryRowAndGainsTheIndexes) {
         EXPECT_EQ(integer(connection, std::string("SELECT COUNT(*) FROM ") + tables[i]), before[i])
             << tables[i];
     }
-    EXPECT_TRUE(verify_schema_version(connection, 17));
+    EXPECT_TRUE(verify_schema_version(connection, 18));
     EXPECT_TRUE(check_database_integrity(connection));
     EXPECT_EQ(
         integer(connection,
@@ -292,7 +294,7 @@ TEST(Migration, AFailingStepRollsBackEveryStepOfTheRunAndNamesTheStep) {
 void upgrade_with_rows(std::int64_t version, const char* rows,
                        const std::function<void(Connection&)>& check) {
     testing::migrate_from(version, rows, [&](Connection& connection) {
-        EXPECT_TRUE(verify_schema_version(connection, 17));
+        EXPECT_TRUE(verify_schema_version(connection, 18));
         EXPECT_TRUE(check_database_integrity(connection));
         check(connection);
     });
@@ -398,17 +400,17 @@ TEST(Migration, AVersionFourteenFileFillsTheTextIndexFromItsOrders) {
 }
 
 TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
-    for (std::int64_t version : {18, -1}) {
+    for (std::int64_t version : {19, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "future.db";
-        build_database(path, 17, version);
+        build_database(path, 18, version);
         auto pool = writable_pool(path);
         auto migrated = migrate_database(*pool, true);
         ASSERT_FALSE(migrated);
         EXPECT_EQ(migrated.message(), "The local database uses unsupported schema version " +
                                           std::to_string(version) +
-                                          ". This app supports versions up to 17; install the "
+                                          ". This app supports versions up to 18; install the "
                                           "latest version of the app.");
         auto lease = pool->acquire();
         EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), version);
@@ -431,7 +433,7 @@ TEST(Migration, RepairsOnlyAMissingOrBlankDeviceIdentifier) {
         SCOPED_TRACE(c.setup);
         TempFolder folder;
         auto path = folder / "device.db";
-        build_database(path, 17);
+        build_database(path, 18);
         with_connection(path, [&](Connection& connection) { exec(connection, c.setup); });
         auto pool = writable_pool(path);
         ASSERT_TRUE(migrate_database(*pool, true));

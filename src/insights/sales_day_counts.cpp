@@ -1,0 +1,93 @@
+#include "insights/sales_day_counts.h"
+
+#include <vector>
+
+#include "insights/sales_orders.h"
+#include "storage/database_error.h"
+
+namespace tavoline {
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+
+std::int64_t day_start(std::int64_t day) {
+    return day * kDay - kShopOffsetSeconds;
+}
+
+bool only_a_range(const ValidSalesFilter& filter) {
+    return filter.range && filter.day_bounds && !filter.staff_id && !filter.text_pattern &&
+           !filter.phone_pattern && !filter.discounted_only && filter.payment_methods.empty() &&
+           filter.statuses.empty();
+}
+
+ValidSalesFilter within(const ValidSalesFilter& filter, std::int64_t from, std::int64_t to) {
+    ValidSalesFilter part = filter;
+    part.range.emplace(from, to);
+    return part;
+}
+
+}  // namespace
+
+std::optional<KeptSalesDays> kept_sales_days(std::pair<std::int64_t, std::int64_t> range) {
+    // The first shop day starting a day or more after the range's start, up to the last ending a
+    // day or more before its end.
+    std::int64_t first = -floor_div(-(range.first + kDay + kShopOffsetSeconds), kDay);
+    std::int64_t end = floor_div(range.second - kDay + kShopOffsetSeconds, kDay);
+    if (end <= first) return std::nullopt;
+    return KeptSalesDays{first, end};
+}
+
+std::string kept_sales_days_sql(KeptSalesRows rows) {
+    const char* counted = rows == KeptSalesRows::orders ? "live_orders"
+                          : rows == KeptSalesRows::orders_and_cancelled
+                              ? "live_orders + cancelled_orders"
+                              : "payments_taken + payments_voided";
+    return std::string("SELECT day, ") + counted +
+           " AS n, odd_times FROM sales_day_counts WHERE day >= ? AND day < ? ORDER BY day DESC";
+}
+
+Result<std::optional<KeptSalesCount>> kept_sales_count(
+    storage::Connection& connection, const ValidSalesFilter& filter, KeptSalesRows rows,
+    std::int64_t offset, const std::function<std::string(const ValidSalesFilter&)>& count_sql) {
+    using Answer = std::optional<KeptSalesCount>;
+    if (!only_a_range(filter)) return Answer();
+    auto days = kept_sales_days(*filter.range);
+    if (!days) return Answer();
+    auto kept = connection.query(kept_sales_days_sql(rows), {days->first, days->end});
+    if (!kept) return fail(db_error_text(kept.message()));
+    std::vector<std::pair<std::int64_t, std::int64_t>> counts;  // (day, rows), newest first
+    std::int64_t kept_total = 0;
+    for (const auto& row : *kept) {
+        auto day = row.integer("day");
+        auto n = row.integer("n");
+        auto odd = row.integer("odd_times");
+        if (!day || !n || !odd) return fail(db_error_text("a kept day count is not a number"));
+        // A stored time the date bounds may judge otherwise than its instant: count row by row.
+        if (*odd != 0) return Answer();
+        counts.emplace_back(*day, *n);
+        kept_total += *n;
+    }
+    const std::int64_t kept_from = day_start(days->first);
+    const std::int64_t kept_to = day_start(days->end);
+    auto newer = count_sales_rows(connection,
+                                  count_sql(within(filter, kept_to, filter.range->second)), filter);
+    if (!newer) return std::move(newer).failure();
+    auto older = count_sales_rows(
+        connection, count_sql(within(filter, filter.range->first, kept_from)), filter);
+    if (!older) return std::move(older).failure();
+
+    KeptSalesCount answer{*newer + kept_total + *older, filter.range->second, offset};
+    // Whole days whose rows all come before the page's first row are stepped over.
+    if (offset >= *newer) {
+        answer.before = kept_to;
+        answer.offset = offset - *newer;
+        for (const auto& [day, n] : counts) {
+            if (n > answer.offset) break;
+            answer.offset -= n;
+            answer.before = day_start(day);
+        }
+    }
+    return Answer(answer);
+}
+
+}  // namespace tavoline
