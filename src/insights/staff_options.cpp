@@ -6,12 +6,19 @@
 #include "session/session_checks.h"
 
 namespace tavoline {
+
+// Each account is looked for among the orders' and the payments' takers through their indexes: the
+// same accounts as those in the takers of every order and payment gathered first.
+const char* const kStaffOptionsSql =
+    "SELECT a.id AS id, a.full_name AS full_name FROM counter_accounts a WHERE EXISTS (SELECT 1 "
+    "FROM orders o WHERE "
+    "o.created_by = a.id) OR EXISTS (SELECT 1 FROM payments p WHERE p.recorded_by = a.id) ORDER "
+    "BY a.full_name COLLATE NOCASE, a.id";
+
 namespace {
 
 Result<std::vector<records::StaffOption>> read_staff_options(storage::Connection& connection) {
-    auto rows = connection.query(
-        "SELECT id, full_name FROM counter_accounts WHERE id IN (SELECT created_by FROM orders "
-        "UNION SELECT recorded_by FROM payments) ORDER BY full_name COLLATE NOCASE, id");
+    auto rows = connection.query(kStaffOptionsSql);
     if (!rows) return fail(db_error_text(rows.message()));
     return records::collect_rows(*rows, records::decode_staff_option_row);
 }

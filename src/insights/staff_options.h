@@ -11,6 +11,9 @@
 
 namespace tavoline {
 
+// The accounts that created an order or recorded a payment, by name.
+extern const char* const kStaffOptionsSql;
+
 Result<std::vector<records::StaffOption>> counter_sales_staff_options(const DatabaseState& state,
                                                                       CounterSession& session);
 

@@ -4,6 +4,7 @@
 #include "insights/sales_orders.h"
 #include "insights/sales_summary.h"
 #include "insights/sales_transactions.h"
+#include "insights/staff_options.h"
 #include "query_plans/query_plan_registry.h"
 
 namespace tavoline::testing {
@@ -47,6 +48,7 @@ const QueryPlans insights_statements{{
     {"the kept counts of a range's shop days",
      kept_sales_days_sql(KeptSalesRows::movements),
      {std::int64_t{19724}, std::int64_t{20088}}},
+    {"the sales staff choices", kStaffOptionsSql, {}},
     {"the cancellations of a period", cancellations_sql(one_year()), kNoFilter},
     {"the summary's orders by status and creator",
      summary_orders_sql(one_year()),

@@ -81,7 +81,8 @@ END;
 
 CREATE TRIGGER sales_day_counts_order_update_before
 BEFORE UPDATE OF id, received_at, status, trashed_at ON orders
-WHEN old.id IS NOT new.id OR old.received_at IS NOT new.received_at OR old.status IS NOT new.status
+WHEN old.id IS NOT new.id OR old.received_at IS NOT new.received_at
+    OR (old.status = 'cancelled') <> (new.status = 'cancelled')
     OR (old.trashed_at IS NULL) <> (new.trashed_at IS NULL)
 BEGIN
     INSERT INTO sales_day_counts (day, live_orders, cancelled_orders, payments_taken, payments_voided, odd_times)
@@ -96,7 +97,8 @@ END;
 
 CREATE TRIGGER sales_day_counts_order_update_after
 AFTER UPDATE OF id, received_at, status, trashed_at ON orders
-WHEN old.id IS NOT new.id OR old.received_at IS NOT new.received_at OR old.status IS NOT new.status
+WHEN old.id IS NOT new.id OR old.received_at IS NOT new.received_at
+    OR (old.status = 'cancelled') <> (new.status = 'cancelled')
     OR (old.trashed_at IS NULL) <> (new.trashed_at IS NULL)
 BEGIN
     INSERT INTO sales_day_counts (day, live_orders, cancelled_orders, payments_taken, payments_voided, odd_times)
@@ -160,3 +162,8 @@ BEGIN
     payments_voided = payments_voided + excluded.payments_voided,
     odd_times = odd_times + excluded.odd_times;
 END;
+
+-- The sales screen's staff choices are the accounts that ever took an order or a payment: asked
+-- account by account through these, instead of gathering the takers of every order and payment.
+CREATE INDEX idx_orders_created_by ON orders(created_by);
+CREATE INDEX idx_payments_recorded_by ON payments(recorded_by);
