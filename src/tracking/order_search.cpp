@@ -48,14 +48,15 @@ constexpr const char* kMatchesText =
     "o.customer_phone LIKE ?3 ESCAPE '\\' OR o.customer_name LIKE ?2 ESCAPE '\\')";
 
 // The orders a text of three characters or more can match, found through the trigram index of
-// the searched texts, with the tag and today's bill that the index does not hold. The index may
-// find more than the text's own rules (it folds more letter cases than LIKE does), never fewer:
-// the rules still decide on each of these orders.
+// the searched texts, with the tag and today's bill that the index does not hold, each as the key
+// of its search row. The index may find more than the text's own rules (it folds more letter
+// cases than LIKE does), never fewer: the rules still decide on each of these orders.
 constexpr const char* kIndexedCandidates =
-    "o.id IN (SELECT tp.order_id FROM order_pieces tp WHERE tp.short_id=?4 "
-    "UNION ALL SELECT b.id FROM orders b WHERE b.order_number=?5 "
-    "UNION ALL SELECT k.order_id FROM order_search_text f JOIN order_search_keys k ON "
-    "k.key=f.rowid WHERE order_search_text MATCH ?11)";
+    "o.key IN (SELECT f.rowid FROM order_search_text f WHERE order_search_text MATCH ?11 "
+    "UNION ALL SELECT s.key FROM order_pieces tp JOIN order_search_rows s ON s.id=tp.order_id "
+    "WHERE tp.short_id=?4 "
+    "UNION ALL SELECT s.key FROM orders b JOIN order_search_rows s ON s.id=b.id WHERE "
+    "b.order_number=?5)";
 
 // The statuses a filter can hold, as a condition on the order row that a status index serves;
 // the filter's own condition still decides. `by_status_index` false keeps the status index out
@@ -82,8 +83,10 @@ std::string status_prefilter(OrderFilterKind kind, bool by_status_index = true) 
 // still open, their live payments). Written over `o` without a nested select, so that SQLite
 // folds it into the statement that reads it and works out only the columns that statement asks
 // for, on the rows left after its conditions: the receiving time in seconds is the key of the
-// queue index, and `condition` narrows the walk before the money is summed.
-std::string queue_rows(const std::string& condition, bool walk_queue_index = false) {
+// queue index, and `condition` narrows the walk before the money is summed. `o` is the order
+// rows, or the orders' search rows, which hold the same values of every column read here.
+std::string queue_rows(const std::string& condition, bool walk_queue_index = false,
+                       bool from_search_rows = false) {
     return std::string(
                "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
                "o.created_at,"
@@ -97,7 +100,8 @@ std::string queue_rows(const std::string& condition, bool walk_queue_index = fal
            "CAST(ROUND(o.total_amount*100) AS INTEGER)-COALESCE((SELECT "
            "SUM(CAST(ROUND(p.amount*100) AS INTEGER)) FROM payments p WHERE p.order_id=o.id AND "
            "p.voided_at IS NULL),0) END AS balance_minor," +
-           kMatchReason + " AS match_reason FROM orders o" +
+           kMatchReason + " AS match_reason FROM " +
+           (from_search_rows ? "order_search_rows" : "orders") + " o" +
            (walk_queue_index ? " INDEXED BY idx_orders_queue" : "") +
            " WHERE o.trashed_at IS NULL AND " + condition;
 }
@@ -307,10 +311,11 @@ std::string order_search_statement(const OrderFilter& filter, bool searching,
     std::string page_columns = "m.id,m.match_reason,m.overdue,m.received_epoch,m.created_at";
     if (ordering.find("m.promised_epoch") != std::string::npos) page_columns += ",m.promised_epoch";
     if (ordering.find("m.balance_minor") != std::string::npos) page_columns += ",m.balance_minor";
-    const std::string page =
-        "SELECT " + page_columns + " FROM (" + queue_rows(condition, walk_queue_index) +
-        ") m WHERE (" + order_filter_condition(filter) +
-        ") AND (?1='' OR m.match_reason IS NOT NULL)" + order_by + " LIMIT ?9 OFFSET ?10";
+    const std::string page = "SELECT " + page_columns + " FROM (" +
+                             queue_rows(condition, walk_queue_index, through_text_index) +
+                             ") m WHERE (" + order_filter_condition(filter) +
+                             ") AND (?1='' OR m.match_reason IS NOT NULL)" + order_by +
+                             " LIMIT ?9 OFFSET ?10";
     return std::string(
                "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
                "o.payment_status,o.received_at,o.expected_ready_at,"

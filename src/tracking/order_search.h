@@ -68,8 +68,8 @@ void set_order_search_day(OrderSearchParams& params, std::chrono::year_month_day
 // The page statement: it picks the page's ids from the orders first and works out the money,
 // pieces and items text for those rows only. ?9 is the limit and ?10 the offset. `searching`
 // says whether ?1 holds a text; without one the rank is left out of the ordering.
-// `through_text_index` looks the text's orders up through the text index (query ?11) instead of
-// walking the queue; the rows are the same.
+// `through_text_index` looks the text's orders up through the text index (query ?11) and ranks
+// them by their search rows instead of walking the queue; the rows are the same.
 std::string order_search_statement(const OrderFilter& filter, bool searching,
                                    bool through_text_index = false);
 // The one-row statement of the nine segment counts.

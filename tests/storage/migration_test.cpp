@@ -72,13 +72,13 @@ TEST(Migration, ANewFileReachesTheLatestVersionWithADeviceIdentifier) {
     ASSERT_TRUE(migrate_database(*pool, /*existing_file=*/false));
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 18);
+    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 20);
     EXPECT_EQ(integer(connection, "PRAGMA foreign_keys"), 1);
     auto device = connection.query_first("SELECT value FROM app_settings WHERE key='device_id'");
     std::string id = *(*device)->text("value");
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_TRUE(verify_schema_version(connection, 18));
+    EXPECT_TRUE(verify_schema_version(connection, 20));
 }
 
 TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
@@ -109,6 +109,8 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         {"v15", 15, 15},
         {"v16", 16, 16},
         {"v17", 17, 17},
+        {"v18", 18, 18},
+        {"v19", 19, 19},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
@@ -120,8 +122,8 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         ASSERT_TRUE(migrated) << migrated.message();
         auto lease = pool->acquire();
         auto& connection = lease->get();
-        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 18);
-        EXPECT_TRUE(verify_schema_version(connection, 18));
+        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 20);
+        EXPECT_TRUE(verify_schema_version(connection, 20));
         EXPECT_TRUE(check_database_integrity(connection));
         EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM garments"), 33);
         EXPECT_EQ(integer(connection,
@@ -132,7 +134,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
 }
 
 TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
-    for (std::int64_t version = 2; version <= 18; ++version) {
+    for (std::int64_t version = 2; version <= 20; ++version) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "fk.db";
@@ -141,8 +143,8 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
         ASSERT_TRUE(migration.result) << migration.result.message();
         EXPECT_EQ(migration.log->contains("PRAGMA foreign_keys = OFF"), version < 9);
         // A current file is only checked: no write transaction, no version written.
-        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 18);
-        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 18"), version < 18);
+        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 20);
+        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 20"), version < 20);
     }
 }
 
@@ -153,9 +155,11 @@ TEST(Migration, OnlyACurrentFileMayLeaveTheWholeFileCheckToItsCaller) {
         std::size_t integrity_checks;
     };
     const Case cases[] = {
-        {18, WholeFileCheck::included, 1},
-        {18, WholeFileCheck::left_out, 0},
+        {20, WholeFileCheck::included, 1},
+        {20, WholeFileCheck::left_out, 0},
         // An upgrade checks the whole file before and after its steps, whatever was asked.
+        {19, WholeFileCheck::left_out, 2},
+        {18, WholeFileCheck::left_out, 2},
         {17, WholeFileCheck::left_out, 2},
         {16, WholeFileCheck::left_out, 2},
         {15, WholeFileCheck::left_out, 2},
@@ -232,7 +236,7 @@ TEST(Migration, AVersionElevenFileWithOrdersKeepsEveryRowAndGainsTheIndexes) {
         EXPECT_EQ(integer(connection, std::string("SELECT COUNT(*) FROM ") + tables[i]), before[i])
             << tables[i];
     }
-    EXPECT_TRUE(verify_schema_version(connection, 18));
+    EXPECT_TRUE(verify_schema_version(connection, 20));
     EXPECT_TRUE(check_database_integrity(connection));
     EXPECT_EQ(
         integer(connection,
@@ -294,7 +298,7 @@ TEST(Migration, AFailingStepRollsBackEveryStepOfTheRunAndNamesTheStep) {
 void upgrade_with_rows(std::int64_t version, const char* rows,
                        const std::function<void(Connection&)>& check) {
     testing::migrate_from(version, rows, [&](Connection& connection) {
-        EXPECT_TRUE(verify_schema_version(connection, 18));
+        EXPECT_TRUE(verify_schema_version(connection, 20));
         EXPECT_TRUE(check_database_integrity(connection));
         check(connection);
     });
@@ -389,9 +393,9 @@ TEST(Migration, AVersionFourteenFileFillsTheTextIndexFromItsOrders) {
             for (const auto& [query, ids] : cases) {
                 SCOPED_TRACE(query);
                 auto found = connection.query_first(
-                    "SELECT group_concat(order_id) AS v FROM (SELECT k.order_id FROM "
-                    "order_search_text f JOIN order_search_keys k ON k.key=f.rowid WHERE "
-                    "order_search_text MATCH ? ORDER BY k.order_id)",
+                    "SELECT group_concat(id) AS v FROM (SELECT k.id FROM "
+                    "order_search_text f JOIN order_search_rows k ON k.key=f.rowid WHERE "
+                    "order_search_text MATCH ? ORDER BY k.id)",
                     {std::string(query)});
                 ASSERT_TRUE(found && *found) << (found ? "" : found.message());
                 EXPECT_EQ((*found)->optional_text("v")->value_or("<none>"), ids);
@@ -399,18 +403,75 @@ TEST(Migration, AVersionFourteenFileFillsTheTextIndexFromItsOrders) {
         });
 }
 
+// Counting every order reads every page of the narrowest index the engine finds: after the
+// upgrade that is the one-flag index, and it holds every order, trashed or not.
+TEST(Migration, AVersionEighteenFileCountsItsOrdersThroughTheFlagIndex) {
+    upgrade_with_rows(
+        18,
+        "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+        "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
+        "received_at,status,created_by,created_at,updated_at,origin_device_id,trashed_at) VALUES "
+        "('o1','1','Ravi','98','piece','t','collected','u1','t','t','c',NULL),"
+        "('o2','2','Meera','97','piece','t','cancelled','u1','t','t','c','t'),"
+        "('o3','3','Asha','96','piece','t','ready','u1','t','t','c',NULL);",
+        [](Connection& connection) {
+            const std::string every_order = "SELECT COUNT(*) FROM orders";
+            EXPECT_EQ(integer(connection, every_order), 3);
+            EXPECT_EQ(integer(connection,
+                              "SELECT COUNT(*) FROM orders INDEXED BY "
+                              "idx_orders_count WHERE (trashed_at IS NULL)=1"),
+                      2);
+            auto plan = connection.query("EXPLAIN QUERY PLAN " + every_order);
+            ASSERT_TRUE(plan);
+            std::string steps;
+            for (const auto& row : *plan) steps += *row.text("detail") + "\n";
+            EXPECT_NE(steps.find("idx_orders_count"), std::string::npos) << steps;
+        });
+}
+
+// The search rows are filled from the orders under the keys the text index already holds, so
+// every text still leads to its order.
+TEST(Migration, AVersionNineteenFileGivesEachOrderItsSearchRow) {
+    upgrade_with_rows(
+        19,
+        "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+        "INSERT INTO orders (rowid,id,order_number,customer_name,customer_phone,order_type,"
+        "received_at,expected_ready_at,status,total_amount,created_by,created_at,updated_at,"
+        "origin_device_id,trashed_at) VALUES "
+        "(40,'o1','202401010001','Ravi Kumar','9876543210','piece','not a time',NULL,'ready',"
+        "12.5,'u1','2024-01-01T10:00:00Z','t','c',NULL),"
+        "(7,'o2','202401010002','सुनीता शर्मा','+91 91234 56789','piece',"
+        "'2024-01-01T10:00:00+05:30','2024-01-03T10:00:00Z','cancelled',0,'u1','t','t','c','t');",
+        [](Connection& connection) {
+            EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM order_search_rows"), 2);
+            EXPECT_EQ(
+                integer(connection,
+                        "SELECT COUNT(*) FROM orders o JOIN order_search_rows s ON s.id=o.id "
+                        "JOIN order_search_text f ON f.rowid=s.key WHERE "
+                        "f.customer_name=o.customer_name AND s.order_number=o.order_number AND "
+                        "s.customer_name=o.customer_name AND s.customer_phone=o.customer_phone AND "
+                        "s.status=o.status AND s.received_at=o.received_at AND "
+                        "s.expected_ready_at IS o.expected_ready_at AND s.created_at=o.created_at "
+                        "AND s.total_amount=o.total_amount AND s.trashed_at IS o.trashed_at"),
+                2);
+            EXPECT_EQ(integer(connection,
+                              "SELECT COUNT(*) FROM sqlite_master WHERE name='order_search_keys'"),
+                      0);
+        });
+}
+
 TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
-    for (std::int64_t version : {19, -1}) {
+    for (std::int64_t version : {21, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "future.db";
-        build_database(path, 18, version);
+        build_database(path, 20, version);
         auto pool = writable_pool(path);
         auto migrated = migrate_database(*pool, true);
         ASSERT_FALSE(migrated);
         EXPECT_EQ(migrated.message(), "The local database uses unsupported schema version " +
                                           std::to_string(version) +
-                                          ". This app supports versions up to 18; install the "
+                                          ". This app supports versions up to 20; install the "
                                           "latest version of the app.");
         auto lease = pool->acquire();
         EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), version);
@@ -433,7 +494,7 @@ TEST(Migration, RepairsOnlyAMissingOrBlankDeviceIdentifier) {
         SCOPED_TRACE(c.setup);
         TempFolder folder;
         auto path = folder / "device.db";
-        build_database(path, 18);
+        build_database(path, 20);
         with_connection(path, [&](Connection& connection) { exec(connection, c.setup); });
         auto pool = writable_pool(path);
         ASSERT_TRUE(migrate_database(*pool, true));

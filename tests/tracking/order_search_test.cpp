@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "intake/bill_edit.h"
 #include "records/row_lists.h"
+#include "tracking/order_collection.h"
 #include "tracking/order_search.h"
+#include "tracking/order_status.h"
 #include "tracking/order_trash.h"
 #include "tracking_fixture.h"
 
@@ -176,12 +179,13 @@ class OrderQueue : public TrackingDatabase {
     // The page the straightforward statement gives, three rows a page.
     Result<std::vector<records::OrderSummary>> reference(const OrderFilter& filter,
                                                          const OrderSearchParams& params,
-                                                         std::uint32_t offset) {
+                                                         std::uint32_t offset,
+                                                         std::int64_t limit = 3) {
         auto rows =
             writer().query(reference_statement(filter),
                            {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
                             params.todays_bill, params.now_epoch, params.day_start, params.day_end,
-                            std::int64_t{3}, static_cast<std::int64_t>(offset)});
+                            limit, static_cast<std::int64_t>(offset)});
         if (!rows) return std::move(rows).failure();
         auto decoded = records::collect_rows(*rows, decode_order_summary);
         release_writer();
@@ -346,27 +350,55 @@ class FilledQueue : public OrderQueue {
             }
         }
     }
+
+    // The counts against the number of rows the straightforward statement lists for each filter;
+    // `expected` is the counts' own reply.
+    void expect_counts_as_the_lists(const std::string& expected) {
+        auto counts = counter_order_queue_counts(state_, session_);
+        ASSERT_TRUE(counts) << counts.message();
+        EXPECT_EQ(json_of(*counts), expected);
+        const std::pair<const char*, std::int64_t> filters[] = {
+            {"ready", counts->ready},     {"balance_due", counts->balance_due},
+            {"overdue", counts->overdue}, {"in_process", counts->in_process},
+            {"today", counts->today},     {"all", counts->all},
+            {"open", counts->open},       {"collected", counts->collected},
+        };
+        for (const auto& [word, count] : filters) {
+            SCOPED_TRACE(word);
+            auto filter = parse_order_filter(std::string(word));
+            ASSERT_TRUE(filter);
+            auto listed = reference(*filter, build_order_search_params("", clock_now()), 0, 1000);
+            ASSERT_TRUE(listed) << listed.message();
+            EXPECT_EQ(static_cast<std::int64_t>(listed->size()), count);
+            auto rows = search("", word, 0, 100);
+            ASSERT_TRUE(rows) << rows.message();
+            EXPECT_EQ(static_cast<std::int64_t>(rows->size()), count);
+        }
+        EXPECT_EQ(counts->open, counts->in_process + counts->ready);
+    }
 };
 
 TEST_F(FilledQueue, CountsAgreeWithTheListOfEveryFilter) {
-    auto counts = counter_order_queue_counts(state_, session_);
-    ASSERT_TRUE(counts) << counts.message();
-    EXPECT_EQ(json_of(*counts),
-              "{\"ready\":1,\"balanceDue\":6,\"overdue\":2,\"inProcess\":6,\"today\":8,"
-              "\"all\":9,\"balanceDueMinor\":25000,\"open\":7,\"collected\":1}");
-    const std::pair<const char*, std::int64_t> filters[] = {
-        {"ready", counts->ready},     {"balance_due", counts->balance_due},
-        {"overdue", counts->overdue}, {"in_process", counts->in_process},
-        {"today", counts->today},     {"all", counts->all},
-        {"open", counts->open},       {"collected", counts->collected},
-    };
-    for (const auto& [word, expected] : filters) {
-        SCOPED_TRACE(word);
-        auto rows = search("", word, 0, 100);
-        ASSERT_TRUE(rows) << rows.message();
-        EXPECT_EQ(static_cast<std::int64_t>(rows->size()), expected);
-    }
-    EXPECT_EQ(counts->open, counts->in_process + counts->ready);
+    expect_counts_as_the_lists(
+        "{\"ready\":1,\"balanceDue\":6,\"overdue\":2,\"inProcess\":6,\"today\":8,"
+        "\"all\":9,\"balanceDueMinor\":25000,\"open\":7,\"collected\":1}");
+}
+
+// The count of every order is taken from the whole table less the trash, and the collected ones
+// from what is left: orders of every kind in the trash, the collected and the cancelled among
+// them, must leave each count as the lists give it.
+TEST_F(FilledQueue, CountsLeaveOutTheTrashOfEveryKind) {
+    const std::string trashed = "trashed_at='t',trashed_by='admin-1'";
+    const auto extra = save_order("k20").order_id;
+    set_order(extra, "status='collected'");
+    for (const std::string& id : {ids_[0], ids_[3], ids_[4], ids_[2]}) set_order(id, trashed);
+    expect_counts_as_the_lists(
+        "{\"ready\":0,\"balanceDue\":5,\"overdue\":2,\"inProcess\":5,\"today\":5,"
+        "\"all\":6,\"balanceDueMinor\":21000,\"open\":5,\"collected\":1}");
+    set_order(extra, "status='cancelled'");
+    expect_counts_as_the_lists(
+        "{\"ready\":0,\"balanceDue\":5,\"overdue\":2,\"inProcess\":5,\"today\":5,"
+        "\"all\":6,\"balanceDueMinor\":21000,\"open\":5,\"collected\":0}");
 }
 
 TEST_F(FilledQueue, PagesAnswerAsTheStraightforwardStatementDoes) {
@@ -496,9 +528,101 @@ TEST_F(OrderQueue, TheTextIndexFollowsEditsAndRemovals) {
          "'; DELETE FROM order_items WHERE order_id='" + old_ + "'; DELETE FROM orders WHERE id='" +
          old_ + "'");
     EXPECT_EQ(found("anil"), "");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM order_search_keys"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM order_search_rows"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM order_search_text"), 2);
     exec("INSERT INTO order_search_text(order_search_text) VALUES('integrity-check')");
+}
+
+// A text search reads each order's search row rather than the order: after every change the
+// program makes to an order, each row must hold the order's own values and the searches must
+// answer as the straightforward statement does.
+TEST_F(OrderQueue, TheSearchRowsFollowEveryWritePath) {
+    auto expect_rows_as_the_orders = [&] {
+        EXPECT_EQ(count("SELECT COUNT(*) FROM order_search_rows"),
+                  count("SELECT COUNT(*) FROM orders"));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM orders o LEFT JOIN order_search_rows s ON s.id=o.id "
+                        "WHERE s.id IS NULL OR s.order_number IS NOT o.order_number OR "
+                        "s.customer_name IS NOT o.customer_name OR s.customer_phone IS NOT "
+                        "o.customer_phone OR s.status IS NOT o.status OR s.received_at IS NOT "
+                        "o.received_at OR s.expected_ready_at IS NOT o.expected_ready_at OR "
+                        "s.created_at IS NOT o.created_at OR s.total_amount IS NOT o.total_amount "
+                        "OR s.trashed_at IS NOT o.trashed_at"),
+                  0);
+        exec("INSERT INTO order_search_text(order_search_text) VALUES('integrity-check')");
+        for (const char* word : {"all", "open", "ready", "balance_due", "collected"}) {
+            for (const char* text : {"ravi", "meera", "98765", "0002", "anil"}) {
+                SCOPED_TRACE(std::string(word) + " / " + text);
+                auto filter = parse_order_filter(std::string(word));
+                ASSERT_TRUE(filter);
+                auto expected =
+                    reference(*filter, build_order_search_params(text, clock_now()), 0, 100);
+                ASSERT_TRUE(expected) << expected.message();
+                auto actual = search(text, word, 0, 100);
+                ASSERT_TRUE(actual) << actual.message();
+                EXPECT_EQ(json_of(*actual), json_of(*expected));
+            }
+        }
+    };
+    sign_in_admin();
+    struct Step {
+        const char* what;
+        std::function<bool()> change;
+    };
+    const Step steps[] = {
+        {"a save",
+         [&] {
+             return !save_order("k30", {line(kShirt, kIron, 2)}, "Meera Nair").order_id.empty();
+         }},
+        {"a bill edit",
+         [&] {
+             auto input = draft({line(kShirt, kDryClean, 3)}, "Meera Iyer", "90000 11111");
+             auto quoted = quote(input);
+             records::EditOrderInput edit;
+             edit.order = input;
+             edit.reason = "typo";
+             edit.reviewed_total_minor = quoted ? quoted->total_minor : -1;
+             return static_cast<bool>(counter_edit_order(state_, session_, second_, edit));
+         }},
+        {"a status",
+         [&] {
+             return static_cast<bool>(
+                 counter_update_order_status(state_, session_, first_, "ready"));
+         }},
+        // The balance is paid as the garments are handed over.
+        {"a collection",
+         [&] {
+             std::vector<std::string> pieces;
+             auto rows = writer().query("SELECT id FROM order_pieces WHERE order_id=?", {first_});
+             if (!rows) return false;
+             for (const auto& row : *rows) pieces.push_back(*row.text("id"));
+             release_writer();
+             auto collected = counter_collect_order(
+                 state_, session_, first_, pieces, "collect-1",
+                 records::RecordPaymentInput{9000, "cash", std::nullopt, "pay-1"});
+             EXPECT_TRUE(collected) << collected.message();
+             return static_cast<bool>(collected);
+         }},
+        {"a cancellation",
+         [&] {
+             return static_cast<bool>(counter_cancel_order(state_, session_, old_, "duplicate"));
+         }},
+        {"the trash",
+         [&] { return static_cast<bool>(counter_trash_order(state_, session_, second_)); }},
+        {"a restore",
+         [&] { return static_cast<bool>(counter_restore_order(state_, session_, second_)); }},
+        {"times set by hand",
+         [&] {
+             set_order(second_,
+                       "received_at='2026-01-04T23:00:00-05:00',created_at='2026-01-05T04:00:00Z',"
+                       "expected_ready_at=NULL");
+             return true;
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(step.change());
+        expect_rows_as_the_orders();
+    }
 }
 
 TEST_F(OrderQueue, AnEmptyDatabaseCountsZeros) {
