@@ -460,6 +460,39 @@ TEST(Migration, AVersionNineteenFileGivesEachOrderItsSearchRow) {
         });
 }
 
+TEST(Migration, AVersionSeventeenFileCountsItsShopDaysFromItsRows) {
+    upgrade_with_rows(
+        17,
+        "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+        "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
+        "received_at,status,created_by,created_at,updated_at,origin_device_id,trashed_at) "
+        "VALUES ('o1','1','Ravi','98','piece','2024-01-01T10:00:00+05:30','ready','u1','t',"
+        "'t','c',NULL),"
+        "('o2','2','Meera','97','piece','2024-01-01T19:00:00Z','cancelled','u1','t','t','c',"
+        "NULL),"
+        "('o3','3','Asha','96','piece','not a time','ready','u1','t','t','c',NULL),"
+        "('o4','4','Anu','95','piece','2024-01-01T11:00:00Z','ready','u1','t','t','c','t'),"
+        "('o5','5','Dev','94','piece','2460311.0','ready','u1','t','t','c',NULL);"
+        "INSERT INTO payments (id,order_id,amount,method,recorded_at,recorded_by,voided_at,"
+        "created_at,updated_at,origin_device_id) VALUES "
+        "('p1','o1',10,'cash','2024-01-01T10:00:00Z','u1',NULL,'t','t','c'),"
+        "('p2','o1',20,'upi','2024-01-01T10:00:00Z','u1','2024-01-02T09:00:00Z','t','t','c'),"
+        "('p3','o4',30,'cash','not a time','u1',NULL,'t','t','c'),"
+        "('p4','o4',30,'cash','2024-01-01T12:00:00Z','u1','2024-01-01T13:00:00Z','t','t','c');",
+        [](Connection& connection) {
+            // Shop days 19723 and 19724 are 2024-01-01 and 2024-01-02 (UTC+05:30): live,
+            // cancelled, taken, voided and odd times; the trashed order and its payments count
+            // nothing, the day number counts as an odd time.
+            auto kept = connection.query_first(
+                "SELECT group_concat(day || ':' || live_orders || ',' || cancelled_orders || ',' "
+                "|| payments_taken || ',' || payments_voided || ',' || odd_times, ' ') AS v FROM "
+                "(SELECT * FROM sales_day_counts WHERE live_orders <> 0 OR cancelled_orders <> 0 "
+                "OR payments_taken <> 0 OR payments_voided <> 0 OR odd_times <> 0 ORDER BY day)");
+            ASSERT_TRUE(kept && *kept);
+            EXPECT_EQ(*(*kept)->text("v"), "19723:1,0,2,0,1 19724:0,1,0,1,0");
+        });
+}
+
 TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
     for (std::int64_t version : {21, -1}) {
         SCOPED_TRACE(version);
