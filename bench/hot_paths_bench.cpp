@@ -4,7 +4,8 @@
 // order save made meanwhile waits while a report or a backup runs. Prints a Markdown section;
 // `bench/write-readme` puts it into bench/README.md.
 //
-//   build/hot_paths_bench --years=5 --data=build/bench-data [--show-sql]
+//   build/hot_paths_bench --years=5 --data=build/bench-data [--show-sql] [--only=TEXT]
+//                         [--upgrade-copy]
 //
 // The bare figure of a command is measured on its own statements: the command runs once more
 // untimed while the statements its worker starts are recorded with their bound values, and those
@@ -12,6 +13,7 @@
 // file. A write is recorded with its commit refused (SQLite rolls it back), so its statements up
 // to the COMMIT are applied by the bare run instead.
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -438,6 +440,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Copying %s ...\n", source.c_str());
     std::filesystem::copy_file(source, file);
     if (upgrade_copy) bring_up_to_date(file);
+    // The copy is on the disk before anything is timed: its write-back would otherwise land in
+    // whichever rows run when the kernel gets to it.
+    if (int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd < 0 || ::fsync(fd) != 0) {
+        fail_hard("the copy could not be synced");
+    } else {
+        ::close(fd);
+    }
     const Sample sample = sample_of(file);
     // The shop's clock stands at noon of its last day of orders, so the day's reports have a
     // day of orders to read.
@@ -672,6 +681,17 @@ int main(int argc, char** argv) {
             quote_of_two, key);
     }
 
+    // The same stream of saves with nothing else running: what the disk alone makes a save wait,
+    // the floor under every row's waits.
+    if (Figure alone{"saves 10 ms apart for 30 s with nothing else running", "–", {}, {}, {}};
+        bench.wanted(alone.what)) {
+        std::fprintf(stderr, "Saves alone ...\n");
+        alone.saves_waiting = saves_waiting_during(
+            counter, [] { std::this_thread::sleep_for(std::chrono::seconds(30)); }, 1, idle_save_ms,
+            quote_of_two, key);
+        figures.push_back(alone);
+    }
+
     // A backup beside a stream of saves; its statements are recorded as it runs (a backup is
     // too long to run twice for that). Where it copies with `VACUUM INTO`, the copy it made is
     // removed before the bare run makes it again.
@@ -717,7 +737,7 @@ int main(int argc, char** argv) {
         years, years == 1 ? "" : "s");
     std::printf("| --- | ---: | ---: | ---: | ---: | ---: | ---: |\n");
     for (const auto& figure : figures) {
-        if (figure.command.empty()) continue;  // left out by `--only`
+        if (figure.command.empty() && figure.saves_waiting.empty()) continue;  // `--only`
         std::string waits = figure.saves_waiting.empty()
                                 ? "–"
                                 : cell(figure.saves_waiting, 0.95) + " / " +
