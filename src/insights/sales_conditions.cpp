@@ -81,6 +81,9 @@ bool contains(const std::vector<std::string>& words, std::string_view word) {
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
+// The search test of a filter without a search text, where both patterns are bound NULL.
+const char* const kUnusedSearchTest = "(?2 IS NULL AND ?3 IS NULL)";
+
 bool phone_character(char32_t c) {
     return decimal_digit_value(c) || c == U' ' || c == U'(' || c == U')' || c == U'+' ||
            c == U'-' || c == U'.';
@@ -227,11 +230,13 @@ ValidSalesFilter dashboard_ranges() {
 }
 
 std::vector<std::string> sales_common_conditions(const ValidSalesFilter& filter,
-                                                 bool with_method_test) {
+                                                 bool with_method_test, SearchTest search) {
     std::vector<std::string> conditions = {
         "o.trashed_at IS NULL",
-        "(?2 IS NULL OR o.order_number LIKE ?2 ESCAPE '\\' OR o.customer_name LIKE ?2 ESCAPE '\\' "
-        "OR o.customer_phone LIKE ?3 ESCAPE '\\')"};
+        search == SearchTest::when_searching && !filter.text_pattern
+            ? kUnusedSearchTest
+            : "(?2 IS NULL OR o.order_number LIKE ?2 ESCAPE '\\' OR o.customer_name LIKE ?2 ESCAPE "
+              "'\\' OR o.customer_phone LIKE ?3 ESCAPE '\\')"};
     if (filter.discounted_only) conditions.push_back(paise_of("o.discount_amount") + " > 0");
     if (with_method_test && !filter.payment_methods.empty()) {
         conditions.push_back(
@@ -241,7 +246,7 @@ std::vector<std::string> sales_common_conditions(const ValidSalesFilter& filter,
     return conditions;
 }
 
-std::string sales_order_where(const ValidSalesFilter& filter) {
+std::string sales_order_where(const ValidSalesFilter& filter, SearchTest search) {
     std::vector<std::string> parts;
     if (filter.range) parts.push_back(range_condition("o.received_at", *filter.range));
     if (filter.day_bounds) {
@@ -249,7 +254,9 @@ std::string sales_order_where(const ValidSalesFilter& filter) {
                         "' AND o.received_at < '" + filter.day_bounds->second + "'");
     }
     parts.push_back("(?1 IS NULL OR o.created_by = ?1)");
-    for (auto& condition : sales_common_conditions(filter, true)) parts.push_back(condition);
+    for (auto& condition : sales_common_conditions(filter, true, search)) {
+        parts.push_back(condition);
+    }
     if (!filter.statuses.empty()) {
         parts.push_back("o.status IN (" + quoted_list(filter.statuses) + ")");
     }
@@ -280,6 +287,29 @@ std::string sales_payment_where_in_days(const ValidSalesFilter& filter,
     std::string column(time_column);
     return column + " >= '" + filter.day_bounds->first + "' AND " + column + " < '" +
            filter.day_bounds->second + "' AND " + where;
+}
+
+std::optional<std::string> sales_payment_where_without_orders(const ValidSalesFilter& filter,
+                                                              std::string_view time_column) {
+    if (filter.text_pattern || filter.discounted_only || !filter.statuses.empty()) {
+        return std::nullopt;
+    }
+    std::string column(time_column);
+    std::vector<std::string> parts;
+    if (filter.day_bounds) {
+        parts.push_back(column + " >= '" + filter.day_bounds->first + "' AND " + column + " < '" +
+                        filter.day_bounds->second + "'");
+    }
+    if (filter.range) parts.push_back(range_condition(time_column, *filter.range));
+    parts.push_back("(?1 IS NULL OR p.recorded_by = ?1)");
+    parts.push_back(
+        "p.order_id NOT IN (SELECT t.id FROM orders t INDEXED BY idx_orders_trashed WHERE "
+        "t.trashed_at IS NOT NULL)");
+    parts.push_back(kUnusedSearchTest);
+    if (!filter.payment_methods.empty()) {
+        parts.push_back("p.method IN (" + quoted_list(filter.payment_methods) + ")");
+    }
+    return joined(parts);
 }
 
 std::string cancelled_order_where(const ValidSalesFilter& filter) {

@@ -60,9 +60,17 @@ ValidSalesFilter unfiltered_sales_filter(const ShopDateTime& from, const ShopDat
 // Every untrashed order, cancelled ones included, with no time limit.
 ValidSalesFilter dashboard_ranges();
 
+// How the search test is written for a filter without a search text. Both patterns are then bound
+// NULL and the test holds for every row: `always` writes it as the search columns' test,
+// `when_searching` as a test of the two patterns alone, which reads no column, so that an index
+// without the searched texts can answer the statement on its own. The rows are the same.
+enum class SearchTest { always, when_searching };
+
 std::vector<std::string> sales_common_conditions(const ValidSalesFilter& filter,
-                                                 bool with_method_test);
-std::string sales_order_where(const ValidSalesFilter& filter);
+                                                 bool with_method_test,
+                                                 SearchTest search = SearchTest::always);
+std::string sales_order_where(const ValidSalesFilter& filter,
+                              SearchTest search = SearchTest::always);
 std::string sales_payment_where(const ValidSalesFilter& filter, std::string_view time_column);
 // `sales_payment_where` behind the day bounds on the time column, which its index answers. Stored
 // times start with their UTC date and the bounds reach one day past the range on each side, so
@@ -70,6 +78,13 @@ std::string sales_payment_where(const ValidSalesFilter& filter, std::string_view
 // the whole table.
 std::string sales_payment_where_in_days(const ValidSalesFilter& filter,
                                         std::string_view time_column);
+// The same rows for a statement that reads the payments alone, when the filter tests nothing of
+// the order but whether it is in the trash (no search text, statuses or discounts); none
+// otherwise. The payment's order is tested against the few orders in the trash instead of being
+// looked up payment by payment. Every payment has its order -- the foreign key is enforced on every
+// connection and checked with the whole file -- so the join kept no other payment out.
+std::optional<std::string> sales_payment_where_without_orders(const ValidSalesFilter& filter,
+                                                              std::string_view time_column);
 std::string cancelled_order_where(const ValidSalesFilter& filter);
 // "CAST(strftime('%s', C) AS INTEGER)".
 std::string epoch_of(std::string_view column);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "insights/grouped_rows.h"
 #include "insights/report_read.h"
 #include "records/row_fields.h"
 #include "records/row_lists.h"
@@ -32,30 +33,17 @@ using Points = std::map<std::string, records::SalesSeriesPoint>;
 
 Status read_order_points(storage::Connection& connection, const ValidSalesFilter& filter,
                          const SeriesBucket& bucket, Points& points) {
-    auto rows =
-        query_sales(connection,
-                    "SELECT b, COUNT(*) AS n, COALESCE(SUM(g), 0) AS g, COALESCE(SUM(d), 0) AS d, "
-                    "COALESCE(SUM(t), 0) AS t, COALESCE(SUM(pc), 0) AS pc FROM (SELECT " +
-                        series_bucket_sql(bucket, "o.received_at") + " AS b, " +
-                        paise_of("o.subtotal") + " AS g, " + paise_of("o.discount_amount") +
-                        " AS d, " + paise_of("o.total_amount") + " AS t, " + kOrderPieceCountSql +
-                        " AS pc FROM orders o WHERE " + sales_order_where(filter) + ") GROUP BY b",
-                    filter);
-    if (!rows) return std::move(rows).failure();
-    for (const auto& row : *rows) {
-        std::string key;
-        if (auto read = records::RowFields(row).text("b", key).status(); !read) return read;
-        auto point = points.find(key);
+    auto groups = group_sales_rows(connection, series_order_rows_sql(filter, bucket), filter, 1);
+    if (!groups) return std::move(groups).failure();
+    for (const auto& group : *groups) {
+        auto point = points.find(group.key[0].value_or(""));
         if (point == points.end()) continue;
         auto& totals = point->second.totals;
-        auto read = records::RowFields(row)
-                        .integer("n", totals.orders)
-                        .integer("pc", totals.pieces)
-                        .integer("g", totals.gross_minor)
-                        .integer("d", totals.discount_minor)
-                        .integer("t", totals.net_billed_minor)
-                        .status();
-        if (!read) return read;
+        totals.orders = group.rows;
+        totals.gross_minor = group.sums[0];
+        totals.discount_minor = group.sums[1];
+        totals.net_billed_minor = group.sums[2];
+        totals.pieces = group.sums[3];
     }
     return done();
 }
@@ -65,25 +53,15 @@ Status read_payment_points(storage::Connection& connection, const ValidSalesFilt
                            const SeriesBucket& bucket, std::string_view time_column,
                            Points& points) {
     bool refunds = time_column == "p.voided_at";
-    auto rows =
-        query_sales(connection,
-                    "SELECT " + series_bucket_sql(bucket, time_column) +
-                        " AS b, p.kind AS kind, COALESCE(SUM(" + paise_of("p.amount") +
-                        "), 0) AS amount FROM payments p JOIN orders o ON o.id = "
-                        "p.order_id WHERE " +
-                        sales_payment_where_in_days(filter, time_column) + " GROUP BY b, p.kind",
-                    filter);
-    if (!rows) return std::move(rows).failure();
-    for (const auto& row : *rows) {
-        std::string key, kind;
-        std::int64_t amount = 0;
-        if (auto read = records::RowFields(row).text("b", key).status(); !read) return read;
-        auto point = points.find(key);
+    auto groups = group_sales_rows(connection, series_payment_rows_sql(filter, bucket, time_column),
+                                   filter, 2);
+    if (!groups) return std::move(groups).failure();
+    for (const auto& group : *groups) {
+        auto point = points.find(group.key[0].value_or(""));
         if (point == points.end()) continue;
-        auto read = records::RowFields(row).integer("amount", amount).text("kind", kind).status();
-        if (!read) return read;
+        const std::int64_t amount = group.sums[0];
         auto& totals = point->second.totals;
-        bool advance = kind == "advance";
+        bool advance = group.key[1].value_or("") == "advance";
         auto& total = refunds ? totals.refunded_minor : totals.collected_minor;
         auto& part =
             refunds ? (advance ? totals.advance_refunded_minor : totals.balance_refunded_minor)
@@ -106,6 +84,26 @@ Result<SeriesBucket> parse_series_bucket(std::string_view text) {
 std::string series_bucket_sql(const SeriesBucket& bucket, std::string_view column) {
     return "strftime('" + std::string(bucket.key_format) + "', " + epoch_of(column) + " + " +
            std::to_string(kShopOffsetSeconds) + ", 'unixepoch')";
+}
+
+std::string series_order_rows_sql(const ValidSalesFilter& filter, const SeriesBucket& bucket) {
+    return "SELECT " + series_bucket_sql(bucket, "o.received_at") + " AS b, " +
+           paise_of("o.subtotal") + " AS g, " + paise_of("o.discount_amount") + " AS d, " +
+           paise_of("o.total_amount") +
+           " AS t, o.piece_count AS pc FROM orders o INDEXED BY idx_orders_live_sales WHERE " +
+           sales_order_where(filter, SearchTest::when_searching);
+}
+
+std::string series_payment_rows_sql(const ValidSalesFilter& filter, const SeriesBucket& bucket,
+                                    std::string_view time_column) {
+    std::string select = "SELECT " + series_bucket_sql(bucket, time_column) +
+                         " AS b, p.kind AS kind, " + paise_of("p.amount") +
+                         " AS amount FROM payments p ";
+    if (auto where = sales_payment_where_without_orders(filter, time_column)) {
+        return select + "WHERE " + *where;
+    }
+    return select + "JOIN orders o ON o.id = p.order_id WHERE " +
+           sales_payment_where_in_days(filter, time_column);
 }
 
 std::vector<std::string> series_bucket_keys(const ShopDateTime& from, const ShopDateTime& to,

@@ -24,6 +24,12 @@ struct SeriesBucket {
 Result<SeriesBucket> parse_series_bucket(std::string_view text);
 // The SQL expression of a stored UTC time's key in shop time.
 std::string series_bucket_sql(const SeriesBucket& bucket, std::string_view column);
+// The row statements of a series, each added up by bucket in the program: the matching orders
+// (bucket, then gross, discount, net and piece count) and the period's payments at `time_column`
+// (bucket, kind, then amount).
+std::string series_order_rows_sql(const ValidSalesFilter& filter, const SeriesBucket& bucket);
+std::string series_payment_rows_sql(const ValidSalesFilter& filter, const SeriesBucket& bucket,
+                                    std::string_view time_column);
 // Every key from `from` to `to` (exclusive), in order; always at least one.
 std::vector<std::string> series_bucket_keys(const ShopDateTime& from, const ShopDateTime& to,
                                             const SeriesBucket& bucket);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "insights/grouped_rows.h"
 #include "insights/report_read.h"
 #include "records/row_lists.h"
 #include "session/session_checks.h"
@@ -28,17 +29,6 @@ Result<std::int64_t> integer_of(const Row& row, std::string_view column) {
     auto value = row.integer(column);
     if (!value) return fail(db_error_text(value.message()));
     return *value;
-}
-
-Result<std::string> text_of(const storage::Row& row, std::string_view column) {
-    // A NULL where a name is required is a damaged row, not an empty name.
-    const auto* raw = row.find(column);
-    if (raw && std::holds_alternative<std::monostate>(*raw)) {
-        return fail(db_error_text("column " + std::string(column) + " is NULL"));
-    }
-    auto value = row.text(column);
-    if (!value) return fail(db_error_text(value.message()));
-    return std::move(*value);
 }
 
 // `stable_sort` gives the one order the comparators fix, whatever the list's length.
@@ -81,58 +71,63 @@ void sort_service_sales(std::vector<ServiceSales>& list) {
     });
 }
 
-// One pass over the period's payments grouped by method, recorder and kind gives both the
-// method-and-staff groups and the two kind sums: each is the sum of its groups' rows.
-std::string payment_groups_sql(const ValidSalesFilter& filter, std::string_view time_column) {
-    return "SELECT p.method AS method, p.recorded_by AS staff, p.kind AS kind, COUNT(*) AS n, "
-           "COALESCE(SUM(" +
-           paise_of("p.amount") +
-           "), 0) AS amount FROM payments p JOIN orders o ON o.id = p.order_id WHERE " +
-           sales_payment_where_in_days(filter, time_column) +
-           " GROUP BY p.method, p.recorded_by, p.kind";
+// The period's payments, one row each: the method, the recorder and the kind they are grouped by
+// and the amount added up. Read through the payments' own index alone when the filter allows.
+std::string payment_rows_sql(const ValidSalesFilter& filter, std::string_view time_column) {
+    std::string select = "SELECT p.method AS method, p.recorded_by AS staff, p.kind AS kind, " +
+                         paise_of("p.amount") + " AS amount FROM payments p ";
+    if (auto where = sales_payment_where_without_orders(filter, time_column)) {
+        return select + "WHERE " + *where;
+    }
+    return select + "JOIN orders o ON o.id = p.order_id WHERE " +
+           sales_payment_where_in_days(filter, time_column);
 }
 
+// One pass over the period's payments grouped by method, recorder and kind gives both the
+// method-and-staff groups and the two kind sums: each is the sum of its groups' rows.
 Result<PaymentSums> sum_payments_by_method_and_staff(storage::Connection& connection,
                                                      const ValidSalesFilter& filter,
                                                      std::string_view time_column) {
-    auto rows = query_sales(connection, payment_groups_sql(filter, time_column), filter);
+    auto rows = group_sales_rows(connection, payment_rows_sql(filter, time_column), filter, 3);
     if (!rows) return std::move(rows).failure();
     PaymentSums sums;
     std::map<std::pair<std::string, std::string>, PaymentGroupRow> groups;
     for (const auto& row : *rows) {
-        auto group = records::decode_payment_group_row(row);
-        if (!group) return std::move(group).failure();
-        auto kind = text_of(row, "kind");
-        if (!kind) return std::move(kind).failure();
-        add_to(*kind == "advance" ? sums.advance_minor : sums.balance_minor, group->amount);
-        auto& entry = groups[{group->method, group->staff}];
-        entry.method = group->method;
-        entry.staff = group->staff;
-        add_to(entry.n, group->n);
-        add_to(entry.amount, group->amount);
+        if (!row.key[2]) return fail(db_error_text("column kind is NULL"));
+        const std::int64_t amount = row.sums[0];
+        add_to(*row.key[2] == "advance" ? sums.advance_minor : sums.balance_minor, amount);
+        const std::string method = row.key[0].value_or("");
+        const std::string staff = row.key[1].value_or("");
+        auto& entry = groups[{method, staff}];
+        entry.method = method;
+        entry.staff = staff;
+        add_to(entry.n, row.rows);
+        add_to(entry.amount, amount);
     }
     for (auto& [key, group] : groups) sums.groups.push_back(std::move(group));
     return sums;
 }
 
-// One pass over the matching orders grouped by status and creator gives both breakdowns: a
-// status's figures and a creator's are each the sums of their groups' rows.
-std::string summary_orders_sql(const ValidSalesFilter& filter) {
-    return "SELECT status, staff, COUNT(*) AS n, COALESCE(SUM(g), 0) AS g, COALESCE(SUM(d), 0) AS "
-           "d, COALESCE(SUM(t), 0) AS t, COALESCE(SUM(pc), 0) AS pc FROM (SELECT o.status AS "
-           "status, o.created_by AS staff, " +
-           paise_of("o.subtotal") + " AS g, " + paise_of("o.discount_amount") + " AS d, " +
-           paise_of("o.total_amount") + " AS t, " + kOrderPieceCountSql +
-           " AS pc FROM orders o WHERE " + sales_order_where(filter) + ") GROUP BY status, staff";
+// The matching orders, one row each: the status and creator they are grouped by and the figures
+// added up. The piece count is the one kept on the order, equal to counting its pieces.
+std::string summary_order_rows_sql(const ValidSalesFilter& filter) {
+    return "SELECT o.status AS status, o.created_by AS staff, " + paise_of("o.subtotal") +
+           " AS g, " + paise_of("o.discount_amount") + " AS d, " + paise_of("o.total_amount") +
+           " AS t, o.piece_count AS pc FROM orders o INDEXED BY idx_orders_live_sales WHERE " +
+           sales_order_where(filter, SearchTest::when_searching);
 }
 
-std::string service_sales_sql(const ValidSalesFilter& filter) {
-    return "SELECT oi.service_name AS service, COALESCE(SUM(CASE WHEN oi.service_type IN ('piece', "
-           "'combined') THEN CAST(oi.quantity AS INTEGER) ELSE 0 END), 0) AS pieces, "
-           "COALESCE(SUM(COALESCE(oi.line_total_minor, " +
+// The matching orders' lines, one row each: the service and what it adds up. Each line keeps a
+// copy of its order's received time, so the lines are found in the order the orders are walked.
+std::string service_line_rows_sql(const ValidSalesFilter& filter) {
+    return "SELECT oi.service_name AS service, CASE WHEN oi.service_type IN ('piece', "
+           "'combined') THEN CAST(oi.quantity AS INTEGER) ELSE 0 END AS pieces, "
+           "COALESCE(oi.line_total_minor, " +
            paise_of("oi.line_total") +
-           ")), 0) AS amount FROM order_items oi JOIN orders o ON o.id = oi.order_id WHERE " +
-           sales_order_where(filter) + " GROUP BY oi.service_name";
+           ") AS amount FROM orders o INDEXED BY idx_orders_live_sales CROSS JOIN order_items oi "
+           "INDEXED BY idx_order_items_sales ON oi.order_received_at = o.received_at AND "
+           "oi.order_id = o.id WHERE " +
+           sales_order_where(filter, SearchTest::when_searching);
 }
 
 namespace {
@@ -168,32 +163,25 @@ Status read_staff_names(storage::Connection& connection, SummaryBuild& build) {
 
 Status read_orders(storage::Connection& connection, const ValidSalesFilter& filter,
                    SalesSummary& summary, SummaryBuild& build) {
-    auto rows = query_sales(connection, summary_orders_sql(filter), filter);
+    auto rows = group_sales_rows(connection, summary_order_rows_sql(filter), filter, 2);
     if (!rows) return std::move(rows).failure();
     auto& totals = summary.totals;
     std::map<std::string, StatusSales> statuses;
     for (const auto& row : *rows) {
-        auto status = text_of(row, "status");
-        if (!status) return std::move(status).failure();
-        auto staff = row.optional_text("staff");
-        if (!staff) return fail(db_error_text(staff.message()));
-        std::int64_t n = 0, g = 0, d = 0, t = 0, pc = 0;
-        for (auto [column, target] :
-             {std::pair{"n", &n}, {"g", &g}, {"d", &d}, {"t", &t}, {"pc", &pc}}) {
-            auto value = integer_of(row, column);
-            if (!value) return std::move(value).failure();
-            *target = *value;
-        }
+        if (!row.key[0]) return fail(db_error_text("column status is NULL"));
+        const std::string& status = *row.key[0];
+        const std::int64_t n = row.rows, g = row.sums[0], d = row.sums[1], t = row.sums[2],
+                           pc = row.sums[3];
         add_to(totals.orders, n);
         add_to(totals.gross_minor, g);
         add_to(totals.discount_minor, d);
         add_to(totals.net_billed_minor, t);
         add_to(totals.pieces, pc);
-        auto& by_status = statuses[*status];
-        by_status.status = *status;
+        auto& by_status = statuses[status];
+        by_status.status = status;
         add_to(by_status.orders, n);
         add_to(by_status.net_billed_minor, t);
-        auto& creator = build.staff_entry(staff->value_or(""));
+        auto& creator = build.staff_entry(row.key[1].value_or(""));
         add_to(creator.orders, n);
         add_to(creator.net_billed_minor, t);
     }
@@ -235,11 +223,12 @@ Status read_payments(storage::Connection& connection, const ValidSalesFilter& fi
 
 Status read_services(storage::Connection& connection, const ValidSalesFilter& filter,
                      SalesSummary& summary) {
-    auto rows = query_sales(connection, service_sales_sql(filter), filter);
+    auto rows = group_sales_rows(connection, service_line_rows_sql(filter), filter, 1);
     if (!rows) return std::move(rows).failure();
-    auto services = records::collect_rows(*rows, records::decode_service_sales_row);
-    if (!services) return std::move(services).failure();
-    summary.by_service = std::move(*services);
+    summary.by_service.clear();
+    for (const auto& row : *rows) {
+        summary.by_service.push_back({row.key[0].value_or(""), row.sums[0], row.sums[1]});
+    }
     sort_service_sales(summary.by_service);
     return done();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The sales summary of one filter: billed totals of the matching orders, money collected and
 // refunded in the period by method, kind and staff member, cancellations timed by when they
-// happened, the period's expenses, and the profit of an unfiltered view. Grouped aggregates do the
-// per-row work; the program merges a handful of rows.
+// happened, the period's expenses, and the profit of an unfiltered view.
 
 #include <map>
 #include <string>
@@ -34,12 +33,13 @@ Result<PaymentSums> sum_payments_by_method_and_staff(storage::Connection& connec
                                                      const ValidSalesFilter& filter,
                                                      std::string_view time_column);
 
-// The grouped statements of the summary: the matching orders by status and creator (with their
-// piece counts), the period's payments at `time_column` by method, recorder and kind, and the
-// matching orders' lines by service.
-std::string summary_orders_sql(const ValidSalesFilter& filter);
-std::string payment_groups_sql(const ValidSalesFilter& filter, std::string_view time_column);
-std::string service_sales_sql(const ValidSalesFilter& filter);
+// The row statements of the summary, each added up by group in the program: the matching orders
+// (status, creator, then gross, discount, net and piece count), the period's payments at
+// `time_column` (method, recorder, kind, then amount) and the matching orders' lines (service,
+// then pieces and amount).
+std::string summary_order_rows_sql(const ValidSalesFilter& filter);
+std::string payment_rows_sql(const ValidSalesFilter& filter, std::string_view time_column);
+std::string service_line_rows_sql(const ValidSalesFilter& filter);
 
 // The count and total of the orders cancelled in the period (columns n, amount), each timed by
 // its newest cancellation audit row, else its last update; the filter must carry a range.

@@ -89,6 +89,11 @@ const std::vector<RequiredColumns> V10_REQUIRED_COLUMNS = {
      {"request_id", "order_id", "cash_payment_id", "upi_payment_id", "payload_hash", "created_at"}},
 };
 
+const std::vector<RequiredColumns> V21_REQUIRED_COLUMNS = {
+    {"orders", {"piece_count"}},
+    {"order_items", {"order_received_at"}},
+};
+
 const std::vector<ExpectedForeignKey> V1_FOREIGN_KEYS = {
     {"orders", "customers", "customer_id", "SET NULL"},
     {"orders", "local_users", "created_by", "NO ACTION"},
@@ -209,7 +214,7 @@ Status verify_schema_version(Connection& connection, std::int64_t version) {
     // Each list applies from the version that brought its tables and columns.
     const std::pair<std::int64_t, const std::vector<RequiredColumns>*> column_lists[] = {
         {1, &V1_REQUIRED_COLUMNS}, {4, &V4_REQUIRED_COLUMNS},   {5, &V5_REQUIRED_COLUMNS},
-        {7, &V7_REQUIRED_COLUMNS}, {10, &V10_REQUIRED_COLUMNS},
+        {7, &V7_REQUIRED_COLUMNS}, {10, &V10_REQUIRED_COLUMNS}, {21, &V21_REQUIRED_COLUMNS},
     };
     const std::pair<std::int64_t, const std::vector<ExpectedForeignKey>*> key_lists[] = {
         {1, &V1_FOREIGN_KEYS},

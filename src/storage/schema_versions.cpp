@@ -25,11 +25,12 @@ extern const std::string_view v17_order_search_text;
 extern const std::string_view v18_sales_day_counts;
 extern const std::string_view v19_order_count_index;
 extern const std::string_view v20_order_search_rows;
+extern const std::string_view v21_sales_summary_figures;
 }  // namespace migration_scripts
 
 namespace scripts = migration_scripts;
 
-const std::array<MigrationStep, 20> MIGRATION_STEPS = {{
+const std::array<MigrationStep, 21> MIGRATION_STEPS = {{
     {scripts::v01_local_database, 1, "v1 local database"},
     {scripts::v02_counter, 2, "v2 counter"},
     {scripts::v03_default_rate_card, 3, "v3 default rate card"},
@@ -51,6 +52,7 @@ const std::array<MigrationStep, 20> MIGRATION_STEPS = {{
     {scripts::v18_sales_day_counts, 18, "v18 sales day counts"},
     {scripts::v19_order_count_index, 19, "v19 order count index"},
     {scripts::v20_order_search_rows, 20, "v20 order search rows"},
+    {scripts::v21_sales_summary_figures, 21, "v21 sales summary figures"},
 }};
 
 Result<bool> table_exists(Connection& connection, std::string_view name) {

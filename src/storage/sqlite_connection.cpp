@@ -86,6 +86,29 @@ SqlValue column_value(sqlite3_stmt* stmt, int index) {
     }
 }
 
+std::shared_ptr<const std::vector<ResultColumn>> result_columns(sqlite3_stmt* stmt) {
+    int count = sqlite3_column_count(stmt);
+    auto columns = std::make_shared<std::vector<ResultColumn>>();
+    columns->reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const char* declared = sqlite3_column_decltype(stmt, i);
+        columns->push_back({sqlite3_column_name(stmt, i), declared ? declared : ""});
+    }
+    return columns;
+}
+
+// A column's value into a kept one, a text into the kept text's own storage where it has one.
+void refresh_value(SqlValue& kept, sqlite3_stmt* stmt, int index) {
+    if (sqlite3_column_type(stmt, index) == SQLITE_TEXT) {
+        if (auto* held = std::get_if<std::string>(&kept)) {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+            held->assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, index)));
+            return;
+        }
+    }
+    kept = column_value(stmt, index);
+}
+
 Failure no_such_column(std::string_view column) {
     return fail("no column named \"" + std::string(column) + "\" in the result");
 }
@@ -274,12 +297,7 @@ Result<std::vector<Row>> Connection::run(std::string_view sql, SqlParams params,
         return std::move(bound).failure();
     }
     int count = sqlite3_column_count(statement.stmt_);
-    auto columns = std::make_shared<std::vector<ResultColumn>>();
-    columns->reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const char* declared = sqlite3_column_decltype(statement.stmt_, i);
-        columns->push_back({sqlite3_column_name(statement.stmt_, i), declared ? declared : ""});
-    }
+    auto columns = result_columns(statement.stmt_);
     while (true) {
         rc = sqlite3_step(statement.stmt_);
         if (rc == SQLITE_DONE) break;
@@ -291,6 +309,27 @@ Result<std::vector<Row>> Connection::run(std::string_view sql, SqlParams params,
         if (first_row_only) break;
     }
     return rows;
+}
+
+Status Connection::for_each_row(std::string_view sql, SqlParams params,
+                                const std::function<Status(const Row&)>& visit) {
+    auto stmt = prepared(sql);
+    if (!stmt) return std::move(stmt).failure();
+    PreparedUse statement(*stmt);
+    if (!statement.stmt_) return done();
+    if (auto bound = bind_all(db_, statement.stmt_, params); !bound) return bound;
+    int count = sqlite3_column_count(statement.stmt_);
+    Row row(result_columns(statement.stmt_),
+            std::vector<SqlValue>(static_cast<std::size_t>(count)));
+    while (true) {
+        int rc = sqlite3_step(statement.stmt_);
+        if (rc == SQLITE_DONE) return done();
+        if (rc != SQLITE_ROW) return fail(error_text(db_, rc));
+        for (int i = 0; i < count; ++i) {
+            refresh_value(row.values_[static_cast<std::size_t>(i)], statement.stmt_, i);
+        }
+        if (auto visited = visit(row); !visited) return visited;
+    }
 }
 
 Status Connection::execute(std::string_view sql, SqlParams params) {

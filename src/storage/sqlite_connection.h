@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -91,6 +92,7 @@ class Row {
     const SqlValue& value(std::size_t index) const { return values_.at(index); }
 
   private:
+    friend class Connection;
     std::shared_ptr<const std::vector<ResultColumn>> columns_;
     std::vector<SqlValue> values_;
 };
@@ -132,6 +134,11 @@ class Connection {
     Result<std::optional<Row>> query_first(std::string_view sql, SqlParams params = {});
     // The first column of the first row, which must be an integer.
     Result<std::int64_t> query_integer(std::string_view sql, SqlParams params = {});
+    // Every row of one statement handed to `visit` as it is stepped, none kept: one Row whose
+    // values each step replaces, for a reader that folds many rows into a few figures. The first
+    // failure, the statement's or the visit's, ends the walk and is returned.
+    Status for_each_row(std::string_view sql, SqlParams params,
+                        const std::function<Status(const Row&)>& visit);
 
     // Whether a transaction is open on this connection.
     bool in_transaction() const;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "insights/grouped_rows.h"
 #include "insights/sales_database.h"
 #include "insights/sales_series.h"
 
@@ -130,6 +133,124 @@ TEST_F(SalesSeriesTest, PointsCountOrdersAndMoneyInTheirShopPeriods) {
     EXPECT_EQ(monthly->points[1].bucket, "2024-04");
     EXPECT_EQ(monthly->points[1].totals.orders, 1);
     EXPECT_EQ(monthly->points[1].totals.refunded_minor, 5900);
+}
+
+// The groups as one text, in key order: each key, its row count and its sums.
+std::string groups_text(std::vector<RowGroup> groups) {
+    std::sort(groups.begin(), groups.end(),
+              [](const RowGroup& a, const RowGroup& b) { return a.key < b.key; });
+    std::string text;
+    for (const auto& group : groups) {
+        for (const auto& key : group.key) text += key.value_or("<null>") + " ";
+        text += std::to_string(group.rows);
+        for (auto sum : group.sums) text += " " + std::to_string(sum);
+        text += "\n";
+    }
+    return text;
+}
+
+// The grouped statements' rows as one text: keys first, then the counted and summed columns.
+std::string grouped_text(const std::vector<storage::Row>& rows, std::size_t keys) {
+    std::vector<RowGroup> groups;
+    for (const auto& row : rows) {
+        RowGroup group;
+        for (std::size_t i = 0; i < row.columns().size(); ++i) {
+            const auto& value = row.value(i);
+            if (i < keys) {
+                auto* text = std::get_if<std::string>(&value);
+                group.key.push_back(text ? std::optional<std::string>(*text) : std::nullopt);
+            } else if (row.columns()[i].name == "n") {
+                group.rows = std::get<std::int64_t>(value);
+            } else {
+                group.sums.push_back(std::get<std::int64_t>(value));
+            }
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups_text(std::move(groups));
+}
+
+TEST_F(SalesSeriesTest, RowsAddedUpByBucketEqualTheGroupedStatements) {
+    exec("PRAGMA foreign_keys = OFF");
+    // Times either side of shop midnight and of an hour, with another zone offset, in the same
+    // second with and without a fraction, and one that cannot be read.
+    const char* times[] = {"2024-03-31T18:29:59Z",      "2024-03-31T18:30:00.000Z",
+                           "2024-04-01T00:15:00+05:30", "2024-04-01T12:00:00Z",
+                           "2024-04-01T12:00:00.250Z",  "2024-04-02T23:59:59.900+05:30",
+                           "2024-04-30T18:45:00Z",      "not a time"};
+    const char* statuses[] = {"received", "ready", "collected", "cancelled"};
+    for (int n = 0; n < 40; ++n) {
+        std::string id = "o" + std::to_string(n);
+        add_order({.id = id,
+                   .received_at = times[n % 8],
+                   .total = 10.0 + n,
+                   .status = statuses[n % 4],
+                   .created_by = n % 3 ? "admin-1" : "staff-1",
+                   .discount = n % 5 == 0 ? 2.5 : 0.0,
+                   .customer_name = n % 2 ? "Asha" : "Ravi",
+                   .trashed = n % 11 == 0});
+        if (n % 3 != 1) add_piece(id);
+        if (n % 6 == 0) add_piece(id);
+        add_payment({.id = id + "-a",
+                     .order_id = id,
+                     .amount = 3.25 + n,
+                     .method = n % 2 ? "upi" : "cash",
+                     .recorded_at = times[(n + 3) % 8],
+                     .voided_at = n % 4 == 1 ? times[(n + 5) % 8] : "",
+                     .kind = n % 3 ? "advance" : "settlement"});
+    }
+    exec("PRAGMA foreign_keys = ON");
+    std::vector<std::pair<records::SalesFilter, std::string>> cases = {
+        {range("2024-03-01T00:00", "2024-06-01T00:00"), "month"},
+        {range("2024-03-31T00:00", "2024-04-03T00:00"), "day"},
+        {range("2024-04-01T05:00", "2024-04-01T18:00"), "hour"},
+    };
+    for (int i = 0; i < 5; ++i) cases.push_back(cases[1]);
+    cases[3].first.staff_id = "staff-1";
+    cases[4].first.search = "asha";
+    cases[5].first.statuses = {"cancelled", "ready"};
+    cases[6].first.include_cancelled = true;
+    cases[7].first.payment_methods = {"upi"};
+    for (const auto& [filter, word] : cases) {
+        SCOPED_TRACE(word + " " + filter.from + " " + filter.to);
+        auto valid = validate_sales_filter(filter);
+        ASSERT_TRUE(valid);
+        auto bucket = parse_series_bucket(word);
+        ASSERT_TRUE(bucket);
+        auto orders = query_sales(
+            writer(),
+            "SELECT b, COUNT(*) AS n, COALESCE(SUM(g), 0) AS g, COALESCE(SUM(d), 0) AS d, "
+            "COALESCE(SUM(t), 0) AS t, COALESCE(SUM(pc), 0) AS pc FROM (SELECT " +
+                series_bucket_sql(*bucket, "o.received_at") +
+                " AS b, CAST(ROUND(o.subtotal * 100) AS INTEGER) AS g, CAST(ROUND("
+                "o.discount_amount * 100) AS INTEGER) AS d, CAST(ROUND(o.total_amount * 100) AS "
+                "INTEGER) AS t, (SELECT COUNT(*) FROM order_pieces op WHERE op.order_id = o.id) "
+                "AS pc FROM orders o WHERE " +
+                sales_order_where(*valid) + ") GROUP BY b",
+            *valid);
+        ASSERT_TRUE(orders) << orders.message();
+        auto grouped =
+            group_sales_rows(writer(), series_order_rows_sql(*valid, *bucket), *valid, 1);
+        ASSERT_TRUE(grouped) << grouped.message();
+        EXPECT_EQ(groups_text(*grouped), grouped_text(*orders, 1));
+        for (const char* column : {"p.recorded_at", "p.voided_at"}) {
+            SCOPED_TRACE(column);
+            auto payments = query_sales(
+                writer(),
+                "SELECT " + series_bucket_sql(*bucket, column) +
+                    " AS b, p.kind AS kind, COUNT(*) AS n, COALESCE(SUM(CAST(ROUND(p.amount * "
+                    "100) AS INTEGER)), 0) AS amount FROM payments p JOIN orders o ON o.id = "
+                    "p.order_id WHERE " +
+                    sales_payment_where_in_days(*valid, column) + " GROUP BY b, p.kind",
+                *valid);
+            ASSERT_TRUE(payments) << payments.message();
+            auto added = group_sales_rows(
+                writer(), series_payment_rows_sql(*valid, *bucket, column), *valid, 2);
+            ASSERT_TRUE(added) << added.message();
+            EXPECT_EQ(groups_text(*added), grouped_text(*payments, 2));
+        }
+        release_writer();
+    }
 }
 
 }  // namespace

@@ -100,6 +100,17 @@ class ReferenceSummary {
                     *row.integer("amount");
             }
         }
+        for (const auto& row :
+             rows("SELECT oi.service_name AS service, COALESCE(SUM(CASE WHEN oi.service_type IN "
+                  "('piece', 'combined') THEN CAST(oi.quantity AS INTEGER) ELSE 0 END), 0) AS "
+                  "pieces, COALESCE(SUM(COALESCE(oi.line_total_minor, CAST(ROUND(oi.line_total * "
+                  "100) AS INTEGER))), 0) AS amount FROM order_items oi JOIN orders o ON o.id = "
+                  "oi.order_id WHERE " +
+                  where + " GROUP BY oi.service_name")) {
+            s_.by_service.push_back(
+                {*row.text("service"), *row.integer("pieces"), *row.integer("amount")});
+        }
+        sort_service_sales(s_.by_service);
         s_.by_method = records::collect_map_values(std::move(methods_));
         s_.by_staff = records::collect_map_values(std::move(staff_));
         sort_method_sales(s_.by_method);
@@ -176,6 +187,9 @@ TEST_F(SalesSummaryTest, GroupedPassesEqualTheSeparateStatements) {
                    .updated_at = times[(n + 2) % 6],
                    .trashed = n % 13 == 0});
         if (n % 3 == 0) add_piece(id);
+        // Lines by service, a quantity stored as text, a price kept in paise or only in rupees.
+        if (n % 2 == 1) add_line(id, n % 4 == 1 ? "Wash" : "Dry clean", 1.0 + n % 3, 2.5 * n);
+        if (n % 5 == 2) add_line(id, "Wash", 1.5, 7.25, n % 2 ? "weight" : "combined");
         if (n % 8 == 3) add_cancellation(id, times[(n + 1) % 6]);
         if (n % 8 == 7) {
             add_cancellation(id, times[n % 6]);
@@ -207,6 +221,11 @@ TEST_F(SalesSummaryTest, GroupedPassesEqualTheSeparateStatements) {
                  .order_id = "o1",
                  .recorded_at = "2026-03-05T10:00:00+05:30",
                  .voided_at = "not a time"});
+    exec("UPDATE order_items SET quantity = '3' WHERE rowid % 4 = 0");
+    exec("UPDATE order_items SET quantity = 'two' WHERE rowid % 7 = 0");
+    exec(
+        "UPDATE order_items SET line_total_minor = CAST(line_total * 100 AS INTEGER) + 1 WHERE "
+        "rowid % 3 = 0");
     exec("PRAGMA foreign_keys = ON");
     std::vector<records::SalesFilter> filters(8, day());
     filters[1].staff_id = "staff-1";
@@ -227,7 +246,6 @@ TEST_F(SalesSummaryTest, GroupedPassesEqualTheSeparateStatements) {
         EXPECT_EQ(testing::rows_text(*once), testing::rows_text(*inline_times));
         release_writer();
         auto actual = summary(filter);
-        actual.by_service.clear();
         actual.average_order_minor = actual.net_collected_minor = actual.expenses_minor = 0;
         actual.profit_minor.reset();
         EXPECT_EQ(records::encode_reply(actual).text, records::encode_reply(expected).text);

@@ -69,6 +69,37 @@ TEST_F(BillEdit, ChangedLinesAreRebuiltWithTheSameTagTexts) {
     EXPECT_FALSE(edited->pieces[4].tagged);
 }
 
+// The sales reports read each order's piece count and each line's copy of its order's received
+// time as kept by the file; whatever a save or an edit writes, they equal what counting gives.
+TEST_F(BillEdit, KeptPieceCountsAndLineTimesFollowSavesAndEdits) {
+    const std::string off =
+        "SELECT (SELECT COUNT(*) FROM orders o WHERE o.piece_count <> (SELECT COUNT(*) FROM "
+        "order_pieces p WHERE p.order_id = o.id)) + (SELECT COUNT(*) FROM order_items i WHERE "
+        "i.order_received_at IS NOT (SELECT o.received_at FROM orders o WHERE o.id = "
+        "i.order_id))";
+    const std::string pieces = "SELECT piece_count FROM orders WHERE id='" + order_.order_id + "'";
+    EXPECT_EQ(count(off), 0);
+    EXPECT_EQ(count(pieces), 5);
+    auto second = save(save_input(draft({line(kShirt, kIron, 4)}), "key-2"));
+    ASSERT_TRUE(second) << second.message();
+    const std::pair<const char*, records::OrderInput> edits[] = {
+        {"prices moved in place",
+         draft({line(kShirt, kDryClean, 3, 3500), line(kShirt, kIron, 2)})},
+        {"lines rebuilt with more pieces",
+         draft({line(kShirt, kIron, 2), line(kShirt, kDryClean, 4)})},
+        {"lines rebuilt with fewer pieces", draft({line(kShirt, kDryClean, 1)})},
+    };
+    const std::int64_t expected[] = {5, 6, 1};
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        SCOPED_TRACE(edits[i].first);
+        auto edited = edit(edits[i].second);
+        ASSERT_TRUE(edited) << edited.message();
+        EXPECT_EQ(count(off), 0);
+        EXPECT_EQ(count(pieces), expected[i]);
+    }
+    EXPECT_EQ(count("SELECT piece_count FROM orders WHERE id='" + second->order_id + "'"), 4);
+}
+
 TEST_F(BillEdit, LoweringBelowWhatWasPaidGivesAnOverpaidPrintableBill) {
     auto edited = edit(draft({line(kShirt, kIron, 2)}));
     ASSERT_TRUE(edited) << edited.message();

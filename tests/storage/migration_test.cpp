@@ -72,13 +72,13 @@ TEST(Migration, ANewFileReachesTheLatestVersionWithADeviceIdentifier) {
     ASSERT_TRUE(migrate_database(*pool, /*existing_file=*/false));
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 20);
+    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 21);
     EXPECT_EQ(integer(connection, "PRAGMA foreign_keys"), 1);
     auto device = connection.query_first("SELECT value FROM app_settings WHERE key='device_id'");
     std::string id = *(*device)->text("value");
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_TRUE(verify_schema_version(connection, 20));
+    EXPECT_TRUE(verify_schema_version(connection, 21));
 }
 
 TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
@@ -111,6 +111,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         {"v17", 17, 17},
         {"v18", 18, 18},
         {"v19", 19, 19},
+        {"v20", 20, 20},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
@@ -122,8 +123,8 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         ASSERT_TRUE(migrated) << migrated.message();
         auto lease = pool->acquire();
         auto& connection = lease->get();
-        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 20);
-        EXPECT_TRUE(verify_schema_version(connection, 20));
+        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 21);
+        EXPECT_TRUE(verify_schema_version(connection, 21));
         EXPECT_TRUE(check_database_integrity(connection));
         EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM garments"), 33);
         EXPECT_EQ(integer(connection,
@@ -134,7 +135,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
 }
 
 TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
-    for (std::int64_t version = 2; version <= 20; ++version) {
+    for (std::int64_t version = 2; version <= 21; ++version) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "fk.db";
@@ -143,8 +144,8 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
         ASSERT_TRUE(migration.result) << migration.result.message();
         EXPECT_EQ(migration.log->contains("PRAGMA foreign_keys = OFF"), version < 9);
         // A current file is only checked: no write transaction, no version written.
-        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 20);
-        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 20"), version < 20);
+        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 21);
+        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 21"), version < 21);
     }
 }
 
@@ -155,9 +156,10 @@ TEST(Migration, OnlyACurrentFileMayLeaveTheWholeFileCheckToItsCaller) {
         std::size_t integrity_checks;
     };
     const Case cases[] = {
-        {20, WholeFileCheck::included, 1},
-        {20, WholeFileCheck::left_out, 0},
+        {21, WholeFileCheck::included, 1},
+        {21, WholeFileCheck::left_out, 0},
         // An upgrade checks the whole file before and after its steps, whatever was asked.
+        {20, WholeFileCheck::left_out, 2},
         {19, WholeFileCheck::left_out, 2},
         {18, WholeFileCheck::left_out, 2},
         {17, WholeFileCheck::left_out, 2},
@@ -236,7 +238,7 @@ TEST(Migration, AVersionElevenFileWithOrdersKeepsEveryRowAndGainsTheIndexes) {
         EXPECT_EQ(integer(connection, std::string("SELECT COUNT(*) FROM ") + tables[i]), before[i])
             << tables[i];
     }
-    EXPECT_TRUE(verify_schema_version(connection, 20));
+    EXPECT_TRUE(verify_schema_version(connection, 21));
     EXPECT_TRUE(check_database_integrity(connection));
     EXPECT_EQ(
         integer(connection,
@@ -298,7 +300,7 @@ TEST(Migration, AFailingStepRollsBackEveryStepOfTheRunAndNamesTheStep) {
 void upgrade_with_rows(std::int64_t version, const char* rows,
                        const std::function<void(Connection&)>& check) {
     testing::migrate_from(version, rows, [&](Connection& connection) {
-        EXPECT_TRUE(verify_schema_version(connection, 20));
+        EXPECT_TRUE(verify_schema_version(connection, 21));
         EXPECT_TRUE(check_database_integrity(connection));
         check(connection);
     });
@@ -368,6 +370,97 @@ TEST(Migration, AVersionFifteenFileKeepsItsRowsAndCountsThemThroughTheNewIndexes
             for (const auto& [sql, count] : cases) {
                 SCOPED_TRACE(sql);
                 EXPECT_EQ(integer(connection, sql), count);
+            }
+        });
+}
+
+// What the summary reads from the kept figures must equal what it would count: each order's
+// pieces, and each line's copy of its order's received time.
+std::int64_t kept_figures_off(Connection& connection) {
+    return integer(connection,
+                   "SELECT (SELECT COUNT(*) FROM orders o WHERE o.piece_count <> (SELECT COUNT(*) "
+                   "FROM order_pieces p WHERE p.order_id = o.id)) + (SELECT COUNT(*) FROM "
+                   "order_items i WHERE i.order_received_at IS NOT (SELECT o.received_at FROM "
+                   "orders o WHERE o.id = i.order_id))");
+}
+
+TEST(Migration, AVersionTwentyFileKeepsPieceCountsAndLineTimesThroughEveryWrite) {
+    upgrade_with_rows(
+        20,
+        "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+        "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
+        "received_at,created_by,created_at,updated_at,origin_device_id) VALUES "
+        "('o1','1','Ravi','98','piece','2024-01-01T10:00:00+05:30','u1','t','t','c'),"
+        "('o2','2','Meera','97','piece','not a time','u1','t','t','c'),"
+        "('o3','3','Anu','96','piece','2024-01-02T10:00:00Z','u1','t','t','c');"
+        "INSERT INTO order_items (id,order_id,item_name,service_name,service_type,quantity,"
+        "line_total,created_at) VALUES ('i1','o1','Shirt','Iron','piece',2,20,'t'),"
+        "('i2','o1','Saree','Wash','piece','1',30,'t'),('i3','o2','Towel','Wash','weight',1.5,"
+        "45,'t');"
+        "INSERT INTO order_pieces (id,short_id,order_id,order_item_id,garment_snapshot,"
+        "service_snapshot,position,total,created_at) VALUES "
+        "('p1','s1','o1','i1','Shirt','Iron',1,3,'t'),('p2','s2','o1','i1','Shirt','Iron',2,3,"
+        "'t'),('p3','s3','o1','i2','Saree','Wash',3,3,'t'),('p4','s4','o2','i3','Towel','Wash',1,"
+        "1,'t');",
+        [](Connection& connection) {
+            const std::string counts_sql =
+                "SELECT group_concat(piece_count) AS v FROM (SELECT piece_count FROM orders ORDER "
+                "BY id)";
+            auto counted = connection.query_first(counts_sql);
+            ASSERT_TRUE(counted && *counted);
+            EXPECT_EQ(*(*counted)->text("v"), "3,1,0");
+            EXPECT_EQ(kept_figures_off(connection), 0);
+            struct Write {
+                const char* what;
+                const char* sql;
+                const char* counts;  // o1,o2,o3 after the write
+            };
+            const Write writes[] = {
+                {"a piece added",
+                 "INSERT INTO order_pieces (id,short_id,order_id,order_item_id,"
+                 "garment_snapshot,service_snapshot,position,total,created_at) VALUES "
+                 "('p5','s5','o3','i3','Towel','Wash',1,1,'t')",
+                 "3,1,1"},
+                {"a piece moved to another order",
+                 "UPDATE order_pieces SET order_id='o3', position=2 WHERE id='p1'", "2,1,2"},
+                {"a piece deleted", "DELETE FROM order_pieces WHERE id='p2'", "1,1,2"},
+                {"a line added, its time given wrong",
+                 "INSERT INTO order_items (id,order_id,item_name,service_name,service_type,"
+                 "quantity,line_total,created_at,order_received_at) VALUES ('i4','o3','Shirt',"
+                 "'Iron','piece',1,10,'t','1999-01-01T00:00:00Z')",
+                 "1,1,2"},
+                {"a line moved to another order",
+                 "UPDATE order_items SET order_id='o2' WHERE "
+                 "id='i2'",
+                 "1,1,2"},
+                {"a line's time written over",
+                 "UPDATE order_items SET order_received_at=NULL "
+                 "WHERE id='i1'",
+                 "1,1,2"},
+                {"an order's received time changed",
+                 "UPDATE orders SET "
+                 "received_at='2024-01-03T08:00:00Z' WHERE id='o1'",
+                 "1,1,2"},
+                {"the lines and pieces of an order rebuilt",
+                 "DELETE FROM order_pieces WHERE order_id='o3'; DELETE FROM order_items WHERE "
+                 "order_id='o3'; INSERT INTO order_items (id,order_id,item_name,service_name,"
+                 "service_type,quantity,line_total,created_at) VALUES ('i5','o3','Shirt','Iron',"
+                 "'piece',2,20,'t'); INSERT INTO order_pieces (id,short_id,order_id,order_item_id,"
+                 "garment_snapshot,service_snapshot,position,total,created_at) VALUES "
+                 "('p6','s6','o3','i5','Shirt','Iron',1,2,'t'),('p7','s7','o3','i5','Shirt',"
+                 "'Iron',2,2,'t')",
+                 "1,1,2"},
+                // The last piece of o1 goes with its line, moved to o2 before.
+                {"an order deleted with its lines and pieces", "DELETE FROM orders WHERE id='o2'",
+                 "0,2"},
+            };
+            for (const auto& write : writes) {
+                SCOPED_TRACE(write.what);
+                exec(connection, write.sql);
+                EXPECT_EQ(kept_figures_off(connection), 0);
+                auto counts = connection.query_first(counts_sql);
+                ASSERT_TRUE(counts && *counts);
+                EXPECT_EQ(*(*counts)->text("v"), write.counts);
             }
         });
 }
@@ -494,17 +587,17 @@ TEST(Migration, AVersionSeventeenFileCountsItsShopDaysFromItsRows) {
 }
 
 TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
-    for (std::int64_t version : {21, -1}) {
+    for (std::int64_t version : {22, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "future.db";
-        build_database(path, 20, version);
+        build_database(path, 21, version);
         auto pool = writable_pool(path);
         auto migrated = migrate_database(*pool, true);
         ASSERT_FALSE(migrated);
         EXPECT_EQ(migrated.message(), "The local database uses unsupported schema version " +
                                           std::to_string(version) +
-                                          ". This app supports versions up to 20; install the "
+                                          ". This app supports versions up to 21; install the "
                                           "latest version of the app.");
         auto lease = pool->acquire();
         EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), version);
@@ -527,7 +620,7 @@ TEST(Migration, RepairsOnlyAMissingOrBlankDeviceIdentifier) {
         SCOPED_TRACE(c.setup);
         TempFolder folder;
         auto path = folder / "device.db";
-        build_database(path, 20);
+        build_database(path, 21);
         with_connection(path, [&](Connection& connection) { exec(connection, c.setup); });
         auto pool = writable_pool(path);
         ASSERT_TRUE(migrate_database(*pool, true));
