@@ -17,6 +17,9 @@ export default defineConfig({
     silent: "passed-only",
     testTimeout: 60_000,
     hookTimeout: 60_000,
+    // The real core answers these polls, and on a busy machine a report's reply can take longer
+    // than the one second a poll waits by default.
+    expect: { poll: { timeout: 10_000 } },
     fileParallelism: false,
   },
 });

@@ -162,7 +162,7 @@ describe("accounts in the browser", () => {
       .poll(() => page.locator(".counter-notice").textContent())
       .toBe("Ravi can no longer sign in.");
     await ravi.getByRole("button", { name: "Activate" }).waitFor();
-    await expect(ravi.textContent()).resolves.toContain("Inactive");
+    await expect.poll(() => ravi.textContent()).toContain("Inactive");
     await screenshot(page, "accounts-staff-tab");
 
     // Switched off, Ravi is not offered at sign-in; switched on again, the new PIN works.
