@@ -426,9 +426,15 @@ TEST_F(FilledQueue, PromisedOrdersComeFirstAndTheOverpaidNeverOwe) {
     auto rows = search("", "all", 0, 100);
     ASSERT_TRUE(rows);
     for (const auto& row : *rows) {
-        if (row.id == ids_[2]) EXPECT_EQ(row.balance_minor, -5000);
-        if (row.id == ids_[0]) EXPECT_FALSE(row.overdue);
-        if (row.id == ids_[1]) EXPECT_TRUE(row.overdue);
+        if (row.id == ids_[2]) {
+            EXPECT_EQ(row.balance_minor, -5000);
+        }
+        if (row.id == ids_[0]) {
+            EXPECT_FALSE(row.overdue);
+        }
+        if (row.id == ids_[1]) {
+            EXPECT_TRUE(row.overdue);
+        }
     }
 }
 
