@@ -5,6 +5,7 @@
 // the grouped statement would: the count of its rows and the sum of each later column.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,5 +30,13 @@ struct RowGroup {
 Result<std::vector<RowGroup>> group_sales_rows(storage::Connection& connection,
                                                std::string_view sql, const ValidSalesFilter& filter,
                                                std::size_t key_columns);
+
+// As above, with the statement's parameters given, for a statement whose first `test_columns`
+// columns are read by `admits` alone, which says whether the row counts; the keys follow them.
+using RowTest = std::function<Result<bool>(const storage::RowCells&)>;
+Result<std::vector<RowGroup>> group_admitted_rows(storage::Connection& connection,
+                                                  std::string_view sql, storage::SqlParams params,
+                                                  std::size_t test_columns, const RowTest& admits,
+                                                  std::size_t key_columns);
 
 }  // namespace tavoline

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "insights/grouped_rows.h"
+#include "insights/matched_order_keys.h"
 #include "insights/report_read.h"
 #include "records/row_lists.h"
 #include "session/session_checks.h"
@@ -110,9 +111,11 @@ Result<PaymentSums> sum_payments_by_method_and_staff(storage::Connection& connec
 
 // The matching orders, one row each: the status and creator they are grouped by and the figures
 // added up. The piece count is the one kept on the order, equal to counting its pieces.
-std::string summary_order_rows_sql(const ValidSalesFilter& filter) {
-    return "SELECT o.status AS status, o.created_by AS staff, " + paise_of("o.subtotal") +
-           " AS g, " + paise_of("o.discount_amount") + " AS d, " + paise_of("o.total_amount") +
+std::string summary_order_rows_sql(const ValidSalesFilter& filter, bool with_keys) {
+    return std::string("SELECT ") +
+           (with_keys ? "o.received_at AS received_at, o.id AS id, " : "") +
+           "o.status AS status, o.created_by AS staff, " + paise_of("o.subtotal") + " AS g, " +
+           paise_of("o.discount_amount") + " AS d, " + paise_of("o.total_amount") +
            " AS t, o.piece_count AS pc FROM orders o INDEXED BY idx_orders_live_sales WHERE " +
            sales_order_where(filter, SearchTest::when_searching);
 }
@@ -161,10 +164,22 @@ Status read_staff_names(storage::Connection& connection, SummaryBuild& build) {
     return done();
 }
 
+// The matching orders by status and creator; with `keys`, each order's keys are kept there too.
 Status read_orders(storage::Connection& connection, const ValidSalesFilter& filter,
-                   SalesSummary& summary, SummaryBuild& build) {
-    auto rows = group_sales_rows(connection, summary_order_rows_sql(filter), filter, 2);
+                   SalesSummary& summary, SummaryBuild& build, MatchedOrderKeys* keys) {
+    const RowTest keep_keys = [&](const storage::RowCells& row) -> Result<bool> {
+        auto received = row.optional_text(0);
+        auto id = row.optional_text(1);
+        keys->add(received ? *received : std::nullopt, id ? *id : std::nullopt);
+        return true;
+    };
+    auto rows =
+        keys ? group_admitted_rows(connection, summary_order_rows_sql(filter, true),
+                                   {filter.staff_id, filter.text_pattern, filter.phone_pattern}, 2,
+                                   keep_keys, 2)
+             : group_sales_rows(connection, summary_order_rows_sql(filter), filter, 2);
     if (!rows) return std::move(rows).failure();
+    if (keys) keys->sort();
     auto& totals = summary.totals;
     std::map<std::string, StatusSales> statuses;
     for (const auto& row : *rows) {
@@ -221,9 +236,28 @@ Status read_payments(storage::Connection& connection, const ValidSalesFilter& fi
     return done();
 }
 
+// The matching orders' lines by service: read in one walk of the period's lines when the orders'
+// keys allow, else looked up order by order.
+Result<std::vector<RowGroup>> service_groups(storage::Connection& connection,
+                                             const ValidSalesFilter& filter,
+                                             MatchedOrderKeys& keys) {
+    if (!keys.usable()) {
+        return group_sales_rows(connection, service_line_rows_sql(filter), filter, 1);
+    }
+    const RowTest of_matching_order = [&](const storage::RowCells& row) -> Result<bool> {
+        auto received = row.optional_text(0);
+        auto order = row.optional_text(1);
+        // A line whose keys are not text is no matching order's: those all have text keys.
+        if (!received || !order || !*received || !*order) return false;
+        return keys.admits(**received, **order);
+    };
+    return group_admitted_rows(connection, period_line_rows_sql(filter), {}, 2, of_matching_order,
+                               1);
+}
+
 Status read_services(storage::Connection& connection, const ValidSalesFilter& filter,
-                     SalesSummary& summary) {
-    auto rows = group_sales_rows(connection, service_line_rows_sql(filter), filter, 1);
+                     SalesSummary& summary, MatchedOrderKeys& keys) {
+    auto rows = service_groups(connection, filter, keys);
     if (!rows) return std::move(rows).failure();
     summary.by_service.clear();
     for (const auto& row : *rows) {
@@ -303,14 +337,17 @@ Result<SalesSummary> compute_sales_summary(storage::Connection& connection,
     SalesSummary summary;
     SummaryBuild build;
     if (auto step = read_staff_names(connection, build); !step) return std::move(step).failure();
-    if (auto step = read_orders(connection, filter, summary, build); !step) {
+    MatchedOrderKeys keys;
+    if (auto step =
+            read_orders(connection, filter, summary, build, include_services ? &keys : nullptr);
+        !step) {
         return std::move(step).failure();
     }
     if (auto step = read_payments(connection, filter, summary, build); !step) {
         return std::move(step).failure();
     }
     if (include_services) {
-        if (auto step = read_services(connection, filter, summary); !step) {
+        if (auto step = read_services(connection, filter, summary, keys); !step) {
             return std::move(step).failure();
         }
     }

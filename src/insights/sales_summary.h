@@ -34,10 +34,11 @@ Result<PaymentSums> sum_payments_by_method_and_staff(storage::Connection& connec
                                                      std::string_view time_column);
 
 // The row statements of the summary, each added up by group in the program: the matching orders
-// (status, creator, then gross, discount, net and piece count), the period's payments at
+// (status, creator, then gross, discount, net and piece count; `with_keys` puts each order's
+// received time and id first), the period's payments at
 // `time_column` (method, recorder, kind, then amount) and the matching orders' lines (service,
 // then pieces and amount).
-std::string summary_order_rows_sql(const ValidSalesFilter& filter);
+std::string summary_order_rows_sql(const ValidSalesFilter& filter, bool with_keys = false);
 std::string payment_rows_sql(const ValidSalesFilter& filter, std::string_view time_column);
 std::string service_line_rows_sql(const ValidSalesFilter& filter);
 

@@ -97,18 +97,6 @@ std::shared_ptr<const std::vector<ResultColumn>> result_columns(sqlite3_stmt* st
     return columns;
 }
 
-// A column's value into a kept one, a text into the kept text's own storage where it has one.
-void refresh_value(SqlValue& kept, sqlite3_stmt* stmt, int index) {
-    if (sqlite3_column_type(stmt, index) == SQLITE_TEXT) {
-        if (auto* held = std::get_if<std::string>(&kept)) {
-            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
-            held->assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, index)));
-            return;
-        }
-    }
-    kept = column_value(stmt, index);
-}
-
 Failure no_such_column(std::string_view column) {
     return fail("no column named \"" + std::string(column) + "\" in the result");
 }
@@ -311,23 +299,45 @@ Result<std::vector<Row>> Connection::run(std::string_view sql, SqlParams params,
     return rows;
 }
 
+Result<std::optional<std::string_view>> RowCells::optional_text(std::size_t index) const {
+    const int column = static_cast<int>(index);
+    switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_NULL:
+            return std::optional<std::string_view>();
+        case SQLITE_TEXT: {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+            return std::optional<std::string_view>(std::in_place, text,
+                                                   sqlite3_column_bytes(stmt_, column));
+        }
+        default:
+            return mismatch(name(index), column_value(stmt_, column), "TEXT");
+    }
+}
+
+Result<std::optional<std::int64_t>> RowCells::optional_integer(std::size_t index) const {
+    const int column = static_cast<int>(index);
+    switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_NULL:
+            return std::optional<std::int64_t>();
+        case SQLITE_INTEGER:
+            return std::optional<std::int64_t>(sqlite3_column_int64(stmt_, column));
+        default:
+            return mismatch(name(index), column_value(stmt_, column), "INTEGER");
+    }
+}
+
 Status Connection::for_each_row(std::string_view sql, SqlParams params,
-                                const std::function<Status(const Row&)>& visit) {
+                                const std::function<Status(const RowCells&)>& visit) {
     auto stmt = prepared(sql);
     if (!stmt) return std::move(stmt).failure();
     PreparedUse statement(*stmt);
     if (!statement.stmt_) return done();
     if (auto bound = bind_all(db_, statement.stmt_, params); !bound) return bound;
-    int count = sqlite3_column_count(statement.stmt_);
-    Row row(result_columns(statement.stmt_),
-            std::vector<SqlValue>(static_cast<std::size_t>(count)));
+    const RowCells row(statement.stmt_, result_columns(statement.stmt_));
     while (true) {
         int rc = sqlite3_step(statement.stmt_);
         if (rc == SQLITE_DONE) return done();
         if (rc != SQLITE_ROW) return fail(error_text(db_, rc));
-        for (int i = 0; i < count; ++i) {
-            refresh_value(row.values_[static_cast<std::size_t>(i)], statement.stmt_, i);
-        }
         if (auto visited = visit(row); !visited) return visited;
     }
 }

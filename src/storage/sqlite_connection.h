@@ -97,6 +97,26 @@ class Row {
     std::vector<SqlValue> values_;
 };
 
+// The row a statement stands on, read in place: nothing is copied, and a text it gives is valid
+// only until the statement steps on. For a reader that folds a year of rows into a few figures,
+// copying every row's values out cost more than stepping to them.
+class RowCells {
+  public:
+    std::size_t size() const { return columns_->size(); }
+    const std::string& name(std::size_t index) const { return (*columns_)[index].name; }
+    // The readings of `Row`'s optional text and optional integer, by position: NULL is absent, a
+    // value of any other storage class a failure. The text's bytes are not checked for UTF-8.
+    Result<std::optional<std::string_view>> optional_text(std::size_t index) const;
+    Result<std::optional<std::int64_t>> optional_integer(std::size_t index) const;
+
+  private:
+    friend class Connection;
+    RowCells(sqlite3_stmt* stmt, std::shared_ptr<const std::vector<ResultColumn>> columns)
+        : stmt_(stmt), columns_(std::move(columns)) {}
+    sqlite3_stmt* stmt_;
+    std::shared_ptr<const std::vector<ResultColumn>> columns_;
+};
+
 struct ConnectionSettings {
     std::string path;
     bool read_only = false;
@@ -134,11 +154,11 @@ class Connection {
     Result<std::optional<Row>> query_first(std::string_view sql, SqlParams params = {});
     // The first column of the first row, which must be an integer.
     Result<std::int64_t> query_integer(std::string_view sql, SqlParams params = {});
-    // Every row of one statement handed to `visit` as it is stepped, none kept: one Row whose
-    // values each step replaces, for a reader that folds many rows into a few figures. The first
-    // failure, the statement's or the visit's, ends the walk and is returned.
+    // Every row of one statement handed to `visit` as it is stepped, none kept or copied, for a
+    // reader that folds many rows into a few figures. The first failure, the statement's or the
+    // visit's, ends the walk and is returned.
     Status for_each_row(std::string_view sql, SqlParams params,
-                        const std::function<Status(const Row&)>& visit);
+                        const std::function<Status(const RowCells&)>& visit);
 
     // Whether a transaction is open on this connection.
     bool in_transaction() const;

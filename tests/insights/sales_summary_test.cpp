@@ -437,6 +437,26 @@ TEST_F(SalesSummaryTest, BreakdownsAndTheirTieBreaks) {
     EXPECT_EQ(s.by_service[1].pieces, 2);
 }
 
+// The lines are matched to their orders by the orders' keys in byte order; an order whose id is
+// stored as bytes has no place in that order, and its lines still count.
+TEST_F(SalesSummaryTest, LinesOfAnOrderWithAnIdStoredAsBytesCount) {
+    add_order({.id = "a", .received_at = "2026-03-05T09:00:00Z", .total = 10});
+    add_order({.id = "b", .received_at = "2026-03-05T10:00:00Z", .total = 10});
+    add_line("a", "Wash", 2, 8);
+    add_line("b", "Iron", 1, 3);
+    exec("PRAGMA foreign_keys = OFF");
+    exec("UPDATE orders SET id = CAST(id AS BLOB) WHERE id = 'b'");
+    exec("UPDATE order_items SET order_id = CAST(order_id AS BLOB) WHERE order_id = 'b'");
+    exec("PRAGMA foreign_keys = ON");
+    release_writer();
+    auto s = summary(day());
+    EXPECT_EQ(s.totals.orders, 2);
+    ASSERT_EQ(s.by_service.size(), 2u);
+    EXPECT_EQ(s.by_service[0].service, "Wash");
+    EXPECT_EQ(s.by_service[1].service, "Iron");
+    EXPECT_EQ(s.by_service[1].amount_minor, 300);
+}
+
 TEST_F(SalesSummaryTest, LongListsSortLikeShortOnes) {
     std::vector<records::ServiceSales> list;
     for (int i = 0; i < 30; ++i) list.push_back({"s" + std::to_string(i % 7), 0, i % 3});

@@ -1,4 +1,5 @@
 #include "insights/daily_report.h"
+#include "insights/matched_order_keys.h"
 #include "insights/sales_conditions.h"
 #include "insights/sales_day_counts.h"
 #include "insights/sales_orders.h"
@@ -63,6 +64,11 @@ const QueryPlans insights_statements{{
      kNoFilter,
      {"payments"}},
     {"the summary's lines by service", service_line_rows_sql(one_year()), kNoFilter, {"orders"}},
+    {"the summary's orders with their keys",
+     summary_order_rows_sql(one_year(), true),
+     kNoFilter,
+     {"orders"}},
+    {"the period's lines in their index's order", period_line_rows_sql(one_year()), {}},
     {"the orders ready and waiting",
      "SELECT o.id, COALESCE(" + latest_order_audit_time("order_status_changed") +
          ", o.updated_at) AS since_at, " + kOrderPaidSql + " AS paid, " + kOrderPieceCountSql +
