@@ -1,5 +1,6 @@
 #include "tracking/order_search.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "records/customer_identity.h"
@@ -52,11 +53,48 @@ constexpr const char* kMatchesText =
 // of its search row. The index may find more than the text's own rules (it folds more letter
 // cases than LIKE does), never fewer: the rules still decide on each of these orders.
 constexpr const char* kIndexedCandidates =
-    "o.key IN (SELECT f.rowid FROM order_search_text f WHERE order_search_text MATCH ?11 "
+    "(SELECT f.rowid FROM order_search_text f WHERE order_search_text MATCH ?11 "
     "UNION ALL SELECT s.key FROM order_pieces tp JOIN order_search_rows s ON s.id=tp.order_id "
     "WHERE tp.short_id=?4 "
     "UNION ALL SELECT s.key FROM orders b JOIN order_search_rows s ON s.id=b.id WHERE "
     "b.order_number=?5)";
+
+// A filter that keeps the orders in their receiving order: its rows can be ranked by the narrow
+// rank rows alone.
+bool orders_by_receiving_time(OrderFilterKind kind) {
+    return kind == OrderFilterKind::all || kind == OrderFilterKind::today ||
+           kind == OrderFilterKind::day;
+}
+
+// The orders a text finds through the text index, each ranked by one number from its rank row:
+// the match rank first, then the receiving second newest first with an unreadable time last, as
+// the queue orders them (a second lies within about 2^38 of the epoch, so the parts never
+// overlap). A row the index found stands without reading its texts when both the text and the
+// row's texts are plain ASCII (?12): there the index folds letter case exactly as LIKE does.
+// `page_ranks` holds the page's rank numbers, and `page_bounds` the first and the last of them: the
+// page is among the orders ranked between the two, which alone are read in full to break ties in
+// one second.
+std::string ranked_candidates(OrderFilterKind kind) {
+    std::string received_within;
+    if (kind != OrderFilterKind::all) {
+        received_within = " AND s.received_epoch>=?7 AND s.received_epoch<?8";
+    }
+    return std::string(
+               "WITH found_ranks AS MATERIALIZED (SELECT s.key AS key,CASE WHEN s.key IN (SELECT "
+               "t.key "
+               "FROM order_pieces tp JOIN order_search_rows t ON t.id=tp.order_id WHERE "
+               "tp.short_id=?4) THEN 0 WHEN s.key IN (SELECT t.key FROM orders b JOIN "
+               "order_search_rows t ON t.id=b.id WHERE b.order_number=?5) THEN 1 ELSE 2 END"
+               "*4398046511104+CASE WHEN s.received_epoch IS NULL THEN 2199023255552 ELSE "
+               "1099511627776-s.received_epoch END AS g FROM order_search_ranks s WHERE s.key "
+               "IN ") +
+           kIndexedCandidates + received_within +
+           " AND ((?12 AND s.plain_texts) OR EXISTS (SELECT 1 FROM order_search_rows o WHERE "
+           "o.key=s.key AND " +
+           kMatchesText +
+           "))),page_ranks AS (SELECT g FROM found_ranks ORDER BY g LIMIT ?9 OFFSET ?10),"
+           "page_bounds AS (SELECT MIN(g) AS lo,MAX(g) AS hi FROM page_ranks) ";
+}
 
 // The statuses a filter can hold, as a condition on the order row that a status index serves;
 // the filter's own condition still decides. `by_status_index` false keeps the status index out
@@ -268,6 +306,8 @@ OrderSearchParams build_order_search_params(std::string_view raw_text, SystemTim
     }
 
     if (has_tag_identifier_form(params.text)) params.tag_id = params.text;
+    params.plain_text = std::all_of(params.text.begin(), params.text.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 
     if (auto digits = convert_digits_to_ascii(params.text);
         digits && digits->size() >= 2 && digits->size() <= 4) {
@@ -289,6 +329,10 @@ void set_order_search_day(OrderSearchParams& params, std::chrono::year_month_day
     params.day_end = params.day_start + kDaySeconds;
 }
 
+bool order_search_ranks_first(const OrderFilter& filter, bool through_text_index) {
+    return through_text_index && orders_by_receiving_time(filter.kind);
+}
+
 std::string order_search_statement(const OrderFilter& filter, bool searching,
                                    bool through_text_index) {
     // Without a text every row ranks alike, and the rank is left out so that the queue index
@@ -298,7 +342,16 @@ std::string order_search_statement(const OrderFilter& filter, bool searching,
         " ORDER BY " + (searching ? std::string(kMatchRank) + "," + ordering : ordering);
     through_text_index = through_text_index && searching;
     std::string condition = status_prefilter(filter.kind, !through_text_index);
-    if (through_text_index) condition += std::string(" AND ") + kIndexedCandidates;
+    // A text that the text index serves, with a filter in receiving order, is ranked by the rank
+    // rows first; only the orders ranked between the page's first and last are read in full.
+    const bool ranked = order_search_ranks_first(filter, through_text_index);
+    if (ranked) {
+        condition +=
+            " AND o.key IN (SELECT fr.key FROM found_ranks fr,page_bounds pb WHERE fr.g BETWEEN "
+            "pb.lo AND pb.hi)";
+    } else if (through_text_index) {
+        condition += std::string(" AND o.key IN ") + kIndexedCandidates;
+    }
     if (searching) condition += std::string(" AND ") + kMatchesText;
     // Every order, or the collected ones that are nearly all of them: the queue index holds the
     // receiving order, the status and the searched texts, so the walk reads no order row it
@@ -311,15 +364,16 @@ std::string order_search_statement(const OrderFilter& filter, bool searching,
     std::string page_columns = "m.id,m.match_reason,m.overdue,m.received_epoch,m.created_at";
     if (ordering.find("m.promised_epoch") != std::string::npos) page_columns += ",m.promised_epoch";
     if (ordering.find("m.balance_minor") != std::string::npos) page_columns += ",m.balance_minor";
-    const std::string page = "SELECT " + page_columns + " FROM (" +
-                             queue_rows(condition, walk_queue_index, through_text_index) +
-                             ") m WHERE (" + order_filter_condition(filter) +
-                             ") AND (?1='' OR m.match_reason IS NOT NULL)" + order_by +
-                             " LIMIT ?9 OFFSET ?10";
-    return std::string(
-               "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
-               "o.payment_status,o.received_at,o.expected_ready_at,"
-               "CAST(ROUND(o.total_amount*100) AS INTEGER) AS total_minor,") +
+    const std::string page =
+        "SELECT " + page_columns + " FROM (" +
+        queue_rows(condition, walk_queue_index, through_text_index) + ") m WHERE (" +
+        order_filter_condition(filter) + ") AND (?1='' OR m.match_reason IS NOT NULL)" + order_by +
+        " LIMIT ?9 OFFSET ?10" +
+        (ranked ? "-(SELECT COUNT(*) FROM found_ranks fr,page_bounds pb WHERE fr.g<pb.lo)" : "");
+    return (ranked ? ranked_candidates(filter.kind) : std::string()) +
+           "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
+           "o.payment_status,o.received_at,o.expected_ready_at,"
+           "CAST(ROUND(o.total_amount*100) AS INTEGER) AS total_minor," +
            kPaidOfOrder + " AS paid_minor,CAST(ROUND(o.total_amount*100) AS INTEGER)-" +
            kPaidOfOrder +
            " AS balance_minor,"
@@ -418,15 +472,22 @@ Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& st
         order_search_statement(*parsed, !params.text.empty(), through_text_index);
     const auto page_limit = static_cast<std::int64_t>(limit);
     const auto page_offset = static_cast<std::int64_t>(offset);
+    auto& connection = lease->get();
     auto rows =
-        through_text_index
-            ? lease->get().query(
+        order_search_ranks_first(*parsed, through_text_index)
+            ? connection.query(
+                  sql, {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
+                        params.todays_bill, params.now_epoch, params.day_start, params.day_end,
+                        page_limit, page_offset, params.text_index_query,
+                        static_cast<std::int64_t>(params.plain_text)})
+        : through_text_index
+            ? connection.query(
                   sql, {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
                         params.todays_bill, params.now_epoch, params.day_start, params.day_end,
                         page_limit, page_offset, params.text_index_query})
-            : lease->get().query(sql, {params.text, params.like_pattern, params.phone_pattern,
-                                       params.tag_id, params.todays_bill, params.now_epoch,
-                                       params.day_start, params.day_end, page_limit, page_offset});
+            : connection.query(sql, {params.text, params.like_pattern, params.phone_pattern,
+                                     params.tag_id, params.todays_bill, params.now_epoch,
+                                     params.day_start, params.day_end, page_limit, page_offset});
     if (!rows) return fail(db_error_text(rows.message()));
     return records::collect_rows(*rows, decode_order_summary);
 }

@@ -57,6 +57,8 @@ struct OrderSearchParams {
     std::int64_t day_end = 0;                // ?8
     // ?11: the query of the trigram text index, for a text of three characters or more.
     std::optional<std::string> text_index_query;
+    // ?12 of a search ranked through the rank rows: whether the text is plain ASCII.
+    bool plain_text = false;
 };
 
 // Digits, a hyphen and 1 to 3 digits: the identifier printed on a garment's tag.
@@ -72,6 +74,9 @@ void set_order_search_day(OrderSearchParams& params, std::chrono::year_month_day
 // them by their search rows instead of walking the queue; the rows are the same.
 std::string order_search_statement(const OrderFilter& filter, bool searching,
                                    bool through_text_index = false);
+// Whether that statement, for a text, ranks the orders the index finds by their rank rows before
+// it reads any in full; it then takes ?12 as well.
+bool order_search_ranks_first(const OrderFilter& filter, bool through_text_index);
 // The one-row statement of the nine segment counts.
 std::string order_queue_counts_statement();
 

@@ -97,12 +97,22 @@ const QueryPlans tracking_statements{{
      queue_samples("ravi", ""),
      {"orders"}},
     // Through the text index the queue walks no growing table: it reads only the orders the
-    // index names.
+    // index names, ranking them by their rank rows and reading the page's orders in full.
     {"the order queue, a search through the text index",
      order_search_statement(OrderFilter{OrderFilterKind::all, {}}, true, true),
      [] {
          auto samples = queue_samples("ravi", "");
          samples.push_back(std::string("\"ravi\""));
+         samples.push_back(std::int64_t{1});
+         return samples;
+     }()},
+    {"the order queue, a search of one day through the text index",
+     order_search_statement(OrderFilter{OrderFilterKind::day, {}}, true, true),
+     [] {
+         auto samples = queue_samples("2601050001-1", "");
+         samples[3] = std::string("2601050001-1");
+         samples.push_back(std::string("\"2601050001-1\""));
+         samples.push_back(std::int64_t{1});
          return samples;
      }()},
     {"the order queue, a search of the open orders through the text index",
