@@ -71,9 +71,9 @@ bool orders_by_receiving_time(OrderFilterKind kind) {
 // the queue orders them (a second lies within about 2^38 of the epoch, so the parts never
 // overlap). A row the index found stands without reading its texts when both the text and the
 // row's texts are plain ASCII (?12): there the index folds letter case exactly as LIKE does.
-// `page_ranks` holds the page's rank numbers, and `page_bounds` the first and the last of them: the
-// page is among the orders ranked between the two, which alone are read in full to break ties in
-// one second.
+// `page_ranks` holds the page's rank numbers, and `page_bounds` the first and the last of them:
+// the page is among the orders ranked between the two, which alone are read in full to break ties
+// in one second.
 std::string ranked_candidates(OrderFilterKind kind) {
     std::string received_within;
     if (kind != OrderFilterKind::all) {
@@ -92,7 +92,14 @@ std::string ranked_candidates(OrderFilterKind kind) {
            " AND ((?12 AND s.plain_texts) OR EXISTS (SELECT 1 FROM order_search_rows o WHERE "
            "o.key=s.key AND " +
            kMatchesText +
-           "))),page_ranks AS (SELECT g FROM found_ranks ORDER BY g LIMIT ?9 OFFSET ?10),"
+           "))),found_count AS (SELECT COUNT(*) AS n FROM found_ranks),"
+           // A sort that stops at the page keeps every rank before it: the pages of the first half
+           // are counted from the front, those of the second half from the back.
+           "page_ranks AS (SELECT g FROM (SELECT g FROM found_ranks ORDER BY g LIMIT (SELECT CASE "
+           "WHEN ?10+?10+?9<=n THEN ?9 ELSE 0 END FROM found_count) OFFSET ?10) UNION ALL "
+           "SELECT g FROM (SELECT g FROM found_ranks ORDER BY g DESC LIMIT (SELECT CASE WHEN "
+           "?10+?10+?9>n THEN MAX(0,MIN(?10+?9,n)-?10) ELSE 0 END FROM found_count) OFFSET "
+           "(SELECT MAX(0,n-?10-?9) FROM found_count))),"
            "page_bounds AS (SELECT MIN(g) AS lo,MAX(g) AS hi FROM page_ranks) ";
 }
 
