@@ -553,6 +553,32 @@ TEST(Migration, AVersionNineteenFileGivesEachOrderItsSearchRow) {
         });
 }
 
+// Each order out of the trash gets its rank row under its search key: its receiving second (none
+// for a time the engine cannot read) and whether its searched texts are plain ASCII.
+TEST(Migration, AVersionTwentyOneFileRanksEachOrderOutOfTheTrash) {
+    upgrade_with_rows(
+        21,
+        "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+        "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
+        "received_at,created_by,created_at,updated_at,origin_device_id,trashed_at) VALUES "
+        "('o1','202401010001','Ravi Kumar','9876543210','piece','2024-01-01T10:00:00+05:30',"
+        "'u1','t','t','c',NULL),"
+        "('o2','202401010002','सुनीता शर्मा','9876543211','piece','2024-01-01T04:30:00Z','u1',"
+        "'t','t','c',NULL),"
+        "('o3','202401010003','Asha','9876543212','piece','not a time','u1','t','t','c',NULL),"
+        "('o4','202401010004','Meera','9876543213','piece','2024-01-01T04:30:00Z','u1','t','t',"
+        "'c','t');",
+        [](Connection& connection) {
+            auto ranks = connection.query_first(
+                "SELECT group_concat(v,' ') AS v FROM (SELECT s.id||':'||"
+                "COALESCE(r.received_epoch,'-')||':'||r.plain_texts AS v FROM order_search_rows s "
+                "JOIN order_search_ranks r ON r.key=s.key ORDER BY s.id)");
+            ASSERT_TRUE(ranks && *ranks) << (ranks ? "" : ranks.message());
+            EXPECT_EQ((*ranks)->optional_text("v")->value_or("<none>"),
+                      "o1:1704083400:1 o2:1704083400:0 o3:-:1");
+        });
+}
+
 TEST(Migration, AVersionSeventeenFileCountsItsShopDaysFromItsRows) {
     upgrade_with_rows(
         17,

@@ -452,6 +452,8 @@ class AwkwardTexts : public OrderQueue {
             {"customer_name='D''Souza \"Joe\" a\\b'", nullptr},
             {"customer_name='Émile Ávila'", nullptr},
             {"customer_name='Ravi Trashed'", "trashed_at='t',trashed_by='admin-1'"},
+            // A long s, which the text index reads as an s and LIKE does not.
+            {"customer_name='ſunil Rao'", nullptr},
         };
         int key = 10;
         for (const auto& [name, more] : orders) {
@@ -497,6 +499,9 @@ TEST_F(AwkwardTexts, EveryTextAnswersAsTheStraightforwardStatementDoes) {
         "0002",
         "2601050001-1",
         "202601050003",
+        "sunil",
+        "SUNIL",
+        "ſunil",
     };
     // One character alone never reaches the search, so each text here has two or more.
     for (const char* word : {"all", "open", "collected", "balance_due", "today"}) {
@@ -518,6 +523,58 @@ TEST_F(AwkwardTexts, EveryTextAnswersAsTheStraightforwardStatementDoes) {
     EXPECT_EQ(found("émile"), "");
     EXPECT_EQ(found("Émile"), "202601050008:Name ");
     EXPECT_EQ(found("ravi_5"), "202601050006:Name ");
+    EXPECT_EQ(found("sunil"), "");
+    EXPECT_EQ(found("ſunil"), "202601050010:Name ");
+}
+
+// A text the index serves ranks what it finds before reading any order in full, and reads in full
+// only the orders ranked like the page's first and last: many orders received in one second (some
+// also created together), one received at the same instant written with an offset, one whose
+// time cannot be read, a tag, today's bill and the trash, paged one, two and three at a time up
+// to past the end.
+class TiedQueue : public OrderQueue {
+  protected:
+    void SetUp() override {
+        OrderQueue::SetUp();
+        for (int i = 0; i < 7; ++i) {
+            auto id = save_order("t" + std::to_string(i)).order_id;
+            set_order(id, "received_at='2026-01-05T04:30:00Z',created_at='2026-01-05T04:30:0" +
+                              std::to_string(i % 3) + "Z'");
+        }
+        const std::string more[] = {
+            "received_at='2026-01-05T10:00:00+05:30'",
+            "received_at='not a time'",
+            "trashed_at='t',trashed_by='admin-1',received_at='2026-01-05T04:30:00Z'",
+            "customer_name='Ravi ſunil',received_at='2026-01-05T04:30:00Z'",
+        };
+        int key = 20;
+        for (const std::string& assignments : more) {
+            set_order(save_order("t" + std::to_string(++key)).order_id, assignments);
+        }
+    }
+};
+
+TEST_F(TiedQueue, EveryPageAnswersAsTheStraightforwardStatementDoes) {
+    for (const char* word : {"all", "today", "day:2026-01-05", "open"}) {
+        for (const char* text : {"ravi", "RAVI K", "98765", "0002", "2601050001-1", "ſunil"}) {
+            for (std::uint32_t limit : {1u, 2u, 3u}) {
+                for (std::uint32_t offset = 0; offset <= 15; ++offset) {
+                    SCOPED_TRACE(std::string(word) + " / " + text + " / " + std::to_string(limit) +
+                                 " from " + std::to_string(offset));
+                    auto filter = parse_order_filter(std::string(word));
+                    ASSERT_TRUE(filter);
+                    auto params = build_order_search_params(text, clock_now());
+                    if (filter->kind == OrderFilterKind::day)
+                        set_order_search_day(params, filter->day);
+                    auto expected = reference(*filter, params, offset, limit);
+                    ASSERT_TRUE(expected) << expected.message();
+                    auto actual = search(text, word, offset, limit);
+                    ASSERT_TRUE(actual) << actual.message();
+                    EXPECT_EQ(json_of(*actual), json_of(*expected));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(OrderQueue, TheTextIndexFollowsEditsAndRemovals) {
@@ -554,9 +611,19 @@ TEST_F(OrderQueue, TheSearchRowsFollowEveryWritePath) {
                         "s.created_at IS NOT o.created_at OR s.total_amount IS NOT o.total_amount "
                         "OR s.trashed_at IS NOT o.trashed_at"),
                   0);
+        // Each order out of the trash has its rank row, with its receiving second and whether
+        // its searched texts are plain ASCII; an order in the trash has none.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM order_search_ranks"),
+                  count("SELECT COUNT(*) FROM orders WHERE trashed_at IS NULL"));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM orders o JOIN order_search_rows s ON s.id=o.id "
+                        "JOIN order_search_ranks r ON r.key=s.key WHERE o.trashed_at IS NULL AND "
+                        "r.received_epoch IS CAST(strftime('%s',o.received_at) AS INTEGER) AND "
+                        "r.plain_texts=(o.order_number||o.customer_phone||o.customer_name NOT "
+                        "GLOB '*[^'||char(1)||'-'||char(127)||']*')"),
+                  count("SELECT COUNT(*) FROM orders WHERE trashed_at IS NULL"));
         exec("INSERT INTO order_search_text(order_search_text) VALUES('integrity-check')");
         for (const char* word : {"all", "open", "ready", "balance_due", "collected"}) {
-            for (const char* text : {"ravi", "meera", "98765", "0002", "anil"}) {
+            for (const char* text : {"ravi", "meera", "98765", "0002", "anil", "sunil"}) {
                 SCOPED_TRACE(std::string(word) + " / " + text);
                 auto filter = parse_order_filter(std::string(word));
                 ASSERT_TRUE(filter);
@@ -616,6 +683,11 @@ TEST_F(OrderQueue, TheSearchRowsFollowEveryWritePath) {
          [&] { return static_cast<bool>(counter_trash_order(state_, session_, second_)); }},
         {"a restore",
          [&] { return static_cast<bool>(counter_restore_order(state_, session_, second_)); }},
+        {"a name beyond ASCII",
+         [&] {
+             set_order(first_, "customer_name='Ravi ſunil'");
+             return true;
+         }},
         {"times set by hand",
          [&] {
              set_order(second_,
