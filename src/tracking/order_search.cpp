@@ -32,21 +32,23 @@ constexpr const char* kOpenStatuses =
     "'received','washing','drying','ironing','quality_check','packing','ready'";
 
 // The reasons a row matches the text, best first. A tag is looked up once through its own index,
-// not once per order.
+// not once per order. Each pattern is written +?N: a parameter standing alone on the right of LIKE
+// makes the engine prepare the whole statement again every time a value is bound, in case the
+// pattern's start could lead an index, and the queue's patterns always start with a wildcard.
 constexpr const char* kMatchReason =
     "CASE WHEN ?1='' THEN NULL "
     "WHEN o.id IN (SELECT tp.order_id FROM order_pieces tp WHERE tp.short_id=?4) THEN 'Tag ID' "
     "WHEN o.order_number=?5 THEN 'Today''s bill' "
-    "WHEN o.order_number LIKE ?2 ESCAPE '\\' THEN 'Bill number' "
-    "WHEN o.customer_phone LIKE ?3 ESCAPE '\\' THEN 'Phone' "
-    "WHEN o.customer_name LIKE ?2 ESCAPE '\\' THEN 'Name' END";
+    "WHEN o.order_number LIKE +?2 ESCAPE '\\' THEN 'Bill number' "
+    "WHEN o.customer_phone LIKE +?3 ESCAPE '\\' THEN 'Phone' "
+    "WHEN o.customer_name LIKE +?2 ESCAPE '\\' THEN 'Name' END";
 
 // The same test as a condition, so that the walk drops a row that does not match before working
 // out anything else of it.
 constexpr const char* kMatchesText =
     "(o.id IN (SELECT tp.order_id FROM order_pieces tp WHERE tp.short_id=?4) OR "
-    "o.order_number=?5 OR o.order_number LIKE ?2 ESCAPE '\\' OR "
-    "o.customer_phone LIKE ?3 ESCAPE '\\' OR o.customer_name LIKE ?2 ESCAPE '\\')";
+    "o.order_number=?5 OR o.order_number LIKE +?2 ESCAPE '\\' OR "
+    "o.customer_phone LIKE +?3 ESCAPE '\\' OR o.customer_name LIKE +?2 ESCAPE '\\')";
 
 // The orders a text of three characters or more can match, found through the trigram index of
 // the searched texts, with the tag and today's bill that the index does not hold, each as the key
@@ -80,10 +82,9 @@ std::string ranked_candidates(OrderFilterKind kind) {
         received_within = " AND s.received_epoch>=?7 AND s.received_epoch<?8";
     }
     return std::string(
-               "WITH found_ranks AS MATERIALIZED (SELECT s.key AS key,CASE WHEN s.key IN (SELECT "
-               "t.key "
-               "FROM order_pieces tp JOIN order_search_rows t ON t.id=tp.order_id WHERE "
-               "tp.short_id=?4) THEN 0 WHEN s.key IN (SELECT t.key FROM orders b JOIN "
+               "WITH found_ranks AS MATERIALIZED (SELECT s.key AS key,CASE WHEN s.key IN "
+               "(SELECT t.key FROM order_pieces tp JOIN order_search_rows t ON t.id=tp.order_id "
+               "WHERE tp.short_id=?4) THEN 0 WHEN s.key IN (SELECT t.key FROM orders b JOIN "
                "order_search_rows t ON t.id=b.id WHERE b.order_number=?5) THEN 1 ELSE 2 END"
                "*4398046511104+CASE WHEN s.received_epoch IS NULL THEN 2199023255552 ELSE "
                "1099511627776-s.received_epoch END AS g FROM order_search_ranks s WHERE s.key "
