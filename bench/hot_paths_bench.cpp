@@ -350,19 +350,20 @@ std::vector<double> starts_in_children(const std::filesystem::path& folder, int 
     return times;
 }
 
-// Saves made one after another, 10 ms apart, while `work` runs again and again on another thread
-// (at least `work_runs` times, and for at least 20 saves): how much longer each took than an idle
-// save's median.
+// Saves made one after another, 10 ms apart, while `work` runs on another thread at least
+// `work_runs` times (with `repeat`, again and again until the twentieth save is made: a fast report
+// run only twice would be over before most of them): how much longer each took than an idle save's
+// median.
 std::vector<double> saves_waiting_during(Counter& counter, const std::function<void()>& work,
-                                         int work_runs, double idle_save_ms, const Json& quote,
-                                         int& key) {
+                                         int work_runs, bool repeat, double idle_save_ms,
+                                         const Json& quote, int& key) {
     std::atomic<int> done{0};
     std::atomic<bool> stop{false};
     std::thread worker([&] {
-        while (!stop) {
+        while (true) {
             work();
             ++done;
-            if (done >= work_runs) break;
+            if (done >= work_runs && (!repeat || stop)) break;
         }
     });
     std::vector<double> waits;
@@ -677,7 +678,7 @@ int main(int argc, char** argv) {
         const Report& report = reports[i];
         if (!bench.wanted(report.what)) continue;
         figures[first_report + i].saves_waiting = saves_waiting_during(
-            counter, [&] { counter.call(report.command, report.args); }, 2, idle_save_ms,
+            counter, [&] { counter.call(report.command, report.args); }, 2, true, idle_save_ms,
             quote_of_two, key);
     }
 
@@ -687,8 +688,8 @@ int main(int argc, char** argv) {
         bench.wanted(alone.what)) {
         std::fprintf(stderr, "Saves alone ...\n");
         alone.saves_waiting = saves_waiting_during(
-            counter, [] { std::this_thread::sleep_for(std::chrono::seconds(30)); }, 1, idle_save_ms,
-            quote_of_two, key);
+            counter, [] { std::this_thread::sleep_for(std::chrono::seconds(30)); }, 1, false,
+            idle_save_ms, quote_of_two, key);
         figures.push_back(alone);
     }
 
@@ -710,7 +711,7 @@ int main(int argc, char** argv) {
                     backup.command.push_back(answer.ms);
                     worker = answer.worker;
                 },
-                1, idle_save_ms, quote_of_two, key);
+                1, false, idle_save_ms, quote_of_two, key);
             statements = recording.statements_of(worker);
         }
         std::vector<std::filesystem::path> copies;
