@@ -8,6 +8,7 @@
 #include "records/row_lists.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
+#include "storage/transaction.h"
 #include "storage/writer_reads.h"
 #include "support/decimal_digits.h"
 #include "support/shop_time.h"
@@ -73,35 +74,22 @@ bool orders_by_receiving_time(OrderFilterKind kind) {
 // the queue orders them (a second lies within about 2^38 of the epoch, so the parts never
 // overlap). A row the index found stands without reading its texts when both the text and the
 // row's texts are plain ASCII (?12): there the index folds letter case exactly as LIKE does.
-// `page_ranks` holds the page's rank numbers, and `page_bounds` the first and the last of them:
-// the page is among the orders ranked between the two, which alone are read in full to break ties
-// in one second.
-std::string ranked_candidates(OrderFilterKind kind) {
+std::string ranked_matches(OrderFilterKind kind) {
     std::string received_within;
     if (kind != OrderFilterKind::all) {
         received_within = " AND s.received_epoch>=?7 AND s.received_epoch<?8";
     }
     return std::string(
-               "WITH found_ranks AS MATERIALIZED (SELECT s.key AS key,CASE WHEN s.key IN "
-               "(SELECT t.key FROM order_pieces tp JOIN order_search_rows t ON t.id=tp.order_id "
-               "WHERE tp.short_id=?4) THEN 0 WHEN s.key IN (SELECT t.key FROM orders b JOIN "
-               "order_search_rows t ON t.id=b.id WHERE b.order_number=?5) THEN 1 ELSE 2 END"
-               "*4398046511104+CASE WHEN s.received_epoch IS NULL THEN 2199023255552 ELSE "
-               "1099511627776-s.received_epoch END AS g FROM order_search_ranks s WHERE s.key "
-               "IN ") +
+               "SELECT s.key AS key,CASE WHEN s.key IN (SELECT t.key FROM order_pieces tp JOIN "
+               "order_search_rows t ON t.id=tp.order_id WHERE tp.short_id=?4) THEN 0 WHEN s.key "
+               "IN (SELECT t.key FROM orders b JOIN order_search_rows t ON t.id=b.id WHERE "
+               "b.order_number=?5) THEN 1 ELSE 2 END*4398046511104+CASE WHEN s.received_epoch IS "
+               "NULL THEN 2199023255552 ELSE 1099511627776-s.received_epoch END AS g FROM "
+               "order_search_ranks s WHERE s.key IN ") +
            kIndexedCandidates + received_within +
            " AND ((?12 AND s.plain_texts) OR EXISTS (SELECT 1 FROM order_search_rows o WHERE "
            "o.key=s.key AND " +
-           kMatchesText +
-           "))),found_count AS (SELECT COUNT(*) AS n FROM found_ranks),"
-           // A sort that stops at the page keeps every rank before it: the pages of the first half
-           // are counted from the front, those of the second half from the back.
-           "page_ranks AS (SELECT g FROM (SELECT g FROM found_ranks ORDER BY g LIMIT (SELECT CASE "
-           "WHEN ?10+?10+?9<=n THEN ?9 ELSE 0 END FROM found_count) OFFSET ?10) UNION ALL "
-           "SELECT g FROM (SELECT g FROM found_ranks ORDER BY g DESC LIMIT (SELECT CASE WHEN "
-           "?10+?10+?9>n THEN MAX(0,MIN(?10+?9,n)-?10) ELSE 0 END FROM found_count) OFFSET "
-           "(SELECT MAX(0,n-?10-?9) FROM found_count))),"
-           "page_bounds AS (SELECT MIN(g) AS lo,MAX(g) AS hi FROM page_ranks) ";
+           kMatchesText + "))";
 }
 
 // The statuses a filter can hold, as a condition on the order row that a status index serves;
@@ -341,6 +329,10 @@ bool order_search_ranks_first(const OrderFilter& filter, bool through_text_index
     return through_text_index && orders_by_receiving_time(filter.kind);
 }
 
+std::string order_search_matches_statement(const OrderFilter& filter) {
+    return ranked_matches(filter.kind);
+}
+
 std::string order_search_statement(const OrderFilter& filter, bool searching,
                                    bool through_text_index) {
     // Without a text every row ranks alike, and the rank is left out so that the queue index
@@ -351,12 +343,11 @@ std::string order_search_statement(const OrderFilter& filter, bool searching,
     through_text_index = through_text_index && searching;
     std::string condition = status_prefilter(filter.kind, !through_text_index);
     // A text that the text index serves, with a filter in receiving order, is ranked by the rank
-    // rows first; only the orders ranked between the page's first and last are read in full.
+    // rows first; only the orders ranked between the page's first and last (?13, a list of search
+    // keys) are read in full, and ?10 counts from the first of them.
     const bool ranked = order_search_ranks_first(filter, through_text_index);
     if (ranked) {
-        condition +=
-            " AND o.key IN (SELECT fr.key FROM found_ranks fr,page_bounds pb WHERE fr.g BETWEEN "
-            "pb.lo AND pb.hi)";
+        condition += " AND o.key IN (SELECT value FROM json_each(?13))";
     } else if (through_text_index) {
         condition += std::string(" AND o.key IN ") + kIndexedCandidates;
     }
@@ -372,16 +363,15 @@ std::string order_search_statement(const OrderFilter& filter, bool searching,
     std::string page_columns = "m.id,m.match_reason,m.overdue,m.received_epoch,m.created_at";
     if (ordering.find("m.promised_epoch") != std::string::npos) page_columns += ",m.promised_epoch";
     if (ordering.find("m.balance_minor") != std::string::npos) page_columns += ",m.balance_minor";
-    const std::string page =
-        "SELECT " + page_columns + " FROM (" +
-        queue_rows(condition, walk_queue_index, through_text_index) + ") m WHERE (" +
-        order_filter_condition(filter) + ") AND (?1='' OR m.match_reason IS NOT NULL)" + order_by +
-        " LIMIT ?9 OFFSET ?10" +
-        (ranked ? "-(SELECT COUNT(*) FROM found_ranks fr,page_bounds pb WHERE fr.g<pb.lo)" : "");
-    return (ranked ? ranked_candidates(filter.kind) : std::string()) +
-           "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
-           "o.payment_status,o.received_at,o.expected_ready_at,"
-           "CAST(ROUND(o.total_amount*100) AS INTEGER) AS total_minor," +
+    const std::string page = "SELECT " + page_columns + " FROM (" +
+                             queue_rows(condition, walk_queue_index, through_text_index) +
+                             ") m WHERE (" + order_filter_condition(filter) +
+                             ") AND (?1='' OR m.match_reason IS NOT NULL)" + order_by +
+                             " LIMIT ?9 OFFSET ?10";
+    return std::string(
+               "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
+               "o.payment_status,o.received_at,o.expected_ready_at,"
+               "CAST(ROUND(o.total_amount*100) AS INTEGER) AS total_minor,") +
            kPaidOfOrder + " AS paid_minor,CAST(ROUND(o.total_amount*100) AS INTEGER)-" +
            kPaidOfOrder +
            " AS balance_minor,"
@@ -453,15 +443,81 @@ Result<records::OrderSummary> decode_order_summary(const storage::Row& row) {
     return summary;
 }
 
+namespace {
+
+// The keys of the orders a ranked search reads in full for one page, and how many rows into them
+// the page starts.
+struct RankedPage {
+    std::string keys;  // a JSON list
+    std::int64_t offset = 0;
+};
+
+// The matches are sorted by their numbers here rather than by the engine, which spends more on
+// sorting them than on finding them. The page's rows are those whose numbers lie between its
+// first and its last; every match with a smaller number comes before all of them, and the page
+// statement settles the order among equal numbers (ties within one second). A failure is the
+// database's own text.
+Result<std::optional<RankedPage>> rank_page(storage::Connection& connection,
+                                            const OrderFilter& filter,
+                                            const OrderSearchParams& params, std::int64_t offset,
+                                            std::int64_t limit) {
+    struct Match {
+        std::int64_t number;
+        std::int64_t key;
+    };
+    std::vector<Match> matches;
+    auto read = connection.for_each_row(
+        order_search_matches_statement(filter),
+        {params.text, params.like_pattern, params.phone_pattern, params.tag_id, params.todays_bill,
+         params.now_epoch, params.day_start, params.day_end, nullptr, nullptr,
+         params.text_index_query, static_cast<std::int64_t>(params.plain_text)},
+        [&](const storage::RowCells& row) -> Status {
+            auto key = row.optional_integer(0);
+            if (!key) return std::move(key).failure();
+            auto number = row.optional_integer(1);
+            if (!number) return std::move(number).failure();
+            if (!*key || !*number) return fail("a ranked match without its key or number");
+            matches.push_back({**number, **key});
+            return done();
+        });
+    if (!read) return std::move(read).failure();
+    const auto count = static_cast<std::int64_t>(matches.size());
+    if (offset >= count) return std::optional<RankedPage>();
+    std::sort(matches.begin(), matches.end(),
+              [](const Match& a, const Match& b) { return a.number < b.number; });
+    const std::int64_t first = matches[static_cast<std::size_t>(offset)].number;
+    const std::int64_t last =
+        matches[static_cast<std::size_t>(std::min(offset + limit, count) - 1)].number;
+    const auto by_number = [](const Match& match, std::int64_t number) {
+        return match.number < number;
+    };
+    auto from = std::lower_bound(matches.begin(), matches.end(), first, by_number);
+    RankedPage page;
+    page.offset = offset - (from - matches.begin());
+    page.keys = "[";
+    for (auto it = from; it != matches.end() && it->number <= last; ++it) {
+        if (page.keys.size() > 1) page.keys += ',';
+        page.keys += std::to_string(it->key);
+    }
+    page.keys += ']';
+    return std::optional<RankedPage>(std::move(page));
+}
+
+}  // namespace
+
 Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& state,
                                                          CounterSession& session, SystemTime now,
                                                          std::string_view query,
                                                          std::uint32_t offset, std::uint32_t limit,
                                                          const std::optional<std::string>& filter) {
-    // The queue only reads: it runs on a read-only connection and never waits for a write.
+    // The queue only reads: it runs on a read-only connection and never waits for a write. A
+    // ranked search reads twice, both times from one snapshot.
     auto lease = borrow_reader(state);
     if (!lease) return std::move(lease).failure();
-    if (auto account = confirm_session_on(lease->get(), session); !account) {
+    auto read = storage::Transaction::begin(std::move(*lease));
+    if (!read) return fail(db_error_text(read.message()));
+    auto& connection = read->connection();
+    if (auto account = confirm_session_on(connection, session); !account) {
         return std::move(account).failure();
     }
     if (offset > kMaxOffset || limit < 1 || limit > kMaxLimit) {
@@ -480,22 +536,26 @@ Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& st
         order_search_statement(*parsed, !params.text.empty(), through_text_index);
     const auto page_limit = static_cast<std::int64_t>(limit);
     const auto page_offset = static_cast<std::int64_t>(offset);
-    auto& connection = lease->get();
-    auto rows =
-        order_search_ranks_first(*parsed, through_text_index)
-            ? connection.query(
-                  sql, {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
-                        params.todays_bill, params.now_epoch, params.day_start, params.day_end,
-                        page_limit, page_offset, params.text_index_query,
-                        static_cast<std::int64_t>(params.plain_text)})
-        : through_text_index
-            ? connection.query(
-                  sql, {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
-                        params.todays_bill, params.now_epoch, params.day_start, params.day_end,
-                        page_limit, page_offset, params.text_index_query})
-            : connection.query(sql, {params.text, params.like_pattern, params.phone_pattern,
-                                     params.tag_id, params.todays_bill, params.now_epoch,
-                                     params.day_start, params.day_end, page_limit, page_offset});
+    auto rows = [&]() -> Result<std::vector<storage::Row>> {
+        if (order_search_ranks_first(*parsed, through_text_index)) {
+            auto page = rank_page(connection, *parsed, params, page_offset, page_limit);
+            if (!page) return std::move(page).failure();
+            if (!*page) return std::vector<storage::Row>{};
+            return connection.query(
+                sql, {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
+                      params.todays_bill, params.now_epoch, params.day_start, params.day_end,
+                      page_limit, (*page)->offset, nullptr, nullptr, (*page)->keys});
+        }
+        if (through_text_index) {
+            return connection.query(
+                sql, {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
+                      params.todays_bill, params.now_epoch, params.day_start, params.day_end,
+                      page_limit, page_offset, params.text_index_query});
+        }
+        return connection.query(sql, {params.text, params.like_pattern, params.phone_pattern,
+                                      params.tag_id, params.todays_bill, params.now_epoch,
+                                      params.day_start, params.day_end, page_limit, page_offset});
+    }();
     if (!rows) return fail(db_error_text(rows.message()));
     return records::collect_rows(*rows, decode_order_summary);
 }

@@ -74,9 +74,12 @@ void set_order_search_day(OrderSearchParams& params, std::chrono::year_month_day
 // them by their search rows instead of walking the queue; the rows are the same.
 std::string order_search_statement(const OrderFilter& filter, bool searching,
                                    bool through_text_index = false);
-// Whether that statement, for a text, ranks the orders the index finds by their rank rows before
-// it reads any in full; it then takes ?12 as well.
+// Whether a search, for a text, ranks the orders the index finds by their rank rows before it
+// reads any in full: `order_search_matches_statement` then gives each match's key and sort number
+// (taking ?12 as well), and the page statement reads only the keys (?13, a JSON list) whose sort
+// numbers lie between the page's first and last, from ?10 rows into them.
 bool order_search_ranks_first(const OrderFilter& filter, bool through_text_index);
+std::string order_search_matches_statement(const OrderFilter& filter);
 // The one-row statement of the nine segment counts.
 std::string order_queue_counts_statement();
 

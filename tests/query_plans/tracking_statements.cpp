@@ -96,23 +96,42 @@ const QueryPlans tracking_statements{{
      order_search_statement(OrderFilter{OrderFilterKind::all, {}}, true),
      queue_samples("ravi", ""),
      {"orders"}},
-    // Through the text index the queue walks no growing table: it reads only the orders the
-    // index names, ranking them by their rank rows and reading the page's orders in full.
-    {"the order queue, a search through the text index",
-     order_search_statement(OrderFilter{OrderFilterKind::all, {}}, true, true),
+    // Through the text index the queue walks no growing table: it ranks the orders the index
+    // names by their rank rows, then reads the page's orders in full by their keys.
+    {"the orders a text finds through the text index, ranked",
+     order_search_matches_statement(OrderFilter{OrderFilterKind::all, {}}),
      [] {
          auto samples = queue_samples("ravi", "");
          samples.push_back(std::string("\"ravi\""));
          samples.push_back(std::int64_t{1});
          return samples;
      }()},
-    {"the order queue, a search of one day through the text index",
-     order_search_statement(OrderFilter{OrderFilterKind::day, {}}, true, true),
+    {"the orders a text finds on one day through the text index, ranked",
+     order_search_matches_statement(OrderFilter{OrderFilterKind::day, {}}),
      [] {
          auto samples = queue_samples("2601050001-1", "");
          samples[3] = std::string("2601050001-1");
          samples.push_back(std::string("\"2601050001-1\""));
          samples.push_back(std::int64_t{1});
+         return samples;
+     }()},
+    {"the order queue, a ranked page read by its keys",
+     order_search_statement(OrderFilter{OrderFilterKind::all, {}}, true, true),
+     [] {
+         auto samples = queue_samples("ravi", "");
+         samples.push_back(SampleValue{});
+         samples.push_back(SampleValue{});
+         samples.push_back(std::string("[1,2,3]"));
+         return samples;
+     }()},
+    {"the order queue, a ranked page of one day read by its keys",
+     order_search_statement(OrderFilter{OrderFilterKind::day, {}}, true, true),
+     [] {
+         auto samples = queue_samples("2601050001-1", "");
+         samples[3] = std::string("2601050001-1");
+         samples.push_back(SampleValue{});
+         samples.push_back(SampleValue{});
+         samples.push_back(std::string("[1,2,3]"));
          return samples;
      }()},
     {"the order queue, a search of the open orders through the text index",
