@@ -54,18 +54,20 @@ bool MatchedOrderKeys::admits(std::string_view received_at, std::string_view ord
     return next_ < keys_.size() && texts(keys_[next_]) == line;
 }
 
-std::string period_line_rows_sql(const ValidSalesFilter& filter) {
-    std::string bounds;
-    if (filter.day_bounds) {
-        bounds = "WHERE oi.order_received_at >= '" + filter.day_bounds->first +
-                 "' AND oi.order_received_at < '" + filter.day_bounds->second + "' ";
-    }
+std::optional<std::pair<std::string_view, std::string_view>> MatchedOrderKeys::received_span()
+    const {
+    if (keys_.empty()) return std::nullopt;
+    return std::pair{texts(keys_.front()).first, texts(keys_.back()).first};
+}
+
+std::string period_line_rows_sql() {
     return "SELECT oi.order_received_at AS received_at, oi.order_id AS order_id, oi.service_name "
            "AS service, CASE WHEN oi.service_type IN ('piece', 'combined') THEN "
            "CAST(oi.quantity AS INTEGER) ELSE 0 END AS pieces, COALESCE(oi.line_total_minor, " +
            paise_of("oi.line_total") +
-           ") AS amount FROM order_items oi INDEXED BY idx_order_items_sales " + bounds +
-           "ORDER BY oi.order_received_at, oi.order_id";
+           ") AS amount FROM order_items oi INDEXED BY idx_order_items_sales WHERE "
+           "oi.order_received_at >= ?1 AND oi.order_received_at <= ?2 ORDER BY "
+           "oi.order_received_at, oi.order_id";
 }
 
 }  // namespace tavoline

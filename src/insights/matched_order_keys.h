@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "insights/sales_conditions.h"
@@ -30,6 +31,8 @@ class MatchedOrderKeys {
     // Whether a line with these keys belongs to a matching order. The lines must be asked about in
     // ascending order of (received time, order id), byte by byte, as their index holds them.
     bool admits(std::string_view received_at, std::string_view order_id);
+    // The least and the greatest received time of the sorted keys; none without keys.
+    std::optional<std::pair<std::string_view, std::string_view>> received_span() const;
 
   private:
     struct Key {
@@ -49,9 +52,9 @@ class MatchedOrderKeys {
     bool usable_ = true;
 };
 
-// The period's lines in their index's order: received time and order id, then the service, the
-// pieces and the amount the summary adds up. Bounded by the filter's day bounds, which hold every
-// matching order's received time, so every matching order's lines.
-std::string period_line_rows_sql(const ValidSalesFilter& filter);
+// The lines in their index's order whose copy of their order's received time lies from ?1 to ?2
+// (both included): received time and order id, then the service, the pieces and the amount the
+// summary adds up. Bound by the keys' received span, they hold every matching order's lines.
+std::string period_line_rows_sql();
 
 }  // namespace tavoline

@@ -6,36 +6,6 @@
 #include "storage/database_error.h"
 
 namespace tavoline {
-namespace {
-
-constexpr std::int64_t kDay = 86400;
-
-std::int64_t day_start(std::int64_t day) {
-    return day * kDay - kShopOffsetSeconds;
-}
-
-bool only_a_range(const ValidSalesFilter& filter) {
-    return filter.range && filter.day_bounds && !filter.staff_id && !filter.text_pattern &&
-           !filter.phone_pattern && !filter.discounted_only && filter.payment_methods.empty() &&
-           filter.statuses.empty();
-}
-
-ValidSalesFilter within(const ValidSalesFilter& filter, std::int64_t from, std::int64_t to) {
-    ValidSalesFilter part = filter;
-    part.range.emplace(from, to);
-    return part;
-}
-
-}  // namespace
-
-std::optional<KeptSalesDays> kept_sales_days(std::pair<std::int64_t, std::int64_t> range) {
-    // The first shop day starting a day or more after the range's start, up to the last ending a
-    // day or more before its end.
-    std::int64_t first = -floor_div(-(range.first + kDay + kShopOffsetSeconds), kDay);
-    std::int64_t end = floor_div(range.second - kDay + kShopOffsetSeconds, kDay);
-    if (end <= first) return std::nullopt;
-    return KeptSalesDays{first, end};
-}
 
 std::string kept_sales_days_sql(KeptSalesRows rows) {
     const char* counted = rows == KeptSalesRows::orders ? "live_orders"
@@ -67,13 +37,13 @@ Result<std::optional<KeptSalesCount>> kept_sales_count(
         counts.emplace_back(*day, *n);
         kept_total += *n;
     }
-    const std::int64_t kept_from = day_start(days->first);
-    const std::int64_t kept_to = day_start(days->end);
-    auto newer = count_sales_rows(connection,
-                                  count_sql(within(filter, kept_to, filter.range->second)), filter);
+    const std::int64_t kept_from = shop_day_start(days->first);
+    const std::int64_t kept_to = shop_day_start(days->end);
+    auto newer = count_sales_rows(
+        connection, count_sql(sales_filter_within(filter, kept_to, filter.range->second)), filter);
     if (!newer) return std::move(newer).failure();
     auto older = count_sales_rows(
-        connection, count_sql(within(filter, filter.range->first, kept_from)), filter);
+        connection, count_sql(sales_filter_within(filter, filter.range->first, kept_from)), filter);
     if (!older) return std::move(older).failure();
 
     KeptSalesCount answer{*newer + kept_total + *older, filter.range->second, offset};
@@ -84,7 +54,7 @@ Result<std::optional<KeptSalesCount>> kept_sales_count(
         for (const auto& [day, n] : counts) {
             if (n > answer.offset) break;
             answer.offset -= n;
-            answer.before = day_start(day);
+            answer.before = shop_day_start(day);
         }
     }
     return Answer(answer);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "insights/kept_sales_days.h"
 #include "insights/sales_conditions.h"
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
@@ -25,14 +26,6 @@ struct KeptSalesCount {
     // ...from this many rows into them: the rows at or after `before` come first in the list.
     std::int64_t offset = 0;
 };
-
-// Kept days: the shop days wholly inside the range with a day to spare on each side, so that the
-// date bounds of the list's conditions admit every row counted on them. [first, end)
-struct KeptSalesDays {
-    std::int64_t first = 0;
-    std::int64_t end = 0;
-};
-std::optional<KeptSalesDays> kept_sales_days(std::pair<std::int64_t, std::int64_t> range);
 
 // The shop-day counts of [first, end), newest first, and the odd times among them.
 std::string kept_sales_days_sql(KeptSalesRows rows);

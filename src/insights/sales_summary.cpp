@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "insights/grouped_rows.h"
-#include "insights/matched_order_keys.h"
 #include "insights/report_read.h"
+#include "insights/sales_day_figures.h"
 #include "records/row_lists.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
@@ -72,67 +72,6 @@ void sort_service_sales(std::vector<ServiceSales>& list) {
     });
 }
 
-// The period's payments, one row each: the method, the recorder and the kind they are grouped by
-// and the amount added up. Read through the payments' own index alone when the filter allows.
-std::string payment_rows_sql(const ValidSalesFilter& filter, std::string_view time_column) {
-    std::string select = "SELECT p.method AS method, p.recorded_by AS staff, p.kind AS kind, " +
-                         paise_of("p.amount") + " AS amount FROM payments p ";
-    if (auto where = sales_payment_where_without_orders(filter, time_column)) {
-        return select + "WHERE " + *where;
-    }
-    return select + "JOIN orders o ON o.id = p.order_id WHERE " +
-           sales_payment_where_in_days(filter, time_column);
-}
-
-// One pass over the period's payments grouped by method, recorder and kind gives both the
-// method-and-staff groups and the two kind sums: each is the sum of its groups' rows.
-Result<PaymentSums> sum_payments_by_method_and_staff(storage::Connection& connection,
-                                                     const ValidSalesFilter& filter,
-                                                     std::string_view time_column) {
-    auto rows = group_sales_rows(connection, payment_rows_sql(filter, time_column), filter, 3);
-    if (!rows) return std::move(rows).failure();
-    PaymentSums sums;
-    std::map<std::pair<std::string, std::string>, PaymentGroupRow> groups;
-    for (const auto& row : *rows) {
-        if (!row.key[2]) return fail(db_error_text("column kind is NULL"));
-        const std::int64_t amount = row.sums[0];
-        add_to(*row.key[2] == "advance" ? sums.advance_minor : sums.balance_minor, amount);
-        const std::string method = row.key[0].value_or("");
-        const std::string staff = row.key[1].value_or("");
-        auto& entry = groups[{method, staff}];
-        entry.method = method;
-        entry.staff = staff;
-        add_to(entry.n, row.rows);
-        add_to(entry.amount, amount);
-    }
-    for (auto& [key, group] : groups) sums.groups.push_back(std::move(group));
-    return sums;
-}
-
-// The matching orders, one row each: the status and creator they are grouped by and the figures
-// added up. The piece count is the one kept on the order, equal to counting its pieces.
-std::string summary_order_rows_sql(const ValidSalesFilter& filter, bool with_keys) {
-    return std::string("SELECT ") +
-           (with_keys ? "o.received_at AS received_at, o.id AS id, " : "") +
-           "o.status AS status, o.created_by AS staff, " + paise_of("o.subtotal") + " AS g, " +
-           paise_of("o.discount_amount") + " AS d, " + paise_of("o.total_amount") +
-           " AS t, o.piece_count AS pc FROM orders o INDEXED BY idx_orders_live_sales WHERE " +
-           sales_order_where(filter, SearchTest::when_searching);
-}
-
-// The matching orders' lines, one row each: the service and what it adds up. Each line keeps a
-// copy of its order's received time, so the lines are found in the order the orders are walked.
-std::string service_line_rows_sql(const ValidSalesFilter& filter) {
-    return "SELECT oi.service_name AS service, CASE WHEN oi.service_type IN ('piece', "
-           "'combined') THEN CAST(oi.quantity AS INTEGER) ELSE 0 END AS pieces, "
-           "COALESCE(oi.line_total_minor, " +
-           paise_of("oi.line_total") +
-           ") AS amount FROM orders o INDEXED BY idx_orders_live_sales CROSS JOIN order_items oi "
-           "INDEXED BY idx_order_items_sales ON oi.order_received_at = o.received_at AND "
-           "oi.order_id = o.id WHERE " +
-           sales_order_where(filter, SearchTest::when_searching);
-}
-
 namespace {
 
 struct SummaryBuild {
@@ -164,25 +103,11 @@ Status read_staff_names(storage::Connection& connection, SummaryBuild& build) {
     return done();
 }
 
-// The matching orders by status and creator; with `keys`, each order's keys are kept there too.
-Status read_orders(storage::Connection& connection, const ValidSalesFilter& filter,
-                   SalesSummary& summary, SummaryBuild& build, MatchedOrderKeys* keys) {
-    const RowTest keep_keys = [&](const storage::RowCells& row) -> Result<bool> {
-        auto received = row.optional_text(0);
-        auto id = row.optional_text(1);
-        keys->add(received ? *received : std::nullopt, id ? *id : std::nullopt);
-        return true;
-    };
-    auto rows =
-        keys ? group_admitted_rows(connection, summary_order_rows_sql(filter, true),
-                                   {filter.staff_id, filter.text_pattern, filter.phone_pattern}, 2,
-                                   keep_keys, 2)
-             : group_sales_rows(connection, summary_order_rows_sql(filter), filter, 2);
-    if (!rows) return std::move(rows).failure();
-    if (keys) keys->sort();
+// The orders' groups by status and creator into the totals, the statuses and the creators.
+Status add_orders(const std::vector<RowGroup>& groups, SalesSummary& summary, SummaryBuild& build) {
     auto& totals = summary.totals;
     std::map<std::string, StatusSales> statuses;
-    for (const auto& row : *rows) {
+    for (const auto& row : groups) {
         if (!row.key[0]) return fail(db_error_text("column status is NULL"));
         const std::string& status = *row.key[0];
         const std::int64_t n = row.rows, g = row.sums[0], d = row.sums[1], t = row.sums[2],
@@ -205,11 +130,35 @@ Status read_orders(storage::Connection& connection, const ValidSalesFilter& filt
     return done();
 }
 
-Status read_payments(storage::Connection& connection, const ValidSalesFilter& filter,
-                     SalesSummary& summary, SummaryBuild& build) {
-    auto collected = sum_payments_by_method_and_staff(connection, filter, "p.recorded_at");
+// The payments' groups by method, recorder and kind: both the method-and-staff groups and the
+// two kind sums are sums of them.
+struct PaymentSums {
+    std::map<std::pair<std::string, std::string>, PaymentGroupRow> groups;
+    std::int64_t advance_minor = 0;
+    std::int64_t balance_minor = 0;  // every kind but "advance"
+};
+
+Result<PaymentSums> sum_payments(const std::vector<RowGroup>& rows) {
+    PaymentSums sums;
+    for (const auto& row : rows) {
+        if (!row.key[2]) return fail(db_error_text("column kind is NULL"));
+        const std::int64_t amount = row.sums[0];
+        add_to(*row.key[2] == "advance" ? sums.advance_minor : sums.balance_minor, amount);
+        const std::string method = row.key[0].value_or("");
+        const std::string staff = row.key[1].value_or("");
+        auto& entry = sums.groups[{method, staff}];
+        entry.method = method;
+        entry.staff = staff;
+        add_to(entry.n, row.rows);
+        add_to(entry.amount, amount);
+    }
+    return sums;
+}
+
+Status add_payments(const SummaryGroups& groups, SalesSummary& summary, SummaryBuild& build) {
+    auto collected = sum_payments(groups.collected);
     if (!collected) return std::move(collected).failure();
-    auto refunded = sum_payments_by_method_and_staff(connection, filter, "p.voided_at");
+    auto refunded = sum_payments(groups.refunded);
     if (!refunded) return std::move(refunded).failure();
 
     auto& totals = summary.totals;
@@ -217,14 +166,14 @@ Status read_payments(storage::Connection& connection, const ValidSalesFilter& fi
     totals.balance_collected_minor = collected->balance_minor;
     totals.advance_refunded_minor = refunded->advance_minor;
     totals.balance_refunded_minor = refunded->balance_minor;
-    for (const auto& row : collected->groups) {
+    for (const auto& [key, row] : collected->groups) {
         auto& method = build.method_entry(row.method);
         add_to(method.collected_minor, row.amount);
         add_to(method.payments, row.n);
         add_to(build.staff_entry(row.staff).collected_minor, row.amount);
         add_to(totals.collected_minor, row.amount);
     }
-    for (const auto& row : refunded->groups) {
+    for (const auto& [key, row] : refunded->groups) {
         add_to(build.method_entry(row.method).refunded_minor, row.amount);
         add_to(build.staff_entry(row.staff).refunded_minor, row.amount);
         add_to(totals.refunded_minor, row.amount);
@@ -236,35 +185,25 @@ Status read_payments(storage::Connection& connection, const ValidSalesFilter& fi
     return done();
 }
 
-// The matching orders' lines by service: read in one walk of the period's lines when the orders'
-// keys allow, else looked up order by order.
-Result<std::vector<RowGroup>> service_groups(storage::Connection& connection,
-                                             const ValidSalesFilter& filter,
-                                             MatchedOrderKeys& keys) {
-    if (!keys.usable()) {
-        return group_sales_rows(connection, service_line_rows_sql(filter), filter, 1);
-    }
-    const RowTest of_matching_order = [&](const storage::RowCells& row) -> Result<bool> {
-        auto received = row.optional_text(0);
-        auto order = row.optional_text(1);
-        // A line whose keys are not text is no matching order's: those all have text keys.
-        if (!received || !order || !*received || !*order) return false;
-        return keys.admits(**received, **order);
-    };
-    return group_admitted_rows(connection, period_line_rows_sql(filter), {}, 2, of_matching_order,
-                               1);
-}
-
-Status read_services(storage::Connection& connection, const ValidSalesFilter& filter,
-                     SalesSummary& summary, MatchedOrderKeys& keys) {
-    auto rows = service_groups(connection, filter, keys);
-    if (!rows) return std::move(rows).failure();
+void add_services(const std::vector<RowGroup>& groups, SalesSummary& summary) {
     summary.by_service.clear();
-    for (const auto& row : *rows) {
+    for (const auto& row : groups) {
         summary.by_service.push_back({row.key[0].value_or(""), row.sums[0], row.sums[1]});
     }
     sort_service_sales(summary.by_service);
-    return done();
+}
+
+// The additive parts: kept whole days and the edge days' rows where they answer exactly, else the
+// rows of the whole range.
+Result<SummaryGroups> summary_groups(storage::Connection& connection,
+                                     const ValidSalesFilter& filter, bool include_services,
+                                     bool rows_only) {
+    if (!rows_only) {
+        auto kept = kept_summary_groups(connection, filter, include_services);
+        if (!kept) return std::move(kept).failure();
+        if (*kept) return std::move(**kept);
+    }
+    return row_summary_groups(connection, filter, include_services);
 }
 
 }  // namespace
@@ -333,24 +272,20 @@ Status read_expenses(storage::Connection& connection, const ValidSalesFilter& fi
 }  // namespace
 
 Result<SalesSummary> compute_sales_summary(storage::Connection& connection,
-                                           const ValidSalesFilter& filter, bool include_services) {
+                                           const ValidSalesFilter& filter, bool include_services,
+                                           bool rows_only) {
     SalesSummary summary;
     SummaryBuild build;
     if (auto step = read_staff_names(connection, build); !step) return std::move(step).failure();
-    MatchedOrderKeys keys;
-    if (auto step =
-            read_orders(connection, filter, summary, build, include_services ? &keys : nullptr);
-        !step) {
+    auto groups = summary_groups(connection, filter, include_services, rows_only);
+    if (!groups) return std::move(groups).failure();
+    if (auto step = add_orders(groups->orders, summary, build); !step) {
         return std::move(step).failure();
     }
-    if (auto step = read_payments(connection, filter, summary, build); !step) {
+    if (auto step = add_payments(*groups, summary, build); !step) {
         return std::move(step).failure();
     }
-    if (include_services) {
-        if (auto step = read_services(connection, filter, summary, keys); !step) {
-            return std::move(step).failure();
-        }
-    }
+    if (include_services) add_services(groups->services, summary);
     if (auto step = read_cancellations(connection, filter, summary); !step) {
         return std::move(step).failure();
     }

@@ -2,6 +2,7 @@
 #include "insights/matched_order_keys.h"
 #include "insights/sales_conditions.h"
 #include "insights/sales_day_counts.h"
+#include "insights/sales_day_figures.h"
 #include "insights/sales_orders.h"
 #include "insights/sales_summary.h"
 #include "insights/sales_transactions.h"
@@ -68,7 +69,18 @@ const QueryPlans insights_statements{{
      summary_order_rows_sql(one_year(), true),
      kNoFilter,
      {"orders"}},
-    {"the period's lines in their index's order", period_line_rows_sql(one_year()), {}},
+    {"the period's lines in their index's order",
+     period_line_rows_sql(),
+     {std::string("2025-01-01T00:00:00Z"), std::string("2025-12-31T23:59:59Z")}},
+    {"the kept orders of a range's shop days",
+     kept_order_figures_sql(false),
+     {std::int64_t{19724}, std::int64_t{20088}}},
+    {"the kept lines of a range's shop days",
+     kept_line_figures_sql(true),
+     {std::int64_t{19724}, std::int64_t{20088}}},
+    {"the kept payments voided on a range's shop days",
+     kept_payment_figures_sql(true),
+     {std::int64_t{19724}, std::int64_t{20088}}},
     {"the orders ready and waiting",
      "SELECT o.id, COALESCE(" + latest_order_audit_time("order_status_changed") +
          ", o.updated_at) AS since_at, " + kOrderPaidSql + " AS paid, " + kOrderPieceCountSql +

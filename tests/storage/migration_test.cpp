@@ -72,13 +72,13 @@ TEST(Migration, ANewFileReachesTheLatestVersionWithADeviceIdentifier) {
     ASSERT_TRUE(migrate_database(*pool, /*existing_file=*/false));
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 22);
+    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 23);
     EXPECT_EQ(integer(connection, "PRAGMA foreign_keys"), 1);
     auto device = connection.query_first("SELECT value FROM app_settings WHERE key='device_id'");
     std::string id = *(*device)->text("value");
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_TRUE(verify_schema_version(connection, 22));
+    EXPECT_TRUE(verify_schema_version(connection, 23));
 }
 
 TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
@@ -123,8 +123,8 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         ASSERT_TRUE(migrated) << migrated.message();
         auto lease = pool->acquire();
         auto& connection = lease->get();
-        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 22);
-        EXPECT_TRUE(verify_schema_version(connection, 22));
+        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 23);
+        EXPECT_TRUE(verify_schema_version(connection, 23));
         EXPECT_TRUE(check_database_integrity(connection));
         EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM garments"), 33);
         EXPECT_EQ(integer(connection,
@@ -135,7 +135,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
 }
 
 TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
-    for (std::int64_t version = 2; version <= 22; ++version) {
+    for (std::int64_t version = 2; version <= 23; ++version) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "fk.db";
@@ -144,8 +144,8 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
         ASSERT_TRUE(migration.result) << migration.result.message();
         EXPECT_EQ(migration.log->contains("PRAGMA foreign_keys = OFF"), version < 9);
         // A current file is only checked: no write transaction, no version written.
-        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 22);
-        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 22"), version < 22);
+        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 23);
+        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 23"), version < 23);
     }
 }
 
@@ -156,8 +156,9 @@ TEST(Migration, OnlyACurrentFileMayLeaveTheWholeFileCheckToItsCaller) {
         std::size_t integrity_checks;
     };
     const Case cases[] = {
-        {22, WholeFileCheck::included, 1},
-        {22, WholeFileCheck::left_out, 0},
+        {23, WholeFileCheck::included, 1},
+        {23, WholeFileCheck::left_out, 0},
+        {22, WholeFileCheck::left_out, 2},
         // An upgrade checks the whole file before and after its steps, whatever was asked.
         {20, WholeFileCheck::left_out, 2},
         {19, WholeFileCheck::left_out, 2},
@@ -238,7 +239,7 @@ TEST(Migration, AVersionElevenFileWithOrdersKeepsEveryRowAndGainsTheIndexes) {
         EXPECT_EQ(integer(connection, std::string("SELECT COUNT(*) FROM ") + tables[i]), before[i])
             << tables[i];
     }
-    EXPECT_TRUE(verify_schema_version(connection, 22));
+    EXPECT_TRUE(verify_schema_version(connection, 23));
     EXPECT_TRUE(check_database_integrity(connection));
     EXPECT_EQ(
         integer(connection,
@@ -300,7 +301,7 @@ TEST(Migration, AFailingStepRollsBackEveryStepOfTheRunAndNamesTheStep) {
 void upgrade_with_rows(std::int64_t version, const char* rows,
                        const std::function<void(Connection&)>& check) {
     testing::migrate_from(version, rows, [&](Connection& connection) {
-        EXPECT_TRUE(verify_schema_version(connection, 22));
+        EXPECT_TRUE(verify_schema_version(connection, 23));
         EXPECT_TRUE(check_database_integrity(connection));
         check(connection);
     });
@@ -612,18 +613,80 @@ TEST(Migration, AVersionSeventeenFileCountsItsShopDaysFromItsRows) {
         });
 }
 
+TEST(Migration, AVersionTwentyTwoFileKeepsTheFiguresOfItsShopDays) {
+    upgrade_with_rows(
+        22,
+        "PRAGMA foreign_keys = OFF;"
+        "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+        // A line written before its order, left without the copy of its received time.
+        "INSERT INTO order_items (id,order_id,item_name,service_name,service_type,quantity,"
+        "line_total,created_at) VALUES ('l9','o9','Shirt','Fold','piece',1,30,'t');"
+        "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
+        "received_at,status,subtotal,discount_amount,total_amount,created_by,created_at,"
+        "updated_at,origin_device_id,trashed_at) VALUES "
+        "('o1','1','Ravi','98','piece','2024-01-01T10:00:00+05:30','ready',120,20,100,'u1','t',"
+        "'t','c',NULL),"
+        "('o2','2','Meera','97','piece','2024-01-01T19:00:00Z','cancelled',50,0,50,'u1','t','t',"
+        "'c',NULL),"
+        "('o3','3','Asha','96','piece','not a time','ready',1,0,1,'u1','t','t','c',NULL),"
+        "('o4','4','Anu','95','piece','2024-01-01T11:00:00Z','ready',1,0,1,'u1','t','t','c','t'),"
+        "('o5','5','Dev','94','piece','2460311.0','ready',1,0,1,'u1','t','t','c',NULL),"
+        "('o9','9','Isha','93','piece','2024-01-02T06:00:00Z','received',30,0,30,'u1','t','t',"
+        "'c',NULL);"
+        "INSERT INTO order_items (id,order_id,item_name,service_name,service_type,quantity,"
+        "line_total,line_total_minor,created_at) VALUES "
+        "('l1','o1','Shirt','Wash','piece',2,40,NULL,'t'),"
+        "('l2','o2','Shirt','Iron','weight',1.5,10,999,'t'),"
+        "('l4','o4','Shirt','Iron','piece',1,10,NULL,'t');"
+        "INSERT INTO payments (id,order_id,amount,method,recorded_at,recorded_by,voided_at,"
+        "created_at,updated_at,origin_device_id,kind) VALUES "
+        "('p1','o1',10,'cash','2024-01-01T10:00:00Z','u1',NULL,'t','t','c','settlement'),"
+        "('p2','o1',20,'upi','2024-01-01T10:00:00Z','u1','2024-01-02T09:00:00Z','t','t','c',"
+        "'advance'),"
+        "('p3','o4',30,'cash','not a time','u1',NULL,'t','t','c','settlement'),"
+        "('p4','o4',30,'cash','2024-01-01T12:00:00Z','u1','2024-01-01T13:00:00Z','t','t','c',"
+        "'settlement'),"
+        "('p5','o2',5,'card','2024-01-01T20:00:00Z','u1',NULL,'t','t','c','settlement');",
+        [](Connection& connection) {
+            // Shop days 19723 and 19724 are 2024-01-01 and 2024-01-02 (UTC+05:30). The order in
+            // the trash and its line and payments keep nothing, the order without a time
+            // nothing, the day number an odd row.
+            auto kept = connection.query_first(
+                "SELECT group_concat(v, ' ') AS v FROM (SELECT * FROM (SELECT 1 AS t, day || ':' "
+                "|| status || ',' || staff || '=' || orders || ',' || gross || ',' || discount || "
+                "',' || net || ',' || pieces || ',' || odd AS v FROM sales_day_orders ORDER BY "
+                "day, status, staff) UNION ALL SELECT * FROM (SELECT 2, day || ':' || cancelled "
+                "|| ',' || service || '=' || lines || ',' || pieces || ',' || amount || ',' || "
+                "odd FROM sales_day_lines ORDER BY day, cancelled, service) UNION ALL SELECT * "
+                "FROM (SELECT 3, day || ':' || method || ',' || staff || ',' || kind || '=' || "
+                "taken || ',' || taken_amount || ',' || voided || ',' || voided_amount || ',' || "
+                "odd FROM sales_day_payments ORDER BY day, method, staff, kind))");
+            ASSERT_TRUE(kept && *kept);
+            EXPECT_EQ(*(*kept)->text("v"),
+                      "19723:,=0,0,0,0,0,1 19723:ready,u1=1,12000,2000,10000,0,0 "
+                      "19724:cancelled,u1=1,5000,0,5000,0,0 19724:received,u1=1,3000,0,3000,0,0 "
+                      "19723:0,Wash=1,2,4000,0 19724:0,Fold=1,1,3000,0 19724:1,Iron=1,0,999,0 "
+                      "19723:cash,u1,settlement=1,1000,0,0,0 19723:upi,u1,advance=1,2000,0,0,0 "
+                      "19724:card,u1,settlement=1,500,0,0,0 19724:upi,u1,advance=0,0,1,2000,0");
+            auto copy =
+                connection.query_first("SELECT order_received_at FROM order_items WHERE id = 'l9'");
+            ASSERT_TRUE(copy && *copy);
+            EXPECT_EQ(*(*copy)->text("order_received_at"), "2024-01-02T06:00:00Z");
+        });
+}
+
 TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
-    for (std::int64_t version : {23, -1}) {
+    for (std::int64_t version : {24, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "future.db";
-        build_database(path, 22, version);
+        build_database(path, 23, version);
         auto pool = writable_pool(path);
         auto migrated = migrate_database(*pool, true);
         ASSERT_FALSE(migrated);
         EXPECT_EQ(migrated.message(), "The local database uses unsupported schema version " +
                                           std::to_string(version) +
-                                          ". This app supports versions up to 22; install the "
+                                          ". This app supports versions up to 23; install the "
                                           "latest version of the app.");
         auto lease = pool->acquire();
         EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), version);
@@ -646,7 +709,7 @@ TEST(Migration, RepairsOnlyAMissingOrBlankDeviceIdentifier) {
         SCOPED_TRACE(c.setup);
         TempFolder folder;
         auto path = folder / "device.db";
-        build_database(path, 22);
+        build_database(path, 23);
         with_connection(path, [&](Connection& connection) { exec(connection, c.setup); });
         auto pool = writable_pool(path);
         ASSERT_TRUE(migrate_database(*pool, true));

@@ -1,0 +1,36 @@
+#include "insights/kept_sales_days.h"
+
+namespace tavoline {
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+
+}  // namespace
+
+std::optional<KeptSalesDays> kept_sales_days(std::pair<std::int64_t, std::int64_t> range) {
+    // The first shop day starting a day or more after the range's start, up to the last ending a
+    // day or more before its end.
+    std::int64_t first = -floor_div(-(range.first + kDay + kShopOffsetSeconds), kDay);
+    std::int64_t end = floor_div(range.second - kDay + kShopOffsetSeconds, kDay);
+    if (end <= first) return std::nullopt;
+    return KeptSalesDays{first, end};
+}
+
+std::int64_t shop_day_start(std::int64_t day) {
+    return day * kDay - kShopOffsetSeconds;
+}
+
+bool only_a_range(const ValidSalesFilter& filter) {
+    return filter.range && filter.day_bounds && !filter.staff_id && !filter.text_pattern &&
+           !filter.phone_pattern && !filter.discounted_only && filter.payment_methods.empty() &&
+           filter.statuses.empty();
+}
+
+ValidSalesFilter sales_filter_within(const ValidSalesFilter& filter, std::int64_t from,
+                                     std::int64_t to) {
+    ValidSalesFilter part = filter;
+    part.range.emplace(from, to);
+    return part;
+}
+
+}  // namespace tavoline
