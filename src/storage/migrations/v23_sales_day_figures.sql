@@ -51,59 +51,86 @@ CREATE TABLE sales_day_payments (
     PRIMARY KEY (day, method, staff, kind)
 ) WITHOUT ROWID;
 
--- What each order not in the trash adds; a creator left NULL is the summary's empty creator.
+-- What each order not in the trash adds; a creator left NULL is the summary's empty creator. Each
+-- view gives a row's figures under its keys, or its odd count alone under empty keys.
 CREATE VIEW sales_day_order_facts AS
-SELECT order_id, day, CASE WHEN odd THEN '' ELSE status END AS status,
-       CASE WHEN odd THEN '' ELSE staff END AS staff, CASE WHEN odd THEN 0 ELSE 1 END AS orders,
-       CASE WHEN odd THEN 0 ELSE gross END AS gross, CASE WHEN odd THEN 0 ELSE discount END AS discount,
-       CASE WHEN odd THEN 0 ELSE net END AS net, CASE WHEN odd THEN 0 ELSE pieces END AS pieces,
-       CASE WHEN odd THEN 1 ELSE 0 END AS odd
-  FROM (SELECT *, (odd_time OR typeof(status) <> 'text' OR typeof(staff) <> 'text'
-                   OR typeof(pieces) <> 'integer' OR gross NOT BETWEEN -1099511627776 AND 1099511627776 OR discount NOT BETWEEN -1099511627776 AND 1099511627776
-                   OR net NOT BETWEEN -1099511627776 AND 1099511627776 OR pieces NOT BETWEEN -1099511627776 AND 1099511627776) AS odd
-          FROM (SELECT o.id AS order_id, (CAST(strftime('%s', o.received_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', o.received_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
-                       o.status AS status, COALESCE(o.created_by, '') AS staff,
-                       CAST(ROUND(o.subtotal * 100) AS INTEGER) AS gross, CAST(ROUND(o.discount_amount * 100) AS INTEGER) AS discount,
-                       CAST(ROUND(o.total_amount * 100) AS INTEGER) AS net, o.piece_count AS pieces,
-                       NOT (substr(o.received_at, 1, 10) IN (date(o.received_at, '-1 day'), date(o.received_at), date(o.received_at, '+1 day'))) AS odd_time
-                  FROM orders o
-                 WHERE o.trashed_at IS NULL AND CAST(strftime('%s', o.received_at) AS INTEGER) IS NOT NULL));
+SELECT order_id, day, status, staff, 1 AS orders, gross, discount, net, pieces, 0 AS odd
+  FROM (SELECT *, COALESCE(odd_time OR typeof(status) <> 'text' OR typeof(staff) <> 'text'
+                 OR typeof(pieces) <> 'integer' OR gross NOT BETWEEN -1099511627776 AND 1099511627776 OR discount NOT BETWEEN -1099511627776 AND 1099511627776
+                 OR net NOT BETWEEN -1099511627776 AND 1099511627776 OR pieces NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
+        FROM (SELECT o.id AS order_id, (CAST(strftime('%s', o.received_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', o.received_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+                     o.status AS status, COALESCE(o.created_by, '') AS staff,
+                     CAST(ROUND(o.subtotal * 100) AS INTEGER) AS gross, CAST(ROUND(o.discount_amount * 100) AS INTEGER) AS discount,
+                     CAST(ROUND(o.total_amount * 100) AS INTEGER) AS net, o.piece_count AS pieces,
+                     NOT (substr(o.received_at, 1, 10) IN (date(o.received_at, '-1 day'), date(o.received_at), date(o.received_at, '+1 day'))) AS odd_time
+                FROM orders o
+               WHERE o.trashed_at IS NULL AND CAST(strftime('%s', o.received_at) AS INTEGER) IS NOT NULL)) WHERE NOT odd
+UNION ALL
+SELECT order_id, day, '', '', 0, 0, 0, 0, 0, 1 FROM (SELECT *, COALESCE(odd_time OR typeof(status) <> 'text' OR typeof(staff) <> 'text'
+                 OR typeof(pieces) <> 'integer' OR gross NOT BETWEEN -1099511627776 AND 1099511627776 OR discount NOT BETWEEN -1099511627776 AND 1099511627776
+                 OR net NOT BETWEEN -1099511627776 AND 1099511627776 OR pieces NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
+        FROM (SELECT o.id AS order_id, (CAST(strftime('%s', o.received_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', o.received_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+                     o.status AS status, COALESCE(o.created_by, '') AS staff,
+                     CAST(ROUND(o.subtotal * 100) AS INTEGER) AS gross, CAST(ROUND(o.discount_amount * 100) AS INTEGER) AS discount,
+                     CAST(ROUND(o.total_amount * 100) AS INTEGER) AS net, o.piece_count AS pieces,
+                     NOT (substr(o.received_at, 1, 10) IN (date(o.received_at, '-1 day'), date(o.received_at), date(o.received_at, '+1 day'))) AS odd_time
+                FROM orders o
+               WHERE o.trashed_at IS NULL AND CAST(strftime('%s', o.received_at) AS INTEGER) IS NOT NULL)) WHERE odd;
 
 -- What each line of an order on file and not in the trash adds, on its order's day.
 CREATE VIEW sales_day_line_facts AS
-SELECT line_id, order_id, day, cancelled, CASE WHEN odd THEN '' ELSE service END AS service,
-       CASE WHEN odd THEN 0 ELSE 1 END AS lines, CASE WHEN odd THEN 0 ELSE pieces END AS pieces,
-       CASE WHEN odd THEN 0 ELSE COALESCE(amount, 0) END AS amount, CASE WHEN odd THEN 1 ELSE 0 END AS odd
-  FROM (SELECT line_id, order_id, day, CASE WHEN odd THEN 0 ELSE cancelled END AS cancelled, service, pieces, amount, odd
-          FROM (SELECT *, (typeof(service) <> 'text' OR typeof(amount) NOT IN ('integer', 'null')
-                           OR pieces NOT BETWEEN -1099511627776 AND 1099511627776 OR COALESCE(amount, 0) NOT BETWEEN -1099511627776 AND 1099511627776) AS odd
-                  FROM (SELECT oi.id AS line_id, oi.order_id AS order_id,
-                               (CAST(strftime('%s', o.received_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', o.received_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
-                               CASE WHEN o.status = 'cancelled' THEN 1 ELSE 0 END AS cancelled,
-                               oi.service_name AS service,
-                               COALESCE(CASE WHEN oi.service_type IN ('piece', 'combined') THEN CAST(oi.quantity AS INTEGER) ELSE 0 END, 0) AS pieces,
-                               COALESCE(oi.line_total_minor, CAST(ROUND(oi.line_total * 100) AS INTEGER)) AS amount
-                          FROM order_items oi JOIN orders o ON o.id = oi.order_id
-                         WHERE o.trashed_at IS NULL AND CAST(strftime('%s', o.received_at) AS INTEGER) IS NOT NULL)));
+SELECT line_id, order_id, day, cancelled, service, 1 AS lines, pieces, COALESCE(amount, 0) AS amount, 0 AS odd
+  FROM (SELECT *, COALESCE(typeof(service) <> 'text' OR typeof(amount) NOT IN ('integer', 'null')
+                 OR pieces NOT BETWEEN -1099511627776 AND 1099511627776 OR COALESCE(amount, 0) NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
+        FROM (SELECT oi.id AS line_id, oi.order_id AS order_id, (CAST(strftime('%s', o.received_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', o.received_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+                     CASE WHEN o.status = 'cancelled' THEN 1 ELSE 0 END AS cancelled,
+                     oi.service_name AS service,
+                     COALESCE(CASE WHEN oi.service_type IN ('piece', 'combined') THEN CAST(oi.quantity AS INTEGER) ELSE 0 END, 0) AS pieces,
+                     COALESCE(oi.line_total_minor, CAST(ROUND(oi.line_total * 100) AS INTEGER)) AS amount
+                FROM order_items oi JOIN orders o ON o.id = oi.order_id
+               WHERE o.trashed_at IS NULL AND CAST(strftime('%s', o.received_at) AS INTEGER) IS NOT NULL)) WHERE NOT odd
+UNION ALL
+SELECT line_id, order_id, day, 0, '', 0, 0, 0, 1 FROM (SELECT *, COALESCE(typeof(service) <> 'text' OR typeof(amount) NOT IN ('integer', 'null')
+                 OR pieces NOT BETWEEN -1099511627776 AND 1099511627776 OR COALESCE(amount, 0) NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
+        FROM (SELECT oi.id AS line_id, oi.order_id AS order_id, (CAST(strftime('%s', o.received_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', o.received_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+                     CASE WHEN o.status = 'cancelled' THEN 1 ELSE 0 END AS cancelled,
+                     oi.service_name AS service,
+                     COALESCE(CASE WHEN oi.service_type IN ('piece', 'combined') THEN CAST(oi.quantity AS INTEGER) ELSE 0 END, 0) AS pieces,
+                     COALESCE(oi.line_total_minor, CAST(ROUND(oi.line_total * 100) AS INTEGER)) AS amount
+                FROM order_items oi JOIN orders o ON o.id = oi.order_id
+               WHERE o.trashed_at IS NULL AND CAST(strftime('%s', o.received_at) AS INTEGER) IS NOT NULL)) WHERE odd;
 
 -- What each payment adds on the day it was taken and on the day it was voided, whatever its order.
 CREATE VIEW sales_day_payment_shares AS
-SELECT payment_id, order_id, day, CASE WHEN odd THEN '' ELSE method END AS method,
-       CASE WHEN odd THEN '' ELSE staff END AS staff, CASE WHEN odd THEN '' ELSE kind END AS kind,
-       CASE WHEN odd THEN 0 ELSE taken END AS taken, CASE WHEN odd OR taken = 0 THEN 0 ELSE amount END AS taken_amount,
-       CASE WHEN odd THEN 0 ELSE voided END AS voided, CASE WHEN odd OR voided = 0 THEN 0 ELSE amount END AS voided_amount,
-       CASE WHEN odd THEN 1 ELSE 0 END AS odd
-  FROM (SELECT *, (odd_time OR typeof(method) <> 'text' OR typeof(staff) <> 'text'
-                   OR typeof(kind) <> 'text' OR amount NOT BETWEEN -1099511627776 AND 1099511627776) AS odd
-          FROM (SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.recorded_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', p.recorded_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
-       p.method AS method, p.recorded_by AS staff, p.kind AS kind, 1 AS taken, 0 AS voided,
-       CAST(ROUND(p.amount * 100) AS INTEGER) AS amount, NOT (substr(p.recorded_at, 1, 10) IN (date(p.recorded_at, '-1 day'), date(p.recorded_at), date(p.recorded_at, '+1 day'))) AS odd_time
-  FROM payments p WHERE CAST(strftime('%s', p.recorded_at) AS INTEGER) IS NOT NULL
-                UNION ALL
-                SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.voided_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', p.voided_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
-       p.method AS method, p.recorded_by AS staff, p.kind AS kind, 0 AS taken, 1 AS voided,
-       CAST(ROUND(p.amount * 100) AS INTEGER) AS amount, NOT (substr(p.voided_at, 1, 10) IN (date(p.voided_at, '-1 day'), date(p.voided_at), date(p.voided_at, '+1 day'))) AS odd_time
-  FROM payments p WHERE CAST(strftime('%s', p.voided_at) AS INTEGER) IS NOT NULL));
+SELECT payment_id, order_id, day, method, staff, kind, 1 AS taken, amount AS taken_amount, 0 AS voided, 0 AS voided_amount, 0 AS odd
+  FROM (SELECT *, COALESCE(odd_time OR typeof(method) <> 'text' OR typeof(staff) <> 'text'
+                 OR typeof(kind) <> 'text' OR amount NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
+        FROM (SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.recorded_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', p.recorded_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+                     p.method AS method, p.recorded_by AS staff, p.kind AS kind,
+                     CAST(ROUND(p.amount * 100) AS INTEGER) AS amount, NOT (substr(p.recorded_at, 1, 10) IN (date(p.recorded_at, '-1 day'), date(p.recorded_at), date(p.recorded_at, '+1 day'))) AS odd_time
+                FROM payments p WHERE CAST(strftime('%s', p.recorded_at) AS INTEGER) IS NOT NULL)) WHERE NOT odd
+UNION ALL
+SELECT payment_id, order_id, day, method, staff, kind, 0, 0, 1, amount, 0
+  FROM (SELECT *, COALESCE(odd_time OR typeof(method) <> 'text' OR typeof(staff) <> 'text'
+                 OR typeof(kind) <> 'text' OR amount NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
+        FROM (SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.voided_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', p.voided_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+                     p.method AS method, p.recorded_by AS staff, p.kind AS kind,
+                     CAST(ROUND(p.amount * 100) AS INTEGER) AS amount, NOT (substr(p.voided_at, 1, 10) IN (date(p.voided_at, '-1 day'), date(p.voided_at), date(p.voided_at, '+1 day'))) AS odd_time
+                FROM payments p WHERE CAST(strftime('%s', p.voided_at) AS INTEGER) IS NOT NULL)) WHERE NOT odd
+UNION ALL
+SELECT payment_id, order_id, day, '', '', '', 0, 0, 0, 0, 1 FROM (SELECT *, COALESCE(odd_time OR typeof(method) <> 'text' OR typeof(staff) <> 'text'
+                 OR typeof(kind) <> 'text' OR amount NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
+        FROM (SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.recorded_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', p.recorded_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+                     p.method AS method, p.recorded_by AS staff, p.kind AS kind,
+                     CAST(ROUND(p.amount * 100) AS INTEGER) AS amount, NOT (substr(p.recorded_at, 1, 10) IN (date(p.recorded_at, '-1 day'), date(p.recorded_at), date(p.recorded_at, '+1 day'))) AS odd_time
+                FROM payments p WHERE CAST(strftime('%s', p.recorded_at) AS INTEGER) IS NOT NULL)) WHERE odd
+UNION ALL
+SELECT payment_id, order_id, day, '', '', '', 0, 0, 0, 0, 1 FROM (SELECT *, COALESCE(odd_time OR typeof(method) <> 'text' OR typeof(staff) <> 'text'
+                 OR typeof(kind) <> 'text' OR amount NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
+        FROM (SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.voided_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', p.voided_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+                     p.method AS method, p.recorded_by AS staff, p.kind AS kind,
+                     CAST(ROUND(p.amount * 100) AS INTEGER) AS amount, NOT (substr(p.voided_at, 1, 10) IN (date(p.voided_at, '-1 day'), date(p.voided_at), date(p.voided_at, '+1 day'))) AS odd_time
+                FROM payments p WHERE CAST(strftime('%s', p.voided_at) AS INTEGER) IS NOT NULL)) WHERE odd;
 
 -- A payment counts unless its order is on file and in the trash: the summary leaves out only the
 -- payments of the orders in the trash.
