@@ -572,6 +572,20 @@ int main(int argc, char** argv) {
                                             of_rows(offset, matches) + ")",
                                         "30 ms", "counter_search_orders",
                                         [&] { return search(name, offset, nullptr); }));
+        // The same name within the open and the collected orders, as the counter's tabs search.
+        for (const std::string filter : {"open", "collected"}) {
+            const std::int64_t within =
+                rows_in(counter, "counter_search_orders", search(name, 0, filter));
+            for (bool deepest : {false, true}) {
+                const std::int64_t at = deepest ? deepest_offset(within, 50) : 0;
+                figures.push_back(bench.measure(
+                    "`counter_search_orders`, a first name, " + filter +
+                        (deepest ? ", deepest page (" : ", first page (") + of_rows(at, within) +
+                        ")",
+                    "30 ms", "counter_search_orders",
+                    [&search, name, at, filter] { return search(name, at, filter); }));
+            }
+        }
     }
     const Json counts = counter.call("counter_order_queue_counts", Json::object());
     // The filter word and the member of the counts that says how many orders it holds.
