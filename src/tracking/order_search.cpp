@@ -62,6 +62,15 @@ constexpr const char* kIndexedCandidates =
     "UNION ALL SELECT s.key FROM orders b JOIN order_search_rows s ON s.id=b.id WHERE "
     "b.order_number=?5)";
 
+// Whether a text is looked up through the text index under this filter. The filters of orders
+// not yet collected hold only the orders in hand, however old the file: walking those through the
+// status index and testing each one's texts is quicker than reading every order of the file's
+// history the index finds for a common name.
+bool text_index_serves(OrderFilterKind kind) {
+    return kind == OrderFilterKind::all || kind == OrderFilterKind::today ||
+           kind == OrderFilterKind::day || kind == OrderFilterKind::collected;
+}
+
 // A filter that keeps the orders in their receiving order: its rows can be ranked by the narrow
 // rank rows alone.
 bool orders_by_receiving_time(OrderFilterKind kind) {
@@ -531,7 +540,8 @@ Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& st
 
     OrderSearchParams params = build_order_search_params(query, now);
     if (parsed->kind == OrderFilterKind::day) set_order_search_day(params, parsed->day);
-    const bool through_text_index = params.text_index_query.has_value();
+    const bool through_text_index =
+        params.text_index_query.has_value() && text_index_serves(parsed->kind);
     const std::string sql =
         order_search_statement(*parsed, !params.text.empty(), through_text_index);
     const auto page_limit = static_cast<std::int64_t>(limit);

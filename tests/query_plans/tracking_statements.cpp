@@ -134,8 +134,8 @@ const QueryPlans tracking_statements{{
          samples.push_back(std::string("[1,2,3]"));
          return samples;
      }()},
-    {"the order queue, a search of the open orders through the text index",
-     order_search_statement(OrderFilter{OrderFilterKind::open, {}}, true, true),
+    {"the order queue, a search of the collected orders through the text index",
+     order_search_statement(OrderFilter{OrderFilterKind::collected, {}}, true, true),
      [] {
          auto samples = queue_samples("9876", "202601050042");
          samples.push_back(
