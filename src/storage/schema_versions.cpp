@@ -28,11 +28,12 @@ extern const std::string_view v20_order_search_rows;
 extern const std::string_view v21_sales_summary_figures;
 extern const std::string_view v22_order_search_ranks;
 extern const std::string_view v23_sales_day_figures;
+extern const std::string_view v24_order_search_collected;
 }  // namespace migration_scripts
 
 namespace scripts = migration_scripts;
 
-const std::array<MigrationStep, 23> MIGRATION_STEPS = {{
+const std::array<MigrationStep, 24> MIGRATION_STEPS = {{
     {scripts::v01_local_database, 1, "v1 local database"},
     {scripts::v02_counter, 2, "v2 counter"},
     {scripts::v03_default_rate_card, 3, "v3 default rate card"},
@@ -57,6 +58,7 @@ const std::array<MigrationStep, 23> MIGRATION_STEPS = {{
     {scripts::v21_sales_summary_figures, 21, "v21 sales summary figures"},
     {scripts::v22_order_search_ranks, 22, "v22 order search ranks"},
     {scripts::v23_sales_day_figures, 23, "v23 sales day figures"},
+    {scripts::v24_order_search_collected, 24, "v24 order search collected"},
 }};
 
 Result<bool> table_exists(Connection& connection, std::string_view name) {

@@ -65,17 +65,11 @@ constexpr const char* kIndexedCandidates =
 // Whether a text is looked up through the text index under this filter. The filters of orders
 // not yet collected hold only the orders in hand, however old the file: walking those through the
 // status index and testing each one's texts is quicker than reading every order of the file's
-// history the index finds for a common name.
+// history the index finds for a common name. The filters the index serves keep the orders in
+// their receiving order, so their matches are ranked by the narrow rank rows alone.
 bool text_index_serves(OrderFilterKind kind) {
     return kind == OrderFilterKind::all || kind == OrderFilterKind::today ||
            kind == OrderFilterKind::day || kind == OrderFilterKind::collected;
-}
-
-// A filter that keeps the orders in their receiving order: its rows can be ranked by the narrow
-// rank rows alone.
-bool orders_by_receiving_time(OrderFilterKind kind) {
-    return kind == OrderFilterKind::all || kind == OrderFilterKind::today ||
-           kind == OrderFilterKind::day;
 }
 
 // The orders a text finds through the text index, each ranked by one number from its rank row:
@@ -84,9 +78,11 @@ bool orders_by_receiving_time(OrderFilterKind kind) {
 // overlap). A row the index found stands without reading its texts when both the text and the
 // row's texts are plain ASCII (?12): there the index folds letter case exactly as LIKE does.
 std::string ranked_matches(OrderFilterKind kind) {
-    std::string received_within;
-    if (kind != OrderFilterKind::all) {
-        received_within = " AND s.received_epoch>=?7 AND s.received_epoch<?8";
+    std::string within_filter;
+    if (kind == OrderFilterKind::today || kind == OrderFilterKind::day) {
+        within_filter = " AND s.received_epoch>=?7 AND s.received_epoch<?8";
+    } else if (kind == OrderFilterKind::collected) {
+        within_filter = " AND s.collected";
     }
     return std::string(
                "SELECT s.key AS key,CASE WHEN s.key IN (SELECT t.key FROM order_pieces tp JOIN "
@@ -95,7 +91,7 @@ std::string ranked_matches(OrderFilterKind kind) {
                "b.order_number=?5) THEN 1 ELSE 2 END*4398046511104+CASE WHEN s.received_epoch IS "
                "NULL THEN 2199023255552 ELSE 1099511627776-s.received_epoch END AS g FROM "
                "order_search_ranks s WHERE s.key IN ") +
-           kIndexedCandidates + received_within +
+           kIndexedCandidates + within_filter +
            " AND ((?12 AND s.plain_texts) OR EXISTS (SELECT 1 FROM order_search_rows o WHERE "
            "o.key=s.key AND " +
            kMatchesText + "))";
@@ -334,10 +330,6 @@ void set_order_search_day(OrderSearchParams& params, std::chrono::year_month_day
     params.day_end = params.day_start + kDaySeconds;
 }
 
-bool order_search_ranks_first(const OrderFilter& filter, bool through_text_index) {
-    return through_text_index && orders_by_receiving_time(filter.kind);
-}
-
 std::string order_search_matches_statement(const OrderFilter& filter) {
     return ranked_matches(filter.kind);
 }
@@ -351,15 +343,10 @@ std::string order_search_statement(const OrderFilter& filter, bool searching,
         " ORDER BY " + (searching ? std::string(kMatchRank) + "," + ordering : ordering);
     through_text_index = through_text_index && searching;
     std::string condition = status_prefilter(filter.kind, !through_text_index);
-    // A text that the text index serves, with a filter in receiving order, is ranked by the rank
-    // rows first; only the orders ranked between the page's first and last (?13, a list of search
-    // keys) are read in full, and ?10 counts from the first of them.
-    const bool ranked = order_search_ranks_first(filter, through_text_index);
-    if (ranked) {
-        condition += " AND o.key IN (SELECT value FROM json_each(?13))";
-    } else if (through_text_index) {
-        condition += std::string(" AND o.key IN ") + kIndexedCandidates;
-    }
+    // A text that the text index serves is ranked by the rank rows first; only the orders ranked
+    // between the page's first and last (?13, a list of search keys) are read in full, and ?10
+    // counts from the first of them.
+    if (through_text_index) condition += " AND o.key IN (SELECT value FROM json_each(?13))";
     if (searching) condition += std::string(" AND ") + kMatchesText;
     // Every order, or the collected ones that are nearly all of them: the queue index holds the
     // receiving order, the status and the searched texts, so the walk reads no order row it
@@ -547,7 +534,7 @@ Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& st
     const auto page_limit = static_cast<std::int64_t>(limit);
     const auto page_offset = static_cast<std::int64_t>(offset);
     auto rows = [&]() -> Result<std::vector<storage::Row>> {
-        if (order_search_ranks_first(*parsed, through_text_index)) {
+        if (through_text_index) {
             auto page = rank_page(connection, *parsed, params, page_offset, page_limit);
             if (!page) return std::move(page).failure();
             if (!*page) return std::vector<storage::Row>{};
@@ -555,12 +542,6 @@ Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& st
                 sql, {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
                       params.todays_bill, params.now_epoch, params.day_start, params.day_end,
                       page_limit, (*page)->offset, nullptr, nullptr, (*page)->keys});
-        }
-        if (through_text_index) {
-            return connection.query(
-                sql, {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
-                      params.todays_bill, params.now_epoch, params.day_start, params.day_end,
-                      page_limit, page_offset, params.text_index_query});
         }
         return connection.query(sql, {params.text, params.like_pattern, params.phone_pattern,
                                       params.tag_id, params.todays_bill, params.now_epoch,

@@ -70,15 +70,13 @@ void set_order_search_day(OrderSearchParams& params, std::chrono::year_month_day
 // The page statement: it picks the page's ids from the orders first and works out the money,
 // pieces and items text for those rows only. ?9 is the limit and ?10 the offset. `searching`
 // says whether ?1 holds a text; without one the rank is left out of the ordering.
-// `through_text_index` looks the text's orders up through the text index (query ?11) and ranks
-// them by their search rows instead of walking the queue; the rows are the same.
+// `through_text_index`: the text's orders were found through the text index and ranked by their
+// rank rows (`order_search_matches_statement`, which gives each match's key and sort number and
+// takes the text index's query as ?11 and ?12 as well); the page statement reads only the keys
+// (?13, a JSON list) whose sort numbers lie between the page's first and last, from ?10 rows into
+// them. The rows are those of the walk.
 std::string order_search_statement(const OrderFilter& filter, bool searching,
                                    bool through_text_index = false);
-// Whether a search, for a text, ranks the orders the index finds by their rank rows before it
-// reads any in full: `order_search_matches_statement` then gives each match's key and sort number
-// (taking ?12 as well), and the page statement reads only the keys (?13, a JSON list) whose sort
-// numbers lie between the page's first and last, from ?10 rows into them.
-bool order_search_ranks_first(const OrderFilter& filter, bool through_text_index);
 std::string order_search_matches_statement(const OrderFilter& filter);
 // The one-row statement of the nine segment counts.
 std::string order_queue_counts_statement();

@@ -134,12 +134,22 @@ const QueryPlans tracking_statements{{
          samples.push_back(std::string("[1,2,3]"));
          return samples;
      }()},
-    {"the order queue, a search of the collected orders through the text index",
-     order_search_statement(OrderFilter{OrderFilterKind::collected, {}}, true, true),
+    {"the collected orders a text finds through the text index, ranked",
+     order_search_matches_statement(OrderFilter{OrderFilterKind::collected, {}}),
      [] {
          auto samples = queue_samples("9876", "202601050042");
          samples.push_back(
              std::string("{order_number customer_name} : \"9876\" OR customer_phone : \"9876\""));
+         samples.push_back(std::int64_t{1});
+         return samples;
+     }()},
+    {"the order queue, a ranked page of the collected orders read by its keys",
+     order_search_statement(OrderFilter{OrderFilterKind::collected, {}}, true, true),
+     [] {
+         auto samples = queue_samples("9876", "202601050042");
+         samples.push_back(SampleValue{});
+         samples.push_back(SampleValue{});
+         samples.push_back(std::string("[1,2,3]"));
          return samples;
      }()},
     {"the order queue, money owed",

@@ -72,13 +72,13 @@ TEST(Migration, ANewFileReachesTheLatestVersionWithADeviceIdentifier) {
     ASSERT_TRUE(migrate_database(*pool, /*existing_file=*/false));
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 23);
+    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 24);
     EXPECT_EQ(integer(connection, "PRAGMA foreign_keys"), 1);
     auto device = connection.query_first("SELECT value FROM app_settings WHERE key='device_id'");
     std::string id = *(*device)->text("value");
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_TRUE(verify_schema_version(connection, 23));
+    EXPECT_TRUE(verify_schema_version(connection, 24));
 }
 
 TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
@@ -123,8 +123,8 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         ASSERT_TRUE(migrated) << migrated.message();
         auto lease = pool->acquire();
         auto& connection = lease->get();
-        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 23);
-        EXPECT_TRUE(verify_schema_version(connection, 23));
+        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 24);
+        EXPECT_TRUE(verify_schema_version(connection, 24));
         EXPECT_TRUE(check_database_integrity(connection));
         EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM garments"), 33);
         EXPECT_EQ(integer(connection,
@@ -135,7 +135,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
 }
 
 TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
-    for (std::int64_t version = 2; version <= 23; ++version) {
+    for (std::int64_t version = 2; version <= 24; ++version) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "fk.db";
@@ -144,8 +144,8 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
         ASSERT_TRUE(migration.result) << migration.result.message();
         EXPECT_EQ(migration.log->contains("PRAGMA foreign_keys = OFF"), version < 9);
         // A current file is only checked: no write transaction, no version written.
-        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 23);
-        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 23"), version < 23);
+        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 24);
+        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 24"), version < 24);
     }
 }
 
@@ -156,8 +156,9 @@ TEST(Migration, OnlyACurrentFileMayLeaveTheWholeFileCheckToItsCaller) {
         std::size_t integrity_checks;
     };
     const Case cases[] = {
-        {23, WholeFileCheck::included, 1},
-        {23, WholeFileCheck::left_out, 0},
+        {24, WholeFileCheck::included, 1},
+        {24, WholeFileCheck::left_out, 0},
+        {23, WholeFileCheck::left_out, 2},
         {22, WholeFileCheck::left_out, 2},
         // An upgrade checks the whole file before and after its steps, whatever was asked.
         {20, WholeFileCheck::left_out, 2},
@@ -239,7 +240,7 @@ TEST(Migration, AVersionElevenFileWithOrdersKeepsEveryRowAndGainsTheIndexes) {
         EXPECT_EQ(integer(connection, std::string("SELECT COUNT(*) FROM ") + tables[i]), before[i])
             << tables[i];
     }
-    EXPECT_TRUE(verify_schema_version(connection, 23));
+    EXPECT_TRUE(verify_schema_version(connection, 24));
     EXPECT_TRUE(check_database_integrity(connection));
     EXPECT_EQ(
         integer(connection,
@@ -301,7 +302,7 @@ TEST(Migration, AFailingStepRollsBackEveryStepOfTheRunAndNamesTheStep) {
 void upgrade_with_rows(std::int64_t version, const char* rows,
                        const std::function<void(Connection&)>& check) {
     testing::migrate_from(version, rows, [&](Connection& connection) {
-        EXPECT_TRUE(verify_schema_version(connection, 23));
+        EXPECT_TRUE(verify_schema_version(connection, 24));
         EXPECT_TRUE(check_database_integrity(connection));
         check(connection);
     });
@@ -580,6 +581,30 @@ TEST(Migration, AVersionTwentyOneFileRanksEachOrderOutOfTheTrash) {
         });
 }
 
+// Each rank row says whether its order is collected; an order in the trash still has none.
+TEST(Migration, AVersionTwentyThreeFileMarksTheCollectedOrdersInTheirRankRows) {
+    upgrade_with_rows(
+        23,
+        "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+        "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
+        "received_at,status,created_by,created_at,updated_at,origin_device_id,trashed_at) VALUES "
+        "('o1','202401010001','Ravi','98','piece','2024-01-01T10:00:00Z','collected','u1','t',"
+        "'t','c',NULL),"
+        "('o2','202401010002','Meera','97','piece','2024-01-01T10:00:00Z','ready','u1','t','t',"
+        "'c',NULL),"
+        "('o3','202401010003','Asha','96','piece','not a time','collected','u1','t','t','c',"
+        "NULL),"
+        "('o4','202401010004','Anu','95','piece','2024-01-01T10:00:00Z','collected','u1','t',"
+        "'t','c','t');",
+        [](Connection& connection) {
+            auto ranks = connection.query_first(
+                "SELECT group_concat(v,' ') AS v FROM (SELECT s.id||':'||r.collected AS v FROM "
+                "order_search_rows s JOIN order_search_ranks r ON r.key=s.key ORDER BY s.id)");
+            ASSERT_TRUE(ranks && *ranks) << (ranks ? "" : ranks.message());
+            EXPECT_EQ((*ranks)->optional_text("v")->value_or("<none>"), "o1:1 o2:0 o3:1");
+        });
+}
+
 TEST(Migration, AVersionSeventeenFileCountsItsShopDaysFromItsRows) {
     upgrade_with_rows(
         17,
@@ -676,17 +701,17 @@ TEST(Migration, AVersionTwentyTwoFileKeepsTheFiguresOfItsShopDays) {
 }
 
 TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
-    for (std::int64_t version : {24, -1}) {
+    for (std::int64_t version : {25, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "future.db";
-        build_database(path, 23, version);
+        build_database(path, 24, version);
         auto pool = writable_pool(path);
         auto migrated = migrate_database(*pool, true);
         ASSERT_FALSE(migrated);
         EXPECT_EQ(migrated.message(), "The local database uses unsupported schema version " +
                                           std::to_string(version) +
-                                          ". This app supports versions up to 23; install the "
+                                          ". This app supports versions up to 24; install the "
                                           "latest version of the app.");
         auto lease = pool->acquire();
         EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), version);
@@ -709,7 +734,7 @@ TEST(Migration, RepairsOnlyAMissingOrBlankDeviceIdentifier) {
         SCOPED_TRACE(c.setup);
         TempFolder folder;
         auto path = folder / "device.db";
-        build_database(path, 23);
+        build_database(path, 24);
         with_connection(path, [&](Connection& connection) { exec(connection, c.setup); });
         auto pool = writable_pool(path);
         ASSERT_TRUE(migrate_database(*pool, true));

@@ -530,8 +530,8 @@ TEST_F(AwkwardTexts, EveryTextAnswersAsTheStraightforwardStatementDoes) {
 // A text the index serves ranks what it finds before reading any order in full, and reads in full
 // only the orders ranked like the page's first and last: many orders received in one second (some
 // also created together), one received at the same instant written with an offset, one whose
-// time cannot be read, a tag, today's bill and the trash, paged one, two and three at a time up
-// to past the end.
+// time cannot be read, a tag, today's bill and the trash, some of each collected, paged one, two
+// and three at a time up to past the end.
 class TiedQueue : public OrderQueue {
   protected:
     void SetUp() override {
@@ -539,12 +539,14 @@ class TiedQueue : public OrderQueue {
         for (int i = 0; i < 7; ++i) {
             auto id = save_order("t" + std::to_string(i)).order_id;
             set_order(id, "received_at='2026-01-05T04:30:00Z',created_at='2026-01-05T04:30:0" +
-                              std::to_string(i % 3) + "Z'");
+                              std::to_string(i % 3) + "Z'" +
+                              (i % 2 == 1 ? ",status='collected'" : ""));
         }
         const std::string more[] = {
-            "received_at='2026-01-05T10:00:00+05:30'",
-            "received_at='not a time'",
-            "trashed_at='t',trashed_by='admin-1',received_at='2026-01-05T04:30:00Z'",
+            "received_at='2026-01-05T10:00:00+05:30',status='collected'",
+            "received_at='not a time',status='collected'",
+            "trashed_at='t',trashed_by='admin-1',received_at='2026-01-05T04:30:00Z',"
+            "status='collected'",
             "customer_name='Ravi ſunil',received_at='2026-01-05T04:30:00Z'",
         };
         int key = 20;
@@ -555,7 +557,7 @@ class TiedQueue : public OrderQueue {
 };
 
 TEST_F(TiedQueue, EveryPageAnswersAsTheStraightforwardStatementDoes) {
-    for (const char* word : {"all", "today", "day:2026-01-05", "open"}) {
+    for (const char* word : {"all", "today", "day:2026-01-05", "open", "collected"}) {
         for (const char* text : {"ravi", "RAVI K", "98765", "0002", "2601050001-1", "ſunil"}) {
             for (std::uint32_t limit : {1u, 2u, 3u}) {
                 for (std::uint32_t offset = 0; offset <= 15; ++offset) {
@@ -611,15 +613,17 @@ TEST_F(OrderQueue, TheSearchRowsFollowEveryWritePath) {
                         "s.created_at IS NOT o.created_at OR s.total_amount IS NOT o.total_amount "
                         "OR s.trashed_at IS NOT o.trashed_at"),
                   0);
-        // Each order out of the trash has its rank row, with its receiving second and whether
-        // its searched texts are plain ASCII; an order in the trash has none.
+        // Each order out of the trash has its rank row, with its receiving second, whether its
+        // searched texts are plain ASCII and whether it is collected; an order in the trash has
+        // none.
         EXPECT_EQ(count("SELECT COUNT(*) FROM order_search_ranks"),
                   count("SELECT COUNT(*) FROM orders WHERE trashed_at IS NULL"));
         EXPECT_EQ(count("SELECT COUNT(*) FROM orders o JOIN order_search_rows s ON s.id=o.id "
                         "JOIN order_search_ranks r ON r.key=s.key WHERE o.trashed_at IS NULL AND "
                         "r.received_epoch IS CAST(strftime('%s',o.received_at) AS INTEGER) AND "
                         "r.plain_texts=(o.order_number||o.customer_phone||o.customer_name NOT "
-                        "GLOB '*[^'||char(1)||'-'||char(127)||']*')"),
+                        "GLOB '*[^'||char(1)||'-'||char(127)||']*') AND "
+                        "r.collected=(o.status='collected')"),
                   count("SELECT COUNT(*) FROM orders WHERE trashed_at IS NULL"));
         exec("INSERT INTO order_search_text(order_search_text) VALUES('integrity-check')");
         for (const char* word : {"all", "open", "ready", "balance_due", "collected"}) {
@@ -675,6 +679,13 @@ TEST_F(OrderQueue, TheSearchRowsFollowEveryWritePath) {
              EXPECT_TRUE(collected) << collected.message();
              return static_cast<bool>(collected);
          }},
+        {"a collected order trashed and restored by hand",
+         [&] {
+             set_order(first_, "trashed_at='t',trashed_by='admin-1'");
+             expect_rows_as_the_orders();
+             set_order(first_, "trashed_at=NULL,trashed_by=NULL");
+             return true;
+         }},
         {"a cancellation",
          [&] {
              return static_cast<bool>(counter_cancel_order(state_, session_, old_, "duplicate"));
@@ -693,6 +704,11 @@ TEST_F(OrderQueue, TheSearchRowsFollowEveryWritePath) {
              set_order(second_,
                        "received_at='2026-01-04T23:00:00-05:00',created_at='2026-01-05T04:00:00Z',"
                        "expected_ready_at=NULL");
+             return true;
+         }},
+        {"a collection undone by hand",
+         [&] {
+             set_order(first_, "status='ready'");
              return true;
          }},
     };
