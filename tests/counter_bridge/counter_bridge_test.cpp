@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "storage/database_files.h"
+#include "storage/sqlite_connection.h"
 #include "testing/bridge_process.h"
 #include "testing/child_process.h"
 #include "testing/temp_folder.h"
@@ -17,6 +21,27 @@ namespace {
 using testing::BridgeProcess;
 using testing::exchange;
 using testing::post;
+
+// The start makes the data folder's first backup on a thread of its own; the program's CPU is
+// measured only once that backup has stored its outcome, so that its copying is not taken for
+// spinning.
+void wait_for_first_backup(const std::filesystem::path& data) {
+    storage::ConnectionSettings settings;
+    settings.path = (data / storage::kDatabaseFileName).string();
+    settings.read_only = true;
+    const auto began = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - began < std::chrono::seconds(60)) {
+        if (auto connection = storage::Connection::open(settings)) {
+            auto recorded =
+                (*connection)
+                    ->query_integer(
+                        "SELECT COUNT(*) FROM app_settings WHERE key='backup_last_error'");
+            if (recorded && *recorded == 1) return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "the start's first backup stored no outcome";
+}
 
 constexpr const char* kDeepRefusal =
     "{\"err\":\"invalid type: sequence, expected arguments nested at most 64 levels deep\"}";
@@ -91,6 +116,7 @@ TEST(CounterBridgeLimits, OutOfDescriptorsItWaitsAndThenAnswers) {
     });
     ASSERT_NE(bridge.port(), 0);
     ASSERT_EQ(exchange(bridge.port(), post("counter_bootstrap", "{}")).status, 200);
+    wait_for_first_backup(folder / "data");
 
     std::vector<UniqueFd> idle;
     for (int i = 0; i < 60; ++i) {
