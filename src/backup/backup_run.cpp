@@ -78,7 +78,8 @@ std::string path_text(const std::filesystem::path& path) {
     return to_valid_utf8(path.string());
 }
 
-Result<std::filesystem::path> write_backup_snapshot(const DatabaseState& state) {
+Result<std::filesystem::path> write_backup_snapshot(const DatabaseState& state,
+                                                    const storage::StopRequest& stop) {
     auto pools = require_database(state);
     if (!pools) return std::move(pools).failure();
     // A read-only connection under write-ahead logging: the copy is one read transaction, so it
@@ -88,7 +89,7 @@ Result<std::filesystem::path> write_backup_snapshot(const DatabaseState& state) 
         return fail("Could not acquire a database connection for the backup: " + lease.message());
     auto target = storage::backup_file_path(state.database_path, "laundry");
     if (!target) return std::move(target).failure();
-    auto written = storage::write_database_snapshot(lease->get(), *target);
+    auto written = storage::write_database_snapshot(lease->get(), *target, stop);
     lease->release();
     if (!written) {
         (void)storage::remove_temporary_database(*target);
@@ -110,11 +111,12 @@ void finish_backup_run(const DatabaseState& state, const std::filesystem::path& 
     write_backup_setting(state, "backup_last_error", "");
 }
 
-Result<std::string> backup_database(const DatabaseState& state) {
+Result<std::string> backup_database(const DatabaseState& state, const storage::StopRequest& stop) {
     if (const std::string* error = state.open_error()) return fail(*error);
-    auto backup = write_backup_snapshot(state);
+    auto backup = write_backup_snapshot(state, stop);
     if (!backup) {
-        record_backup_error(state, backup.message());
+        // A stop means the program is closing: the last good backup and its record stand.
+        if (!stop.requested()) record_backup_error(state, backup.message());
         return std::move(backup).failure();
     }
     finish_backup_run(state, *backup);

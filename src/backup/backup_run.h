@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "storage/database_state.h"
+#include "storage/snapshots.h"
 #include "support/clock.h"
 #include "support/result.h"
 
@@ -19,13 +20,17 @@ inline constexpr std::size_t kBackupsKept = 90;
 inline constexpr std::size_t kBackupErrorCharacters = 300;
 
 // The full run. Fails only when no copy was made; pruning, the mirror copy and the settings never
-// fail it. The answer is the new backup's path as text.
-Result<std::string> backup_database(const DatabaseState& state);
+// fail it. The answer is the new backup's path as text. A run stopped before its copy was
+// published records nothing: the program is closing, and that is no failed backup.
+Result<std::string> backup_database(const DatabaseState& state,
+                                    const storage::StopRequest& stop = {});
 
 // The copy alone: a new backup in the backups folder, taken in one read transaction on a
 // read-only connection, so counter writes go on meanwhile. A caller that must keep writes out
-// holds the writer itself while this runs. Records nothing; a failed copy leaves no file.
-Result<std::filesystem::path> write_backup_snapshot(const DatabaseState& state);
+// holds the writer itself while this runs. Records nothing; a failed or stopped copy leaves no
+// file.
+Result<std::filesystem::path> write_backup_snapshot(const DatabaseState& state,
+                                                    const storage::StopRequest& stop = {});
 
 // What follows a finished copy: pruning, the mirror copy, and the three settings.
 void finish_backup_run(const DatabaseState& state, const std::filesystem::path& backup);

@@ -1,5 +1,7 @@
 #include "storage/database_integrity.h"
 
+#include <sqlite3.h>
+
 #include "storage/schema_contract.h"
 #include "storage/schema_versions.h"
 
@@ -22,7 +24,8 @@ Status check_database_integrity(Connection& connection) {
     return done();
 }
 
-Status inspect_database_file(ConnectionPool& pool, WholeFileCheck whole_file) {
+Status inspect_database_file(ConnectionPool& pool, WholeFileCheck whole_file,
+                             std::stop_token stop) {
     auto lease = pool.acquire();
     if (!lease) return fail("Could not inspect the database file: " + lease.message());
     Connection& connection = lease->get();
@@ -44,13 +47,17 @@ Status inspect_database_file(ConnectionPool& pool, WholeFileCheck whole_file) {
         structure = *counter ? verify_schema_version(connection, 2) : check_v1_tables(connection);
     }
     if (!structure || whole_file == WholeFileCheck::left_out) return structure;
+    // The check reads every page; a stop request cuts it short rather than wait minutes for it.
+    std::stop_callback interrupt(stop, [&connection] { sqlite3_interrupt(connection.handle()); });
+    if (stop.stop_requested()) return fail("Could not check database integrity: interrupted");
     return check_database_integrity(connection);
 }
 
-Status validate_database_file(const std::filesystem::path& path, WholeFileCheck whole_file) {
+Status validate_database_file(const std::filesystem::path& path, WholeFileCheck whole_file,
+                              std::stop_token stop) {
     auto pool = open_read_only_pool(path.string(), 1);
     if (!pool) return std::move(pool).failure();
-    Status inspected = inspect_database_file(**pool, whole_file);
+    Status inspected = inspect_database_file(**pool, whole_file, std::move(stop));
     (*pool)->close();
     return inspected;
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stop_token>
 
 #include "storage/connection_pool.h"
 
@@ -18,13 +19,16 @@ Status check_database_integrity(Connection& connection);
 // and restores always include it.
 enum class WholeFileCheck { included, left_out };
 
-// Checks the file behind any pool at the version it carries; never migrates.
+// Checks the file behind any pool at the version it carries; never migrates. A stop request
+// interrupts the whole-file check, which then fails.
 Status inspect_database_file(ConnectionPool& pool,
-                             WholeFileCheck whole_file = WholeFileCheck::included);
+                             WholeFileCheck whole_file = WholeFileCheck::included,
+                             std::stop_token stop = {});
 
 // Opens a private read-only pool on the file, inspects it, and closes the pool before answering,
 // so the caller may move or delete the file at once.
 Status validate_database_file(const std::filesystem::path& path,
-                              WholeFileCheck whole_file = WholeFileCheck::included);
+                              WholeFileCheck whole_file = WholeFileCheck::included,
+                              std::stop_token stop = {});
 
 }  // namespace tavoline::storage

@@ -103,7 +103,8 @@ Status vacuum_into(Connection& connection, const std::filesystem::path& target) 
     return done();
 }
 
-Status copy_in_steps(Connection& connection, const std::filesystem::path& target) {
+Status copy_in_steps(Connection& connection, const std::filesystem::path& target,
+                     const StopRequest& stop) {
     UniqueFd created(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!created) {
         if (errno == EEXIST) return fail("The database snapshot target already exists.");
@@ -137,6 +138,10 @@ Status copy_in_steps(Connection& connection, const std::filesystem::path& target
     if (!backup) return snapshot_failure(sqlite3_errmsg((*copy)->handle()));
     int rc = SQLITE_OK;
     while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        if (stop.requested()) {
+            sqlite3_backup_finish(backup);
+            return fail(kCopyStoppedText);
+        }
         rc = sqlite3_backup_step(backup, kPagesPerStep);
         // Each step's pages go to the disk before the next step: a commit of the counter syncs
         // its log, and the file system may make that sync wait until every page written before
@@ -148,6 +153,7 @@ Status copy_in_steps(Connection& connection, const std::filesystem::path& target
             sqlite3_backup_finish(backup);
             return snapshot_failure(system_error_text(errno));
         }
+        if (stop.after_step) stop.after_step();
         if (rc != SQLITE_DONE) std::this_thread::sleep_for(kPauseBetweenSteps);
     }
     sqlite3_backup_finish(backup);
@@ -192,12 +198,17 @@ Status require_database_directory(const std::filesystem::path& path) {
     return done();
 }
 
-Status write_database_snapshot(Connection& connection, const std::filesystem::path& target) {
+Status write_database_snapshot(Connection& connection, const std::filesystem::path& target,
+                               const StopRequest& stop) {
     auto partial = partial_path(target);
     Status written = [&]() -> Status {
-        if (auto copied = copy_in_steps(connection, partial); !copied) return copied;
+        if (auto copied = copy_in_steps(connection, partial, stop); !copied) return copied;
+        if (stop.requested()) return fail(kCopyStoppedText);
         if (auto synced = sync_database_file(partial); !synced) return synced;
-        if (auto valid = validate_database_file(partial); !valid) return valid;
+        auto valid = validate_database_file(partial, WholeFileCheck::included, stop.token);
+        // An interrupted check says nothing about the copy; either way it is not published.
+        if (stop.requested()) return fail(kCopyStoppedText);
+        if (!valid) return valid;
         if (auto moved = rename_with_retry(partial, target); !moved) {
             return fail("Could not finish the database snapshot: " + moved.message());
         }

@@ -4,12 +4,27 @@
 // published by a rename, and the clean-up of what a failed or interrupted copy leaves behind.
 
 #include <filesystem>
+#include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
 #include "storage/sqlite_connection.h"
 
 namespace tavoline::storage {
+
+// A request to end a long copy before it is whole: read before each step of the copy, and it
+// interrupts the check of a finished copy. `after_step` runs after each step of the copy, so a
+// test can stop it at a known point. The default never stops.
+struct StopRequest {
+    std::stop_token token;
+    std::function<void()> after_step;
+
+    bool requested() const { return token.stop_requested(); }
+};
+
+// What a copy that was stopped answers; a stop is not a fault of the copy.
+inline constexpr const char* kCopyStoppedText = "The copy was stopped before it was complete.";
 
 // prefix-<unix nanoseconds>-<process id>-<sequence>.<extension> in the folder, not yet taken. The
 // sequence is one counter for the whole process, so two copies started in the same nanosecond
@@ -31,8 +46,10 @@ Status vacuum_into(Connection& connection, const std::filesystem::path& target);
 // The same copy, page for page, a few hundred pages at a time with a pause between: each step
 // is on the disk before the next begins, so a sync of the counter's own writes never waits for
 // the whole copy. The connection's database is read, never changed, and never locked against
-// writers when it uses write-ahead logging.
-Status copy_in_steps(Connection& connection, const std::filesystem::path& target);
+// writers when it uses write-ahead logging. A stop leaves the target part-written for the caller
+// to remove.
+Status copy_in_steps(Connection& connection, const std::filesystem::path& target,
+                     const StopRequest& stop = {});
 Status sync_database_file(const std::filesystem::path& path);
 // Publishes the source under the target name, replacing it; the file and its folder are synced so
 // the new name survives a power cut. The error is the system's own text.
@@ -40,8 +57,10 @@ Status rename_with_retry(const std::filesystem::path& source, const std::filesys
 Status require_database_directory(const std::filesystem::path& path);
 
 // Copy, sync, validate, publish. The connection stays with the caller, which holds it throughout;
-// the connected database is never changed. A failure leaves no partial file behind.
-Status write_database_snapshot(Connection& connection, const std::filesystem::path& target);
+// the connected database is never changed. A failure or a stop leaves no partial file behind and
+// nothing under the target name.
+Status write_database_snapshot(Connection& connection, const std::filesystem::path& target,
+                               const StopRequest& stop = {});
 
 // Removes the file, then its "-wal" and "-shm" companions, each only when present.
 Status remove_temporary_database(const std::filesystem::path& path);

@@ -4,9 +4,7 @@
 
 #include <sys/resource.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "accounts/admin_pin_reset_file.h"
 #include "accounts/sign_in.h"
@@ -311,18 +309,6 @@ TEST_F(PinResetFile, ResetsTheOldestAdministratorAtStartUp) {
                   5);
     }
     EXPECT_TRUE(counter_login(*started, *registry.session(), "admin-old", "8642"));
-
-    // The start made the file's first backup on a thread of its own; it is let finish before the
-    // folder goes and the program ends, as a thread still copying then would find neither.
-    const auto waited_from = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - waited_from < std::chrono::seconds(30)) {
-        auto lease = pools->reader->acquire();
-        ASSERT_TRUE(lease);
-        auto recorded = lease->get().query_integer(
-            "SELECT COUNT(*) FROM app_settings WHERE key='backup_last_error'");
-        if (recorded && *recorded == 1) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "storage/database_integrity.h"
+#include "storage/schema_versions.h"
 #include "storage/snapshots.h"
 #include "support/clock.h"
 #include "testing/temp_folder.h"
@@ -102,6 +103,59 @@ TEST(WriteDatabaseSnapshot, RefusesACopyThatFailsValidation) {
     });
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
+}
+
+// A copy asked to stop before its first step, between two steps, or once every page is copied
+// but before the copy is checked and published: it takes no further step and leaves nothing
+// under either name.
+TEST(WriteDatabaseSnapshot, AStopLeavesNeitherThePartialNorTheTarget) {
+    TempFolder folder;
+    auto source = folder / "laundry.db";
+    build_database(source, LATEST_SCHEMA_VERSION);
+    with_connection(source, [](Connection& connection) {
+        testing::exec(connection,
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                      "INSERT INTO app_settings(key,value,updated_at) "
+                      "SELECT 'bulk-'||i,hex(randomblob(2000)),'t' FROM n");
+    });
+    int steps = 0;
+    with_connection(source, [&](Connection& connection) {
+        auto whole = write_database_snapshot(connection, folder / "whole.db",
+                                             StopRequest{{}, [&] { ++steps; }});
+        ASSERT_TRUE(whole) << whole.message();
+    });
+    ASSERT_GE(steps, 3) << "the fixture must take several steps to copy";
+
+    for (int stop_after : {0, 1, steps}) {
+        std::stop_source stopping;
+        if (stop_after == 0) stopping.request_stop();
+        int taken = 0;
+        StopRequest stop{stopping.get_token(), [&] {
+                             if (++taken == stop_after) stopping.request_stop();
+                         }};
+        auto target = folder / ("stopped-" + std::to_string(stop_after) + ".db");
+        with_connection(source, [&](Connection& connection) {
+            EXPECT_EQ(write_database_snapshot(connection, target, stop).message(), kCopyStoppedText)
+                << "stopped after step " << stop_after;
+        });
+        EXPECT_EQ(taken, stop_after);
+        EXPECT_FALSE(std::filesystem::exists(target)) << stop_after;
+        EXPECT_FALSE(std::filesystem::exists(partial_path(target))) << stop_after;
+    }
+}
+
+// Only the whole-file check is cut short by a stop; the quick inspection still answers.
+TEST(ValidateDatabaseFile, AStopFailsOnlyTheWholeFileCheck) {
+    TempFolder folder;
+    auto path = folder / "laundry.db";
+    build_database(path, LATEST_SCHEMA_VERSION);
+    std::stop_source stopping;
+    stopping.request_stop();
+    EXPECT_EQ(
+        validate_database_file(path, WholeFileCheck::included, stopping.get_token()).message(),
+        "Could not check database integrity: interrupted");
+    EXPECT_TRUE(validate_database_file(path, WholeFileCheck::left_out, stopping.get_token()));
+    EXPECT_TRUE(validate_database_file(path, WholeFileCheck::included));
 }
 
 TEST(RemoveTemporaryDatabase, RemovesTheFileAndItsCompanions) {

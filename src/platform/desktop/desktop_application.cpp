@@ -26,8 +26,8 @@ constexpr std::size_t kContextStackSize = 8 * 1024 * 1024;
 [[noreturn]] void end_process(int code) {
     std::fflush(stdout);
     std::fflush(stderr);
-    // Commands still running, the backup thread and open dialogs end with the process; nothing
-    // waits for them.
+    // Commands still running and open dialogs end with the process; nothing waits for them. The
+    // backup thread has been stopped before, when the window closed normally.
     std::_Exit(code);
 }
 
@@ -145,6 +145,8 @@ void run_application(int argc, char** argv, const CommandTable& commands, Startu
     if (status != 0) {
         fail_start("error while running " + host->context.product_name + ": the event loop failed");
     }
+    // A backup under way ends after its current copy step and leaves no file behind.
+    host->registry.close();
     end_process(0);
 }
 
