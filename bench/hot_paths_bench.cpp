@@ -418,6 +418,7 @@ std::string first_word(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tavoline::storage::configure_engine();
     int years = 5;
     std::filesystem::path data = "build/bench-data";
     bool show_sql = false;      // each row's recorded statements, to stderr

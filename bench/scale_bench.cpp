@@ -425,6 +425,7 @@ void prepare_file(int years, const std::filesystem::path& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tavoline::storage::configure_engine();
     int years = 5;
     std::filesystem::path data = "build/bench-data";
     std::vector<char*> passed{argv[0]};

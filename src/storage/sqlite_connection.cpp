@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <mutex>
 
 #include "storage/log_checkpointer.h"
 #include "support/utf8.h"
@@ -173,7 +174,16 @@ std::int64_t Connection::changes() const {
     return sqlite3_changes64(db_);
 }
 
+// The engine counts every allocation under one process-wide lock unless told not to; with the
+// counter's writer and the readers of reports and backups allocating at once, that lock is where
+// their threads meet. The program never reads those counts.
+void configure_engine() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 Result<std::unique_ptr<Connection>> Connection::open(const ConnectionSettings& settings) {
+    configure_engine();
     int flags = SQLITE_OPEN_NOMUTEX;
     if (settings.read_only) {
         flags |= SQLITE_OPEN_READONLY;

@@ -134,6 +134,11 @@ struct ConnectionSettings {
     std::shared_ptr<LogCheckpointer> checkpointer;
 };
 
+// The engine's own settings, for the whole process; it takes them only before its first use.
+// Connection::open applies them, so only code that uses the engine directly before its first
+// connection (a generator of test files) needs to call this first.
+void configure_engine();
+
 class Connection {
   public:
     // Opens the file and applies the settings: busy timeout, then write-ahead logging when asked,
