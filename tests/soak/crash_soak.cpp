@@ -1,6 +1,6 @@
 // Kills the program with SIGKILL at random moments while a driver saves orders, takes payments,
-// voids, edits, backs up and stages restores through counter-bridge; after every restart it checks
-// that the database is whole and holds every answered change exactly once.
+// voids, edits, hands garments over, backs up and stages restores through counter-bridge; after
+// every restart it checks that the database is whole and holds every answered change exactly once.
 //
 //   crash_soak [--kills N] [--seed S]
 //
@@ -141,10 +141,17 @@ int main(int argc, char** argv) {
         ++kills;
     }
 
+    std::size_t handed_over_lines = 0;
+    int collected = 0;
+    for (const auto& [key, order] : ledger.orders) {
+        handed_over_lines += order.handed_over_lines.size();
+        collected += order.collected ? 1 : 0;
+    }
     std::cout << "crash soak: " << kills << " kills survived, " << driver.answered()
               << " answered changes, " << ledger.orders.size() << " orders and "
-              << ledger.payment_rows << " payment rows in the file, 0 lost or doubled (seed "
-              << options.seed << ")\n";
+              << ledger.payment_rows << " payment rows in the file, " << handed_over_lines
+              << " lines handed over and " << collected << " orders collected, 0 lost or doubled "
+              << "(seed " << options.seed << ")\n";
     for (const auto& [refusal, count] : refusals) {
         std::cout << "  refused " << count << "x: " << refusal << "\n";
     }

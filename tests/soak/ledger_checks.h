@@ -75,6 +75,7 @@ class LedgerChecks {
             expect_count("SELECT COUNT(*) FROM payments WHERE id=? AND voided_at IS NOT NULL", 1,
                          "voided payment " + id, {id});
         }
+        check_hand_overs(ledger);
         return problems_;
     }
 
@@ -92,6 +93,41 @@ class LedgerChecks {
     }
 
   private:
+    // Every piece of a handed-over line gone and no other piece; an order collected exactly when
+    // the program answered so, which is exactly when its last piece went.
+    void check_hand_overs(const Ledger& ledger) {
+        std::int64_t pieces_gone = 0;
+        std::int64_t collected = 0;
+        for (const auto& [key, order] : ledger.orders) {
+            for (const auto& [line, pieces] : order.handed_over_lines) {
+                pieces_gone += pieces;
+                expect_count(
+                    "SELECT COUNT(*) FROM order_pieces p WHERE p.order_item_id=? AND NOT "
+                    "EXISTS(SELECT 1 FROM piece_matches m WHERE m.piece_id=p.id AND "
+                    "m.stage='collection')",
+                    0, "pieces of handed-over line " + line + " still at the shop", {line});
+            }
+            if (!order.collected) continue;
+            ++collected;
+            expect_count("SELECT COUNT(*) FROM orders WHERE id=? AND status='collected'", 1,
+                         "collected order " + order.order_number, {order.order_id});
+        }
+        expect_count("SELECT COUNT(*) FROM piece_matches WHERE stage='collection'", pieces_gone,
+                     "pieces handed over");
+        expect_count("SELECT COUNT(*) FROM orders WHERE status='collected'", collected,
+                     "collected orders");
+        expect_count(
+            "SELECT COUNT(*) FROM orders o WHERE o.status='collected' AND EXISTS(SELECT 1 FROM "
+            "order_pieces p WHERE p.order_id=o.id AND NOT EXISTS(SELECT 1 FROM piece_matches m "
+            "WHERE m.piece_id=p.id AND m.stage='collection'))",
+            0, "collected orders with pieces still at the shop");
+        expect_count(
+            "SELECT COUNT(*) FROM orders o WHERE o.status<>'collected' AND NOT EXISTS(SELECT 1 "
+            "FROM order_pieces p WHERE p.order_id=o.id AND NOT EXISTS(SELECT 1 FROM "
+            "piece_matches m WHERE m.piece_id=p.id AND m.stage='collection'))",
+            0, "orders with every piece gone but not collected");
+    }
+
     void expect_text(const std::string& sql, const std::string& expected) {
         auto row = connection_->query_first(sql);
         if (row && *row) {

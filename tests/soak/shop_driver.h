@@ -1,6 +1,7 @@
 #pragma once
 // The counter's day as a random sequence of changes: orders saved with and without an advance,
-// payments, Cash + UPI splits, voids, bill edits, backups and a restore staged from one of them.
+// payments, Cash + UPI splits, voids, bill edits, garments handed over, backups and a restore
+// staged from one of them.
 // Every answered change goes into the ledger; the first change left unanswered ends the run.
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <regex>
 #include <string>
 
 #include "soak_client.h"
@@ -47,7 +49,7 @@ class ShopDriver {
 
     // One random change. False once a change went unanswered: `unanswered` then holds it.
     bool step(std::optional<Unanswered>& unanswered) {
-        switch (pick(0, 19)) {
+        switch (pick(0, 21)) {
             case 0:
                 return backup(unanswered);
             case 1:
@@ -67,6 +69,9 @@ class ShopDriver {
             case 11:
             case 12:
                 return payment(unanswered);
+            case 13:
+            case 14:
+                return hand_over(unanswered);
             default:
                 return save(unanswered);
         }
@@ -113,6 +118,8 @@ class ShopDriver {
                 }
                 return true;
             }
+            case Kind::hand_over:
+                return settle_hand_over(change, problem);
             case Kind::restore:
                 return true;  // the caller compares the database with both possibilities
         }
@@ -131,8 +138,10 @@ class ShopDriver {
 
     long answered_ = 0;
 
+    // Refusals are tallied by their wording, with any amount in it left out.
     bool refused(const Reply& reply, const std::string& command) {
-        ++refusals_[command + ": " + reply.err];
+        static const std::regex amount("₹[0-9.,]+");
+        ++refusals_[command + ": " + std::regex_replace(reply.err, amount, "₹…")];
         return true;
     }
 
@@ -155,6 +164,15 @@ class ShopDriver {
         }
         if (open.empty()) return nullptr;
         return open[static_cast<std::size_t>(pick(0, static_cast<int>(open.size()) - 1))];
+    }
+
+    LedgerOrder* paid_order() {
+        std::vector<LedgerOrder*> paid;
+        for (auto& [key, order] : ledger_.orders) {
+            if (order.balance_minor <= 0 && !order.collected) paid.push_back(&order);
+        }
+        if (paid.empty()) return nullptr;
+        return paid[static_cast<std::size_t>(pick(0, static_cast<int>(paid.size()) - 1))];
     }
 
     LedgerOrder* any_order() {
@@ -197,6 +215,62 @@ class ShopDriver {
             ++ledger_.payment_rows;
         }
         refresh(detail);
+    }
+
+    static bool lists(const Json& ids, const Json& id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+
+    // The lines asked for left with all their pieces; the order is collected when the program
+    // says its last pieces went.
+    void remember_hand_over(const Json& item_ids, const Json& detail) {
+        auto* order = ledger_.find_order(detail["orderId"].get<std::string>());
+        if (order == nullptr) return;
+        for (const auto& line : detail["lines"]) {
+            if (!lists(item_ids, line["itemId"])) continue;
+            order->handed_over_lines[line["itemId"].get<std::string>()] =
+                line["pieceCount"].get<std::int64_t>();
+        }
+        order->collected = detail["status"] == "collected";
+        refresh(detail);
+    }
+
+    // A hand-over the program died on went wholly or not at all: the lines asked for that had
+    // not left before are now either all gone, every piece, or all still at the shop.
+    bool settle_hand_over(const Unanswered& change, std::string& problem) {
+        auto reply = client_.call("counter_get_order", {{"orderId", change.order_id}});
+        if (!reply.answered) return false;
+        if (!reply.ok || reply.value.is_null()) {
+            problem = "the order of an unanswered hand-over is gone: " + change.order_id;
+            return true;
+        }
+        const auto* order = ledger_.find_order(change.order_id);
+        int gone = 0;
+        int here = 0;
+        for (const auto& line : reply.value["lines"]) {
+            const auto id = line["itemId"].get<std::string>();
+            if (!lists(change.args["itemIds"], line["itemId"])) continue;
+            if (order != nullptr && order->handed_over_lines.contains(id)) continue;
+            const auto handed = line["handedOverCount"].get<std::int64_t>();
+            if (handed == line["pieceCount"].get<std::int64_t>()) {
+                ++gone;
+            } else if (handed == 0) {
+                ++here;
+            } else {
+                problem = "line " + id + " was handed over in part";
+                return true;
+            }
+        }
+        if (gone > 0 && here > 0) {
+            problem = "an unanswered hand-over of order " + change.order_id + " was half written";
+            return true;
+        }
+        if (gone > 0) {
+            remember_hand_over(change.args["itemIds"], reply.value);
+        } else {
+            refresh(reply.value);
+        }
+        return true;
     }
 
     bool save(std::optional<Unanswered>& unanswered) {
@@ -313,6 +387,40 @@ class ShopDriver {
         if (!reply.ok) return refused(reply, "counter_edit_order");
         ++answered_;
         refresh(reply.value);
+        return true;
+    }
+
+    // One line of an order, or all of them (refused while money is owed on the order): half the
+    // time an order paid in full, so that orders get collected too.
+    bool hand_over(std::optional<Unanswered>& unanswered) {
+        LedgerOrder* order = pick(0, 1) == 0 ? paid_order() : nullptr;
+        if (order == nullptr) order = any_order();
+        if (order == nullptr || order->collected) return payment(unanswered);
+        auto detail = client_.call("counter_get_order", {{"orderId", order->order_id}});
+        if (!detail.answered) return false;
+        if (!detail.ok) return refused(detail, "counter_get_order");
+        const Json& lines = detail.value["lines"];
+        Json item_ids = Json::array();
+        if (pick(0, 1) == 0 && !lines.empty()) {
+            item_ids.push_back(lines[static_cast<std::size_t>(
+                pick(0, static_cast<int>(lines.size()) - 1))]["itemId"]);
+        } else {
+            for (const auto& line : lines) item_ids.push_back(line["itemId"]);
+        }
+        Json args = {{"orderId", order->order_id}, {"itemIds", item_ids}};
+        auto reply = client_.call("counter_hand_over_items", args);
+        if (!reply.answered) {
+            unanswered = Unanswered{Unanswered::Kind::hand_over,
+                                    "counter_hand_over_items",
+                                    args,
+                                    order->order_id,
+                                    {},
+                                    {}};
+            return false;
+        }
+        if (!reply.ok) return refused(reply, "counter_hand_over_items");
+        ++answered_;
+        remember_hand_over(item_ids, reply.value);
         return true;
     }
 

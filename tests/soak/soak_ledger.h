@@ -23,6 +23,8 @@ struct LedgerOrder {
     std::int64_t balance_minor = 0;
     Json customer;
     std::vector<std::string> live_payment_ids;
+    std::map<std::string, std::int64_t> handed_over_lines;  // line id -> its piece count
+    bool collected = false;
 };
 
 struct Ledger {
@@ -43,10 +45,10 @@ struct Ledger {
 // A change sent but never answered, kept to be settled after the restart: a keyed change is
 // sent again with its key, and any other is read back.
 struct Unanswered {
-    enum class Kind { save, payment, split, void_payment, edit, restore } kind;
+    enum class Kind { save, payment, split, void_payment, edit, hand_over, restore } kind;
     std::string command;
     Json args;
-    std::string order_id;               // payment, split, void, edit
+    std::string order_id;               // payment, split, void, edit, hand-over
     std::optional<Json> earlier_order;  // edit: the detail before it
     std::optional<Ledger> restored;     // restore: what the staged backup holds
     bool staging_answered = false;      // restore: the program said it was staged
