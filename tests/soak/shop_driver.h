@@ -157,22 +157,24 @@ class ShopDriver {
         return items;
     }
 
-    LedgerOrder* open_order() {
-        std::vector<LedgerOrder*> open;
+    // One of the ledger's orders that `wanted` accepts, at random; none when it accepts none.
+    template <typename Wanted>
+    LedgerOrder* random_order(Wanted wanted) {
+        std::vector<LedgerOrder*> found;
         for (auto& [key, order] : ledger_.orders) {
-            if (order.balance_minor > 1) open.push_back(&order);
+            if (wanted(order)) found.push_back(&order);
         }
-        if (open.empty()) return nullptr;
-        return open[static_cast<std::size_t>(pick(0, static_cast<int>(open.size()) - 1))];
+        if (found.empty()) return nullptr;
+        return found[static_cast<std::size_t>(pick(0, static_cast<int>(found.size()) - 1))];
+    }
+
+    LedgerOrder* open_order() {
+        return random_order([](const LedgerOrder& order) { return order.balance_minor > 1; });
     }
 
     LedgerOrder* paid_order() {
-        std::vector<LedgerOrder*> paid;
-        for (auto& [key, order] : ledger_.orders) {
-            if (order.balance_minor <= 0 && !order.collected) paid.push_back(&order);
-        }
-        if (paid.empty()) return nullptr;
-        return paid[static_cast<std::size_t>(pick(0, static_cast<int>(paid.size()) - 1))];
+        return random_order(
+            [](const LedgerOrder& order) { return order.balance_minor <= 0 && !order.collected; });
     }
 
     LedgerOrder* any_order() {
