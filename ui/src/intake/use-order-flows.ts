@@ -5,7 +5,7 @@ import { EMPTY_REPRINT, usePrinting } from "../printing/print-jobs";
 import { useSavedOrderPrints } from "../printing/use-saved-order-prints";
 import { usePreview } from "../print_layout/preview";
 import { useActivity } from "../shell/activity";
-import { errorText } from "../shell/counter-client";
+import { errorClause, errorText } from "../shell/counter-client";
 import { useNotices } from "../shell/notices";
 import { SingleFlightGuard } from "../shell/single-flight-guard";
 import { counterSaveOrder } from "./commands";
@@ -19,9 +19,7 @@ export function saveRefusalText(refusal: unknown): string {
     return "This order may already be saved. Check Orders / Pickup for the bill before saving again.";
   }
   if (text.includes("Review the refreshed quote")) return text;
-  // A message that ends its own sentence is not given a second full stop.
-  const sentence = text.endsWith(".") ? text.slice(0, -1) : text;
-  return `Order save did not complete: ${sentence}. The same request key will be retained if you retry.`;
+  return `Order save did not complete: ${errorClause(refusal)}. The same request key will be retained if you retry.`;
 }
 
 export function useOrderFlows() {

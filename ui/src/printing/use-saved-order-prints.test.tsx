@@ -125,15 +125,26 @@ describe("after an order is saved", () => {
     expect(counterRetryPrintJob).toHaveBeenCalledWith("j-tags", true);
   });
 
-  it("keeps the progress page and the saved jobs when dispatch fails", async () => {
-    vi.mocked(counterDispatchPrintJobs).mockRejectedValue(new Error("Printer offline"));
-    const counter = await signedInCounter();
-    await act(() => counter.probe().send(ORDER));
-    expect(counter.probe().nav.page).toBe("prints");
-    expect(counter.text()).toContain(
-      "Order B-9 is saved, but print dispatch failed: Printer offline. Use the print queue to review or retry each output.",
-    );
-    expect(counter.text()).toContain("Resume bill");
-    expect(counter.text()).toContain("Resume tags");
-  });
+  it.each([
+    ["Printer offline", "Printer offline"],
+    // Every save shows this one until printers are set: one full stop, not two.
+    [
+      "Configure both bill and tag printers in Admin settings.",
+      "Configure both bill and tag printers in Admin settings",
+    ],
+  ])(
+    "keeps the progress page and the saved jobs when dispatch fails with %s",
+    async (message, clause) => {
+      vi.mocked(counterDispatchPrintJobs).mockRejectedValue(new Error(message));
+      const counter = await signedInCounter();
+      await act(() => counter.probe().send(ORDER));
+      expect(counter.probe().nav.page).toBe("prints");
+      expect(counter.text()).toContain(
+        `Order B-9 is saved, but print dispatch failed: ${clause}. Use the print queue to review or retry each output.`,
+      );
+      expect(counter.text()).not.toContain("..");
+      expect(counter.text()).toContain("Resume bill");
+      expect(counter.text()).toContain("Resume tags");
+    },
+  );
 });

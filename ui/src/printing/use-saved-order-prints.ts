@@ -13,7 +13,7 @@
 // minutes while the printers work; until it answers the page shows the saved order's own jobs.
 import { useCallback } from "react";
 import type { OrderDetail } from "../intake/records";
-import { errorText } from "../shell/counter-client";
+import { errorClause } from "../shell/counter-client";
 import { useNavigation } from "../shell/navigation-context";
 import { useNotices } from "../shell/notices";
 import { useOpenOrder } from "../tracking/open-order";
@@ -40,7 +40,7 @@ export function useSavedOrderPrints(): (order: OrderDetail) => Promise<void> {
       } catch (refusal) {
         setPrintJobs(order.printJobs ?? []);
         setError(
-          `Order ${order.orderNumber} is saved, but print dispatch failed: ${errorText(refusal)}. Use the print queue to review or retry each output.`,
+          `Order ${order.orderNumber} is saved, but print dispatch failed: ${errorClause(refusal)}. Use the print queue to review or retry each output.`,
         );
       }
     },

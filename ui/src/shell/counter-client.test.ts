@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { callCounter, errorText, OUTSIDE_HOST_TEXT } from "./counter-client";
+import { callCounter, errorClause, errorText, OUTSIDE_HOST_TEXT } from "./counter-client";
 import { counterLock } from "../accounts/commands";
 import { counterSetBackupMirror } from "../backup/commands";
 import { counterGetOrder } from "../intake/commands";
@@ -63,6 +63,21 @@ describe("errorText", () => {
     [42, "42"],
   ])("of %o is %s", (value, text) => {
     expect(errorText(value)).toBe(text);
+  });
+});
+
+describe("errorClause", () => {
+  it.each([
+    [new Error("Printer offline"), "Printer offline"],
+    [
+      new Error("Configure both bill and tag printers in Admin settings."),
+      "Configure both bill and tag printers in Admin settings",
+    ],
+    [new Error("Wait..."), "Wait.."],
+    [new Error(""), "Something went wrong"],
+    [undefined, "Something went wrong"],
+  ])("of %o is %s", (value, clause) => {
+    expect(errorClause(value)).toBe(clause);
   });
 });
 

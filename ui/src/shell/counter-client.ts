@@ -54,3 +54,10 @@ export function errorText(value: unknown): string {
   const text = message ?? (value === null || value === undefined ? "" : String(value));
   return text === "" ? EMPTY_FAILURE_TEXT : text;
 }
+
+// The refusal's text set inside a longer line that ends its own sentence: a message that already
+// ends with a full stop does not get a second one.
+export function errorClause(value: unknown): string {
+  const text = errorText(value);
+  return text.endsWith(".") ? text.slice(0, -1) : text;
+}
