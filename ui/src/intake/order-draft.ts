@@ -71,9 +71,17 @@ export function draftLines(draft: OrderDraft): DraftLine[] {
     });
 }
 
+// What "Clear order" would throw away: a line, or a name or phone as typed.
 export function draftHasContent(draft: OrderDraft): boolean {
   const { name, phone } = draft.customer;
   return draftLines(draft).length > 0 || name !== "" || phone !== "";
+}
+
+// An order worth coming back to: a line, or a customer field with more than blanks in it. An
+// address typed first counts; a stray space does not.
+export function draftInProgress(draft: OrderDraft): boolean {
+  const { name, phone, address } = draft.customer;
+  return draftLines(draft).length > 0 || [name, phone, address].some((text) => text.trim() !== "");
 }
 
 // One more piece of the pair; a new pair goes to the end.

@@ -12,6 +12,8 @@ import { isOrderable, pickerSections, pickerTiles, rateLabel } from "./garment-p
 import {
   EMPTY_CUSTOMER,
   addPiece,
+  draftHasContent,
+  draftInProgress,
   emptyDraft,
   lineKey,
   orderInputOf,
@@ -143,6 +145,32 @@ describe("the order draft", () => {
         quantity,
         ["b|x"],
         {},
+      ]);
+    }
+  });
+
+  it("marks the order in progress for a line or a customer field that is not blank", () => {
+    const withCustomer = (fields: Partial<typeof EMPTY_CUSTOMER>) => ({
+      ...emptyDraft(),
+      customer: { ...EMPTY_CUSTOMER, ...fields },
+    });
+    // [draft, in progress (the navigation mark), has content ("Clear order")]
+    const cases: [string, ReturnType<typeof emptyDraft>, boolean, boolean][] = [
+      ["empty", emptyDraft(), false, false],
+      ["a line", addPiece(emptyDraft(), lineKey("a", "y")), true, true],
+      ["a name", withCustomer({ name: "Ravi" }), true, true],
+      ["a phone", withCustomer({ phone: "98" }), true, true],
+      ["an address only", withCustomer({ address: "12 Hill Road" }), true, false],
+      ["a blank name", withCustomer({ name: "  " }), false, true],
+      ["a blank phone", withCustomer({ phone: " " }), false, true],
+      ["a blank address", withCustomer({ address: "\t" }), false, false],
+      ["a removed line", setQuantity(addPiece(emptyDraft(), "a|y"), "a|y", 0), false, false],
+    ];
+    for (const [label, draft, inProgress, content] of cases) {
+      expect([label, draftInProgress(draft), draftHasContent(draft)]).toEqual([
+        label,
+        inProgress,
+        content,
       ]);
     }
   });
