@@ -48,28 +48,15 @@ export function PaymentsPanel(props: {
       {order.payments.length === 0 ? <p>No payments were taken.</p> : null}
       <ul className="grid gap-2">
         {order.payments.map((payment) => (
-          <li key={payment.id} className="grid gap-1">
-            <div className="flex justify-between gap-2">
-              <span>{formatDateTime(payment.at)}</span>
-              <span>{methodLabel(payment.method)}</span>
-              <span>{formatInr(payment.amountMinor)}</span>
-              {payment.voided ? (
-                <span>Voided</span>
-              ) : (
-                <Button
-                  variant="outline"
-                  disabled={props.saving}
-                  onClick={() => {
-                    setOpenId(payment.id);
-                    setReason("");
-                  }}
-                >
-                  {`Void ${formatInr(payment.amountMinor)} payment`}
-                </Button>
-              )}
-            </div>
-            {openId === payment.id ? (
-              <div className="flex gap-2">
+          <li key={payment.id} className="flex justify-between gap-2">
+            <span>{formatDateTime(payment.at)}</span>
+            <span>{methodLabel(payment.method)}</span>
+            <span>{formatInr(payment.amountMinor)}</span>
+            {payment.voided ? (
+              <span>Voided</span>
+            ) : openId === payment.id ? (
+              // The reason takes the button's place, so the row it voids stays in view.
+              <span className="flex gap-2">
                 <Input
                   placeholder="Reason"
                   aria-label="Reason for voiding"
@@ -86,8 +73,19 @@ export function PaymentsPanel(props: {
                 <Button variant="outline" onClick={close}>
                   Keep payment
                 </Button>
-              </div>
-            ) : null}
+              </span>
+            ) : (
+              <Button
+                variant="outline"
+                disabled={props.saving}
+                onClick={() => {
+                  setOpenId(payment.id);
+                  setReason("");
+                }}
+              >
+                {`Void ${formatInr(payment.amountMinor)} payment`}
+              </Button>
+            )}
           </li>
         ))}
       </ul>
