@@ -127,7 +127,10 @@ Result<records::BillHeader> edited_bill_header(storage::Connection& transaction,
                                                const std::string& order_id,
                                                const records::ShopSettings& settings) {
     auto payload = records::query_current_bill_payload(transaction, order_id);
-    if (payload && *payload) {
+    // A failed read is not the same as no bill: rebuilding the header from today's settings
+    // would silently change the texts the customer's bill was printed with.
+    if (!payload) return std::move(payload).failure();
+    if (*payload) {
         auto document = records::read_print_document_json(**payload);
         if (document) {
             if (const auto* bill = std::get_if<records::BillDocument>(&document->document)) {
@@ -182,9 +185,10 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
     auto transaction = begin_counter_write(state);
     if (!transaction) return std::move(transaction).failure();
     storage::Connection& connection = transaction->connection();
-    if (auto still = check_admin_still_active(connection, admin->account_id); !still) {
-        return std::move(still).failure();
-    }
+    // Asked again inside the write: the counter may have been locked or another account signed
+    // in while the draft was priced, and the edit belongs to whoever holds the session now.
+    admin = require_active_admin(*transaction, session, kEditAction);
+    if (!admin) return std::move(admin).failure();
     auto stored = read_stored_order(connection, order_id);
     if (!stored) return std::move(stored).failure();
     if (!*stored) return fail(kOrderNotFoundText);

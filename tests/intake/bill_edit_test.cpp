@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <functional>
+#include <utility>
 
 #include "intake/bill_edit.h"
 #include "intake_fixture.h"
@@ -155,6 +160,74 @@ TEST_F(BillEdit, WritesTheAuditAndChainsTheManualDiscount) {
                    "json_extract(details_json,'$.previousTotalMinor') AS v FROM counter_audit "
                    "WHERE action='order_edited' ORDER BY rowid DESC LIMIT 1"),
               "500 13500");
+}
+
+// Runs `act` once, just as the writer connection begins its next write: what happens to the
+// counter between an edit's first checks and its transaction.
+class AtWriteBegin {
+  public:
+    AtWriteBegin(storage::Connection& writer, std::function<void()> act)
+        : db_(writer.handle()), act_(std::move(act)) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &AtWriteBegin::seen, this);
+    }
+    ~AtWriteBegin() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+
+  private:
+    static int seen(unsigned, void* self, void* statement, void*) {
+        auto* hook = static_cast<AtWriteBegin*>(self);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (hook->act_ && sql && std::strncmp(sql, "BEGIN", 5) == 0) {
+            std::exchange(hook->act_, nullptr)();
+        }
+        return 0;
+    }
+    sqlite3* db_;
+    std::function<void()> act_;
+};
+
+// Refuses every read of the stored bill documents, as a damaged page under them would.
+int refuse_bill_payloads(void*, int action, const char* table, const char* column, const char*,
+                         const char*) {
+    const bool payload = action == SQLITE_READ && table && column &&
+                         std::strcmp(table, "print_jobs") == 0 &&
+                         std::strcmp(column, "payload_json") == 0;
+    return payload ? SQLITE_DENY : SQLITE_OK;
+}
+
+TEST_F(BillEdit, FailuresInsideTheWriteCommitNothing) {
+    auto same = draft({line(kShirt, kDryClean, 3), line(kShirt, kIron, 2)});
+    const auto edits_and_version = [&] {
+        return text(
+            "SELECT (SELECT COUNT(*) FROM counter_audit WHERE action='order_edited') || ' ' "
+            "|| (SELECT version FROM orders) || ' ' || (SELECT COUNT(*) FROM print_jobs) "
+            "AS v");
+    };
+    const std::string before = edits_and_version();
+    {
+        // Locked after the first checks passed: the write asks the session again.
+        AtWriteBegin lock(writer(), [&] { session_.end("admin-1"); });
+        release_writer();
+        EXPECT_EQ(failure_text(edit(same)), "Log in before using the local counter.");
+    }
+    EXPECT_EQ(edits_and_version(), before);
+    sign_in_admin();
+    {
+        // Another account took the counter meanwhile.
+        AtWriteBegin swap(writer(), [&] { sign_in_staff(); });
+        release_writer();
+        EXPECT_EQ(failure_text(edit(same)), "Administrator access is required to edit a bill.");
+    }
+    EXPECT_EQ(edits_and_version(), before);
+    sign_in_admin();
+    // The saved bill cannot be read: the header is not quietly rebuilt from today's settings.
+    sqlite3_set_authorizer(writer().handle(), &refuse_bill_payloads, nullptr);
+    release_writer();
+    auto refused = failure_text(edit(same));
+    sqlite3_set_authorizer(writer().handle(), nullptr, nullptr);
+    release_writer();
+    EXPECT_EQ(refused.rfind("Local counter database error: ", 0), 0u) << refused;
+    EXPECT_EQ(edits_and_version(), before);
+    EXPECT_TRUE(edit(same));
 }
 
 TEST_F(BillEdit, RefusalsInTheirOrder) {
