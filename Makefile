@@ -25,9 +25,10 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
 
 # The table of figures against the goals in bench/README.md, one section per size of generated
-# file (BENCH_YEARS picks sizes; the other sections stay). A size's file is generated once into
-# $(BUILD_DIR)/bench-data/shop-<N>y and reused; each run works on a fresh copy of it.
-BENCH_YEARS ?= 1 3 5
+# file and one of the counter's actions in Chromium on the five-year file (BENCH_YEARS picks the
+# sections, "browser" naming the last; the other sections stay). A size's file is generated once
+# into $(BUILD_DIR)/bench-data/shop-<N>y and reused; each run works on a fresh copy of it.
+BENCH_YEARS ?= 1 3 5 browser
 
 bench: build
 	@bench/write-readme $(BUILD_DIR) $(BENCH_YEARS)

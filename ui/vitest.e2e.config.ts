@@ -2,13 +2,15 @@ import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 
 const testsDir = fileURLToPath(new URL("../tests/e2e", import.meta.url));
+const benchDir = fileURLToPath(new URL("../bench", import.meta.url));
 const playwrightCore = fileURLToPath(new URL("./node_modules/playwright-core", import.meta.url));
 
 // The browser tests live beside the other suites at the top of the repository; their one package
-// comes from this project's node_modules.
+// comes from this project's node_modules. The browser benchmark in bench/ runs through this
+// configuration too (bench/browser-bench), on the tests' support files.
 export default defineConfig({
   resolve: { alias: { "playwright-core": playwrightCore } },
-  server: { fs: { allow: [testsDir, "."] } },
+  server: { fs: { allow: [testsDir, benchDir, "."] } },
   test: {
     dir: testsDir,
     include: ["**/*.test.ts"],

@@ -1,6 +1,11 @@
 // shop-history-file: writes a generated shop history that the browser tests can sign in to.
 //
 //   shop-history-file PATH YEARS SEED BACKUP_AT
+//   shop-history-file --sign-ins PATH
+//
+// The second form gives the same PINs to a generated file made elsewhere (the browser benchmark's
+// copy of a bench file), stamps its last backup at noon UTC of its last day of orders and prints
+// that instant, the clock to start counter-bridge with.
 //
 // The generated accounts carry placeholder PINs; here the administrator "Staff 0" gets the PIN
 // 2468 and the staff member "Staff 1" the PIN 1357, hashed the way the program hashes them. The
@@ -68,11 +73,45 @@ std::string prepare_for_sign_in(const std::filesystem::path& path, const std::st
                {backup_at});
 }
 
+// Noon UTC of the day of the newest order, or empty when the file has none.
+std::string noon_of_last_day(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(db, &sqlite3_close);
+    if (opened != SQLITE_OK) return "";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT substr(MAX(received_at),1,10) FROM orders", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+        return "";
+    }
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> finalizer(statement,
+                                                                         &sqlite3_finalize);
+    if (sqlite3_step(statement) != SQLITE_ROW) return "";
+    const unsigned char* day = sqlite3_column_text(statement, 0);
+    return day ? reinterpret_cast<const char*>(day) + std::string("T12:00:00Z") : "";
+}
+
+int give_sign_ins(const std::filesystem::path& path) {
+    std::string clock = noon_of_last_day(path);
+    if (clock.empty()) {
+        std::cerr << "no order to take the last day from in " << path << "\n";
+        return 1;
+    }
+    if (auto failure = prepare_for_sign_in(path, clock); !failure.empty()) {
+        std::cerr << "preparing the accounts failed: " << failure << "\n";
+        return 1;
+    }
+    std::cout << clock << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--sign-ins") return give_sign_ins(argv[2]);
     if (argc != 5) {
-        std::cerr << "usage: shop-history-file PATH YEARS SEED BACKUP_AT\n";
+        std::cerr << "usage: shop-history-file PATH YEARS SEED BACKUP_AT\n"
+                     "       shop-history-file --sign-ins PATH\n";
         return 2;
     }
     std::filesystem::path path = argv[1];
