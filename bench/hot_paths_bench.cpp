@@ -327,6 +327,18 @@ struct Sample {
     std::string last_day;  // the shop's last day of orders, "%Y-%m-%d"
 };
 
+// The shop's last day of orders, "%Y-%m-%d", of a file at any schema the generator writes.
+std::string last_day_of(const std::filesystem::path& file) {
+    storage::ConnectionSettings settings;
+    settings.path = file.string();
+    settings.read_only = true;
+    auto connection = storage::Connection::open(settings);
+    if (!connection) fail_hard(connection.message());
+    auto last = (*connection)->query("SELECT substr(MAX(received_at),1,10) AS d FROM orders");
+    if (!last || last->empty() || !last->front().text("d")) fail_hard("no last day of orders");
+    return *last->front().text("d");
+}
+
 Sample sample_of(const std::filesystem::path& file) {
     storage::ConnectionSettings settings;
     settings.path = file.string();
@@ -349,22 +361,8 @@ Sample sample_of(const std::filesystem::path& file) {
         sample.tags.push_back(*row.text("tag"));
         sample.customer_ids.push_back(*row.text("customer_id"));
     }
-    auto last = (*connection)->query("SELECT substr(MAX(received_at),1,10) AS d FROM orders");
-    if (!last || last->empty()) fail_hard("no last day");
-    sample.last_day = *last->front().text("d");
+    sample.last_day = last_day_of(file);
     return sample;
-}
-
-// The shop's last day of orders, "%Y-%m-%d", of a file at any schema the generator writes.
-std::string last_day_of(const std::filesystem::path& file) {
-    storage::ConnectionSettings settings;
-    settings.path = file.string();
-    settings.read_only = true;
-    auto connection = storage::Connection::open(settings);
-    if (!connection) fail_hard(connection.message());
-    auto last = (*connection)->query("SELECT substr(MAX(received_at),1,10) AS d FROM orders");
-    if (!last || last->empty() || !last->front().text("d")) fail_hard("no last day of orders");
-    return *last->front().text("d");
 }
 
 SystemTime noon_of(const std::string& day) {
