@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <set>
 
 #include "backup/labelled_databases.h"
 #include "backup/restore_journal.h"
@@ -55,6 +56,28 @@ TEST(ApplyStagedRestore, InstallsAValidStagedFileAndKeepsARecoverySnapshot) {
     EXPECT_TRUE(files_with_prefix(folder.path(), "restore-original-").empty());
     EXPECT_TRUE(files_with_prefix(folder.path(), "laundry-restore-").empty());
     EXPECT_FALSE(std::filesystem::exists(folder / kRestoreJournalName));
+}
+
+TEST(ApplyStagedRestore, ClearsOnlyWhatStagingsLeftBehind) {
+    TempFolder folder;
+    const std::set<std::string> leftovers{
+        "laundry-restore-work-1-1-0.db", "laundry-restore-work-1-1-0.db-journal",
+        "laundry-restore-ready-2-1-1.db-wal", "laundry-restore-ready-2-1-1.db-shm",
+        "laundry-restore-work-3-1-2.db-journal"};
+    const std::set<std::string> kept{"laundry.db",
+                                     "laundry.restore.pending.db",
+                                     "laundry.restore.pending.db-journal",
+                                     "laundry-restore-work-notes.txt",
+                                     "laundry-restore-other-1.db",
+                                     "laundry-restore-work-4-1-3.db-journal.txt"};
+    for (const auto& name : leftovers) std::ofstream(folder / name) << "x";
+    for (const auto& name : kept) std::ofstream(folder / name) << "x";
+    remove_restore_leftovers(folder / "laundry.db");
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, kept);
 }
 
 TEST(ApplyStagedRestore, AnInvalidStagedFileIsSetAsideOrStopsTheStart) {
