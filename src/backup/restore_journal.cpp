@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "backup/issued_bill_numbers.h"
 #include "records/json_writer.h"
 #include "storage/database_files.h"
 #include "storage/database_integrity.h"
@@ -285,6 +286,13 @@ Result<std::optional<std::string>> run_restore_journal(const std::filesystem::pa
                 return roll_back("The replacement database is invalid and was not installed.");
             }
         } else if (have_staged) {
+            // Before the check, so the file installed is the one checked; and it takes the staged
+            // file's write lock first, so a carry that a crash cut short is undone, not read.
+            if (recovery) {
+                if (auto carried = continue_issued_bill_numbers(*recovery, staged); !carried) {
+                    return roll_back(carried.message());
+                }
+            }
             if (auto valid = storage::validate_database_file(staged); !valid) {
                 return roll_back("The staged database failed validation: " + valid.message());
             }

@@ -232,6 +232,57 @@ TEST_F(JournalRun, RefusalsAndRollBacks) {
     EXPECT_TRUE(journal_exists());
 }
 
+// The day counters each file holds, "day=next" joined by ",".
+std::string day_counters(const std::filesystem::path& path) {
+    std::string found;
+    testing::with_connection(path, [&](storage::Connection& c) {
+        auto rows = c.query("SELECT day,next_number FROM order_day_sequences ORDER BY day");
+        ASSERT_TRUE(rows) << rows.message();
+        for (const auto& row : *rows) {
+            found += (found.empty() ? "" : ",") + *row.text("day") + "=" +
+                     std::to_string(*row.integer("next_number"));
+        }
+    });
+    return found;
+}
+
+void set_day_counters(const std::filesystem::path& path, const std::string& values) {
+    testing::with_connection(path, [&](storage::Connection& c) {
+        testing::exec(c, "INSERT INTO order_day_sequences(day,next_number) VALUES " + values);
+    });
+}
+
+TEST_F(JournalRun, TheRestoredFileContinuesEveryDaysBillNumbers) {
+    std::filesystem::create_directories(folder_ / "backups");
+    database(db(), "old");
+    database(recovery(), "old");
+    database(staged(), "new");
+    set_day_counters(recovery(), "('20261201',9),('20261202',3)");
+    set_day_counters(staged(), "('20261201',5),('20261203',2)");
+    journal(RestorePhase::prepared);
+    auto ran = run_restore_journal(db());
+    ASSERT_TRUE(ran) << ran.message();
+    EXPECT_EQ(label(db()), "new");
+    EXPECT_EQ(day_counters(db()), "20261201=9,20261202=3,20261203=2");
+}
+
+TEST_F(JournalRun, ARecoverySnapshotThatCannotBeReadKeepsTheOriginal) {
+    std::filesystem::create_directories(folder_ / "backups");
+    database(original(), "old");
+    database(staged(), "new");
+    std::ofstream(recovery()) << "not a database";
+    journal(RestorePhase::original_moved);
+    auto ran = run_restore_journal(db());
+    ASSERT_FALSE(ran);
+    EXPECT_EQ(ran.message().rfind(
+                  "The recovery snapshot is invalid; the original database was restored: ", 0),
+              0u)
+        << ran.message();
+    EXPECT_EQ(label(db()), "old");
+    EXPECT_EQ(label(staged()), "new");
+    EXPECT_FALSE(journal_exists());
+}
+
 TEST_F(JournalRun, NothingMovedAndNothingToInstallDropsTheJournalWithANotice) {
     journal(RestorePhase::original_moved, false, false);
     auto ran = run_restore_journal(db());

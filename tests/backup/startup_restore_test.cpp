@@ -131,6 +131,13 @@ TEST(ApplyStagedRestore, SurvivesBeingKilledAfterEveryFileOperation) {
         auto db = folder / "laundry.db";
         labelled_database(db, "old");
         labelled_database(folder / "laundry.restore.pending.db", "new");
+        // The old file issued bill 8 today; the backup being restored stopped at 3.
+        testing::with_connection(db, [](storage::Connection& c) {
+            testing::exec(c, "INSERT INTO order_day_sequences VALUES ('20261214',9)");
+        });
+        testing::with_connection(folder / "laundry.restore.pending.db", [](storage::Connection& c) {
+            testing::exec(c, "INSERT INTO order_day_sequences VALUES ('20261214',4)");
+        });
 
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -152,6 +159,10 @@ TEST(ApplyStagedRestore, SurvivesBeingKilledAfterEveryFileOperation) {
         ASSERT_TRUE(storage::validate_database_file(db)) << "stop " << stop_at;
         std::string now = label_of(db);
         EXPECT_TRUE(now == "old" || now == "new") << "stop " << stop_at << ": " << now;
+        testing::with_connection(db, [&](storage::Connection& c) {
+            EXPECT_EQ(testing::integer(c, "SELECT next_number FROM order_day_sequences"), 9)
+                << "stop " << stop_at;
+        });
         bool old_kept = now == "old";
         for (const auto& original : files_with_prefix(folder.path(), "restore-original-")) {
             old_kept = old_kept || label_of(original) == "old";
