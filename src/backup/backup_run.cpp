@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 
 #include "backup/backup_listing.h"
@@ -57,6 +58,19 @@ Status copy_into_mirror(const std::filesystem::path& backup, const std::filesyst
         return fail("could not finish the backup copy: " + renamed.message());
     }
     return done();
+}
+
+std::optional<std::uintmax_t> free_bytes(const std::filesystem::path& folder) {
+    std::error_code error;
+    auto space = std::filesystem::space(folder, error);
+    if (error) return std::nullopt;
+    return space.available;
+}
+
+std::string megabytes_text(std::uintmax_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    return text;
 }
 
 Status prune_mirror(const std::filesystem::path& mirror_folder) {
@@ -161,9 +175,21 @@ Status copy_backup_to_mirror(const std::filesystem::path& backup,
     auto partial = mirror_folder / ("." + name + ".partial");
     if (auto copied = copy_into_mirror(backup, partial, mirror_folder / name); !copied) {
         (void)::unlink(partial.c_str());
-        return copied;
+        // Measured once the part-written copy is gone, so the room it took counts as free.
+        std::error_code error;
+        auto size = std::filesystem::file_size(backup, error);
+        if (error) return copied;
+        return fail(mirror_copy_failure_text(copied.message(), size, free_bytes(mirror_folder)));
     }
     return prune_mirror(mirror_folder);
+}
+
+std::string mirror_copy_failure_text(const std::string& message, std::uintmax_t backup_bytes,
+                                     std::optional<std::uintmax_t> free_bytes) {
+    if (!free_bytes || *free_bytes >= backup_bytes) return message;
+    return "could not copy the backup: the second backup drive is full (the backup needs " +
+           megabytes_text(backup_bytes) + ", and " + megabytes_text(*free_bytes) +
+           " is free there)";
 }
 
 bool last_backup_is_recent(const DatabaseState& state, std::chrono::nanoseconds max_age) {

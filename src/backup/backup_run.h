@@ -4,6 +4,7 @@
 // that the Backups screen and the bootstrap warning read.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,6 +48,12 @@ Status prune_backups(const std::filesystem::path& database_path, std::size_t kee
 // message is written to follow "failed: ".
 Status copy_backup_to_mirror(const std::filesystem::path& backup,
                              const std::filesystem::path& mirror_folder);
+
+// The message of a failed mirror copy as the shop reads it: when the drive holds less free space
+// than the backup needs, that is the cause named, whatever error the system gave for it (a full
+// drive often answers a plain input/output error). `free_bytes` is none when it is unknown.
+std::string mirror_copy_failure_text(const std::string& message, std::uintmax_t backup_bytes,
+                                     std::optional<std::uintmax_t> free_bytes);
 
 // Whether `backup_last_at` lies less than `max_age` ago; a time in the future counts as recent,
 // and a missing or unreadable one does not.

@@ -1,29 +1,31 @@
 #include "backup/restore_journal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <fstream>
-#include <set>
-#include <sstream>
 
+#include "backup/issued_bill_numbers.h"
 #include "records/json_writer.h"
-#include "records/record_reader.h"
 #include "storage/database_files.h"
 #include "storage/database_integrity.h"
 #include "storage/snapshots.h"
+#include "support/unique_fd.h"
 #include "support/utf8.h"
 
 namespace tavoline {
 namespace {
 
-using records::Json;
 using storage::path_exists;
 using storage::system_error_text;
 
 std::atomic<RestoreStepObserver> g_observer{nullptr};
+
+// Far above the largest journal the program writes (a phase and two names of some 60 bytes).
+constexpr std::size_t kMaxJournalBytes = 64 * 1024;
 
 constexpr std::string_view kPhaseNames[] = {"prepared", "original_moved", "replacement_installed"};
 
@@ -32,50 +34,41 @@ std::filesystem::path journal_folder(const std::filesystem::path& database_path)
     return folder ? *folder : std::filesystem::path(".");
 }
 
-Result<RestorePhase> read_phase(const Json& value) {
-    if (!value.is_string()) return records::invalid_type(value, "variant identifier");
-    const auto& text = value.get_ref<const Json::string_t&>();
-    for (std::size_t i = 0; i < std::size(kPhaseNames); ++i) {
-        if (text == kPhaseNames[i]) return static_cast<RestorePhase>(i);
-    }
-    return fail("unknown variant `" + text +
-                "`, expected one of `prepared`, `original_moved`, `replacement_installed`");
-}
+struct JournalBytes {
+    std::string text;
+    bool too_large = false;
+    std::uintmax_t size = 0;
+};
 
-const records::RecordDescription<ApplyJournal>& journal_description() {
-    static const records::RecordDescription<ApplyJournal> description{
-        "ApplyJournal",
-        {
-            records::required("phase", &ApplyJournal::phase, read_phase),
-            records::optional("old_database", &ApplyJournal::old_database, records::read_text),
-            records::optional("recovery_snapshot", &ApplyJournal::recovery_snapshot,
-                              records::read_text),
-        },
-        records::UndeclaredKeys::skip,
-    };
-    return description;
-}
-
-std::string position_text(std::string_view text, std::size_t offset) {
-    std::size_t line = 1;
-    std::size_t column = 0;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 0;
-        } else {
-            ++column;
+// The whole file, or only the knowledge that it is too large: a journal holds a phase and two file
+// names, and a file far larger than that is never read whole at every start.
+Result<JournalBytes> read_journal_bytes(const std::filesystem::path& path) {
+    // Not blocking: a pipe under the journal's name must not hold the start for ever.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) return fail(system_error_text(errno));
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return fail(system_error_text(errno));
+    if (S_ISDIR(info.st_mode)) return fail(system_error_text(EISDIR));
+    if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
+    JournalBytes file;
+    file.size = static_cast<std::uintmax_t>(info.st_size);
+    char buffer[4096];
+    // The size is not trusted: the file may grow while it is read.
+    while (file.text.size() <= kMaxJournalBytes) {
+        ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail(system_error_text(errno));
         }
+        if (got == 0) break;
+        file.text.append(buffer, static_cast<std::size_t>(got));
     }
-    return " at line " + std::to_string(line) + " column " + std::to_string(column);
-}
-
-std::size_t last_significant_byte(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && std::string_view(" \t\r\n").find(text[end - 1]) != std::string_view::npos) {
-        --end;
+    if (file.text.size() > kMaxJournalBytes) {
+        file.too_large = true;
+        file.size = std::max<std::uintmax_t>(file.size, file.text.size());
+        file.text.clear();
     }
-    return end;
+    return file;
 }
 
 Status remove_file_synced(const std::filesystem::path& path) {
@@ -142,37 +135,6 @@ std::string encode_restore_journal(const ApplyJournal& journal) {
     return std::move(out).text();
 }
 
-Result<ApplyJournal> decode_restore_journal(std::string_view text) {
-    // Keys given twice are caught while parsing: the parsed value keeps only the last one.
-    std::optional<std::string> duplicate;
-    std::set<std::string> seen;
-    Json::parser_callback_t watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if (depth == 1 && event == Json::parse_event_t::key && !duplicate) {
-            auto key = parsed.get<std::string>();
-            if (!seen.insert(key).second) duplicate = key;
-        }
-        return true;
-    };
-    Json value;
-    try {
-        value = Json::parse(text.begin(), text.end(), watch);
-    } catch (const Json::parse_error& error) {
-        std::string what = error.what();
-        std::string reason = what.find("; expected end of input") != std::string::npos
-                                 ? "trailing characters"
-                             : error.byte >= text.size() ? "EOF while parsing a value"
-                                                         : "expected value";
-        std::size_t at = error.byte == 0 ? 0 : error.byte - 1;
-        return fail(reason + position_text(text, at + 1));
-    }
-    std::string where = position_text(text, last_significant_byte(text));
-    if (duplicate) return fail("duplicate field `" + *duplicate + "`" + where);
-    if (value.is_array() && value.size() > 3) return fail("trailing characters" + where);
-    auto journal = records::read_record(journal_description(), value);
-    if (!journal) return fail(journal.message() + where);
-    return journal;
-}
-
 std::filesystem::path restore_journal_path(const std::filesystem::path& database_path) {
     return journal_folder(database_path) / kRestoreJournalName;
 }
@@ -207,12 +169,14 @@ Status write_restore_journal(const std::filesystem::path& database_path,
 }
 
 Result<ApplyJournal> read_restore_journal(const std::filesystem::path& database_path) {
-    std::ifstream file(restore_journal_path(database_path), std::ios::binary);
-    if (!file) return fail("Could not read the restore journal: " + system_error_text(errno));
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad()) return fail("Could not read the restore journal: " + system_error_text(errno));
-    auto journal = decode_restore_journal(contents.str());
+    auto bytes = read_journal_bytes(restore_journal_path(database_path));
+    if (!bytes) return fail("Could not read the restore journal: " + bytes.message());
+    if (bytes->too_large) {
+        return fail("The restore journal is invalid and was preserved: the file is " +
+                    std::to_string(bytes->size) +
+                    " bytes long, far longer than any restore journal.");
+    }
+    auto journal = decode_restore_journal(bytes->text);
     if (!journal)
         return fail("The restore journal is invalid and was preserved: " + journal.message());
     return journal;
@@ -322,6 +286,13 @@ Result<std::optional<std::string>> run_restore_journal(const std::filesystem::pa
                 return roll_back("The replacement database is invalid and was not installed.");
             }
         } else if (have_staged) {
+            // Before the check, so the file installed is the one checked; and it takes the staged
+            // file's write lock first, so a carry that a crash cut short is undone, not read.
+            if (recovery) {
+                if (auto carried = continue_issued_bill_numbers(*recovery, staged); !carried) {
+                    return roll_back(carried.message());
+                }
+            }
             if (auto valid = storage::validate_database_file(staged); !valid) {
                 return roll_back("The staged database failed validation: " + valid.message());
             }

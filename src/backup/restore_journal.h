@@ -30,7 +30,8 @@ struct ApplyJournal {
 
 // Compact JSON, keys in the order phase, old_database, recovery_snapshot.
 std::string encode_restore_journal(const ApplyJournal& journal);
-// The object or the three-element array form; the reader's message with its position.
+// The object or the three-element array form; the reader's message with the position where it
+// found the fault.
 Result<ApplyJournal> decode_restore_journal(std::string_view text);
 
 std::filesystem::path restore_journal_path(const std::filesystem::path& database_path);
@@ -38,7 +39,7 @@ std::filesystem::path restore_journal_path(const std::filesystem::path& database
 // Written under the ".tmp" name, synced, renamed over the journal, folder synced.
 Status write_restore_journal(const std::filesystem::path& database_path,
                              const ApplyJournal& journal);
-// Never changes or moves the file.
+// Never changes or moves the file. A file far larger than any journal is refused unread.
 Result<ApplyJournal> read_restore_journal(const std::filesystem::path& database_path);
 Status remove_restore_journal(const std::filesystem::path& database_path);
 

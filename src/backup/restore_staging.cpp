@@ -22,6 +22,7 @@ using storage::path_exists;
 
 constexpr const char* kActiveDatabaseText = "Choose a backup file rather than the active database.";
 constexpr const char* kAlreadyStagedText = "A database restore is already staged.";
+constexpr const char* kUnreadableSourceText = "Could not read the selected backup: ";
 
 struct FileIdentity {
     std::filesystem::path canonical;
@@ -45,7 +46,7 @@ bool same_file(const std::optional<FileIdentity>& a, const std::optional<FileIde
 // The copy of the source, inspected as a file from outside: defensive mode, no trusted schema
 // functions, and the same inspection every database of the program passes.
 Status copy_source(const std::filesystem::path& source, const std::filesystem::path& work) {
-    auto pool = storage::open_untrusted_read_only_pool(source.string());
+    auto pool = storage::open_untrusted_read_only_pool(source.string(), kUnreadableSourceText);
     if (!pool) return std::move(pool).failure();
     if (auto inspected = storage::inspect_database_file(**pool); !inspected) {
         (*pool)->close();
@@ -53,7 +54,7 @@ Status copy_source(const std::filesystem::path& source, const std::filesystem::p
     }
     Status copied = [&]() -> Status {
         auto lease = (*pool)->acquire();
-        if (!lease) return fail("Could not read the selected backup: " + lease.message());
+        if (!lease) return fail(kUnreadableSourceText + lease.message());
         return storage::vacuum_into(lease->get(), work);
     }();
     (*pool)->close();
@@ -93,6 +94,9 @@ Result<std::filesystem::path> prepare_restore_copy(const std::filesystem::path& 
     }
     // A FIFO would block the copy for ever, and a device or folder is no backup.
     if (!S_ISREG(info.st_mode)) return fail("The selected database backup is not a regular file.");
+    // The engine would take an empty file for a database without tables and refuse it for a
+    // missing table, which tells the shop nothing about the file it chose.
+    if (info.st_size == 0) return fail(std::string(kUnreadableSourceText) + "the file is empty.");
     auto folder = storage::database_folder(database_path);
     if (!folder) return fail(storage::kFolderUnavailableText);
     auto work = storage::unique_database_path(*folder, "laundry-restore-work", "db");

@@ -1,5 +1,7 @@
 #include "backup/startup_restore.h"
 
+#include <unistd.h>
+
 #include <thread>
 
 #include "backup/restore_journal.h"
@@ -64,17 +66,30 @@ void remove_restore_leftovers(const std::filesystem::path& database_path) {
     std::error_code error;
     std::filesystem::directory_iterator listing(*folder, error);
     if (error) return;
-    std::vector<std::filesystem::path> leftovers;
+    std::vector<std::filesystem::path> copies;
+    std::vector<std::filesystem::path> companions;
     for (; listing != std::filesystem::directory_iterator(); listing.increment(error)) {
         if (error) break;
         std::string name = listing->path().filename().string();
-        bool work = name.rfind("laundry-restore-work-", 0) == 0;
-        bool ready = name.rfind("laundry-restore-ready-", 0) == 0;
-        if ((work || ready) && name.size() > 3 && name.substr(name.size() - 3) == ".db") {
-            leftovers.push_back(listing->path());
+        if (!name.starts_with("laundry-restore-work-") &&
+            !name.starts_with("laundry-restore-ready-")) {
+            continue;
+        }
+        if (name.ends_with(".db")) {
+            copies.push_back(listing->path());
+        } else if (name.ends_with(".db-journal") || name.ends_with(".db-wal") ||
+                   name.ends_with(".db-shm")) {
+            // A staging killed while the engine wrote its copy leaves these, sometimes without
+            // the copy itself.
+            companions.push_back(listing->path());
         }
     }
-    for (const auto& path : leftovers) (void)storage::remove_temporary_database(path);
+    for (const auto& path : copies) (void)storage::remove_temporary_database(path);
+    // A journal goes only once its copy is gone: without it, the copy would read as whole.
+    for (const auto& path : companions) {
+        std::string text = path.string();
+        if (!path_exists(text.substr(0, text.rfind(".db") + 3))) (void)::unlink(path.c_str());
+    }
 }
 
 Result<std::optional<std::string>> take_up_staged_restore(

@@ -33,7 +33,8 @@ Status checkpoint_database_wal(const std::filesystem::path& database_path);
 Status preserve_sidecars(const std::filesystem::path& database_path,
                          const std::optional<std::filesystem::path>& snapshot);
 
-// Deletes the work and ready copies of a staging that ended with the program.
+// Deletes the work and ready copies of a staging that ended with the program, and the engine's
+// journal, log and shared-memory files beside them.
 void remove_restore_leftovers(const std::filesystem::path& database_path);
 
 }  // namespace tavoline

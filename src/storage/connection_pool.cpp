@@ -241,13 +241,13 @@ Result<std::shared_ptr<ConnectionPool>> open_read_only_pool(const std::string& p
                      "Could not open the read-only local database: ");
 }
 
-Result<std::shared_ptr<ConnectionPool>> open_untrusted_read_only_pool(const std::string& path) {
+Result<std::shared_ptr<ConnectionPool>> open_untrusted_read_only_pool(
+    const std::string& path, const std::string& failure_text) {
     ConnectionSettings connection;
     connection.path = path;
     connection.read_only = true;
     connection.untrusted = true;
-    return open_pool(std::move(connection), 1, PoolTimeouts{},
-                     "Could not open the read-only local database: ");
+    return open_pool(std::move(connection), 1, PoolTimeouts{}, failure_text);
 }
 
 }  // namespace tavoline::storage

@@ -143,7 +143,9 @@ Result<std::shared_ptr<ConnectionPool>> open_read_only_pool(const std::string& p
                                                             std::uint32_t max_connections,
                                                             PoolTimeouts timeouts = {});
 // One read-only connection on a file from outside the program, in the untrusted mode of
-// `ConnectionSettings`; the same failure text as the read-only pool.
-Result<std::shared_ptr<ConnectionPool>> open_untrusted_read_only_pool(const std::string& path);
+// `ConnectionSettings`. A failure is `failure_text` followed by the engine's reason, so that it
+// names the file the user chose rather than the program's own database.
+Result<std::shared_ptr<ConnectionPool>> open_untrusted_read_only_pool(
+    const std::string& path, const std::string& failure_text);
 
 }  // namespace tavoline::storage

@@ -228,6 +228,20 @@ Status remove_temporary_database(const std::filesystem::path& path) {
     return done();
 }
 
+namespace {
+
+bool is_partial_copy_name(std::string_view name) {
+    // The copy is written through an engine connection, which may have added its log, its
+    // shared-memory file or its journal beside it when the copy was cut short.
+    for (std::string_view ending :
+         {".partial", ".partial-wal", ".partial-shm", ".partial-journal"}) {
+        if (name.ends_with(ending)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void remove_partial_backups(const std::filesystem::path& database_path) {
     auto folder = database_folder(database_path);
     if (!folder) return;
@@ -236,8 +250,7 @@ void remove_partial_backups(const std::filesystem::path& database_path) {
     if (error) return;
     for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
         if (error) break;
-        std::string name = it->path().filename().string();
-        if (name.size() >= 8 && name.compare(name.size() - 8, 8, ".partial") == 0) {
+        if (is_partial_copy_name(it->path().filename().string())) {
             (void)::unlink(it->path().c_str());
         }
     }

@@ -65,7 +65,8 @@ Status write_database_snapshot(Connection& connection, const std::filesystem::pa
 // Removes the file, then its "-wal" and "-shm" companions, each only when present.
 Status remove_temporary_database(const std::filesystem::path& path);
 
-// Deletes the unfinished copies (names ending ".partial") in the backups folder; ignores every
+// Deletes the unfinished copies (names ending ".partial") and the "-wal", "-shm" and "-journal"
+// files beside them in the backups folder; ignores every
 // failure.
 void remove_partial_backups(const std::filesystem::path& database_path);
 

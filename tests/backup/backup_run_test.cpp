@@ -44,6 +44,28 @@ TEST(MirrorFolderName, TakesTheFirstEightLettersAndDigits) {
     EXPECT_EQ(mirror_folder_name("a-b"), "Tavoline-backups-ab");
 }
 
+TEST(MirrorCopyFailure, NamesAFullDriveWhateverTheSystemSaid) {
+    const std::string io = "could not copy the backup: Input/output error";
+    struct Case {
+        std::uintmax_t backup;
+        std::optional<std::uintmax_t> free;
+        std::string message;
+    };
+    const Case cases[] = {
+        {480'200'000, 12'000'000,
+         "could not copy the backup: the second backup drive is full (the backup needs 480.2 MB, "
+         "and 12.0 MB is free there)"},
+        {480'200'000, 480'199'999,
+         "could not copy the backup: the second backup drive is full (the backup needs 480.2 MB, "
+         "and 480.2 MB is free there)"},
+        {480'200'000, 480'200'000, io},  // room enough: the failure had another cause
+        {480'200'000, std::nullopt, io},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mirror_copy_failure_text(io, c.backup, c.free), c.message);
+    }
+}
+
 class BackupRun : public BackupDatabase {};
 
 TEST_F(BackupRun, PruningKeepsNinetyAndLeavesEverythingElse) {

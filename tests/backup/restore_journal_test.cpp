@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -43,33 +44,51 @@ TEST(RestoreJournal, IsWrittenByteForByte) {
     EXPECT_EQ(read->recovery_snapshot, full.recovery_snapshot);
 }
 
-TEST(RestoreJournal, ReadingRefusesAndLeavesTheFileAlone) {
+TEST(RestoreJournal, ReadingRefusesAtTheFaultAndLeavesTheFileAlone) {
     struct Case {
         const char* text;
-        const char* message_start;
+        const char* message;
     };
+    const std::string expected_phase =
+        ", expected one of `prepared`, `original_moved`, `replacement_installed`";
     const Case cases[] = {
-        {R"({"phase":"Prepared"})",
-         "unknown variant `Prepared`, expected one of `prepared`, "
-         "`original_moved`, `replacement_installed` at line 1 column"},
-        {R"({"old_database":null})", "missing field `phase` at line"},
-        {R"({"phase":"prepared","phase":"prepared"})", "duplicate field `phase` at line"},
+        {R"({"phase":"Prepared"})", "unknown variant `Prepared`{} at line 1 column 19"},
+        {"{\n\"phase\":\"done\",\n\"old_database\":null}",
+         "unknown variant `done`{} at line 2 column 14"},
+        {R"({"phase":5})",
+         "invalid type: integer `5`, expected variant identifier at line 1 column 10"},
+        {R"({"old_database":null})", "missing field `phase` at line 1 column 21"},
+        {R"({"phase":"prepared","phase":"prepared"})",
+         "duplicate field `phase` at line 1 column 27"},
         {R"({"phase":"prepared","old_database":7})",
-         "invalid type: integer `7`, expected a string at line"},
+         "invalid type: integer `7`, expected a string at line 1 column 36"},
+        {R"({"phase":"prepared","old_database":[1]})",
+         "invalid type: sequence, expected a string at line 1 column 35"},
+        {R"("prepared")",
+         "invalid type: string \"prepared\", expected struct ApplyJournal at line 1 column 10"},
         {R"(["prepared",null])",
-         "invalid length 2, expected struct ApplyJournal with 3 elements at line"},
-        {R"(["prepared",null,null,null])", "trailing characters at line"},
-        {R"({"phase":"prepared"} x)", "trailing characters at line"},
-        {R"({"phase":)", "EOF while parsing a value at line"},
+         "invalid length 2, expected struct ApplyJournal with 3 elements at line 1 column 17"},
+        {R"(["prepared",null,null,null])", "trailing characters at line 1 column 23"},
+        {R"({"phase":"prepared"} x)", "trailing characters at line 1 column 22"},
+        {R"({"phase":"prepared"}  "unclosed)", "trailing characters at line 1 column 23"},
+        {R"({"phase" "prepared"})", "expected `:` at line 1 column 10"},
+        {"", "EOF while parsing a value at line 1 column 0"},
+        {R"({"phase":)", "EOF while parsing a value at line 1 column 9"},
+        {R"({"phase":"prepared",)", "EOF while parsing a value at line 1 column 20"},
+        {R"({"phase":"prepared")", "EOF while parsing an object at line 1 column 19"},
+        {R"(["prepared",null)", "EOF while parsing a list at line 1 column 16"},
+        {R"({"phase":"prep)", "EOF while parsing a string at line 1 column 14"},
     };
     for (const auto& c : cases) {
         TempFolder folder;
         write(folder / "laundry.restore.apply.json", c.text);
         auto read = read_restore_journal(folder / "laundry.db");
         ASSERT_FALSE(read) << c.text;
-        std::string expected =
-            std::string("The restore journal is invalid and was preserved: ") + c.message_start;
-        EXPECT_EQ(read.message().substr(0, expected.size()), expected) << read.message();
+        std::string message = c.message;
+        if (auto at = message.find("{}"); at != std::string::npos) {
+            message.replace(at, 2, expected_phase);
+        }
+        EXPECT_EQ(read.message(), "The restore journal is invalid and was preserved: " + message);
         EXPECT_EQ(contents(folder / "laundry.restore.apply.json"), c.text);
     }
     TempFolder folder;
@@ -79,6 +98,30 @@ TEST(RestoreJournal, ReadingRefusesAndLeavesTheFileAlone) {
     EXPECT_EQ(read->phase, RestorePhase::original_moved);
     write(folder / "laundry.restore.apply.json", R"(["prepared",null,null])");
     EXPECT_TRUE(read_restore_journal(folder / "laundry.db"));
+}
+
+TEST(RestoreJournal, AJournalThatCannotBeReadSaysSo) {
+    TempFolder folder;
+    auto journal = folder / "laundry.restore.apply.json";
+    std::filesystem::create_directory(journal);
+    EXPECT_EQ(read_restore_journal(folder / "laundry.db").message(),
+              "Could not read the restore journal: Is a directory");
+    std::filesystem::remove(journal);
+    ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
+    EXPECT_EQ(read_restore_journal(folder / "laundry.db").message(),
+              "Could not read the restore journal: it is not a regular file");
+}
+
+TEST(RestoreJournal, AFileFarLargerThanAJournalIsRefusedUnread) {
+    TempFolder folder;
+    auto journal = folder / "laundry.restore.apply.json";
+    // Sparse: it takes no room, yet reading it whole would take gigabytes of memory.
+    std::ofstream(journal) << R"({"phase":"prepared"})";
+    std::filesystem::resize_file(journal, std::uintmax_t{3} << 30);
+    EXPECT_EQ(read_restore_journal(folder / "laundry.db").message(),
+              "The restore journal is invalid and was preserved: the file is 3221225472 bytes "
+              "long, far longer than any restore journal.");
+    EXPECT_EQ(std::filesystem::file_size(journal), std::uintmax_t{3} << 30);
 }
 
 TEST(RestoreJournal, NamesMustBeSingleFilesWithTheirPrefix) {
@@ -187,6 +230,57 @@ TEST_F(JournalRun, RefusalsAndRollBacks) {
                   "The replacement database failed validation: ", 0),
               0u);
     EXPECT_TRUE(journal_exists());
+}
+
+// The day counters each file holds, "day=next" joined by ",".
+std::string day_counters(const std::filesystem::path& path) {
+    std::string found;
+    testing::with_connection(path, [&](storage::Connection& c) {
+        auto rows = c.query("SELECT day,next_number FROM order_day_sequences ORDER BY day");
+        ASSERT_TRUE(rows) << rows.message();
+        for (const auto& row : *rows) {
+            found += (found.empty() ? "" : ",") + *row.text("day") + "=" +
+                     std::to_string(*row.integer("next_number"));
+        }
+    });
+    return found;
+}
+
+void set_day_counters(const std::filesystem::path& path, const std::string& values) {
+    testing::with_connection(path, [&](storage::Connection& c) {
+        testing::exec(c, "INSERT INTO order_day_sequences(day,next_number) VALUES " + values);
+    });
+}
+
+TEST_F(JournalRun, TheRestoredFileContinuesEveryDaysBillNumbers) {
+    std::filesystem::create_directories(folder_ / "backups");
+    database(db(), "old");
+    database(recovery(), "old");
+    database(staged(), "new");
+    set_day_counters(recovery(), "('20261201',9),('20261202',3)");
+    set_day_counters(staged(), "('20261201',5),('20261203',2)");
+    journal(RestorePhase::prepared);
+    auto ran = run_restore_journal(db());
+    ASSERT_TRUE(ran) << ran.message();
+    EXPECT_EQ(label(db()), "new");
+    EXPECT_EQ(day_counters(db()), "20261201=9,20261202=3,20261203=2");
+}
+
+TEST_F(JournalRun, ARecoverySnapshotThatCannotBeReadKeepsTheOriginal) {
+    std::filesystem::create_directories(folder_ / "backups");
+    database(original(), "old");
+    database(staged(), "new");
+    std::ofstream(recovery()) << "not a database";
+    journal(RestorePhase::original_moved);
+    auto ran = run_restore_journal(db());
+    ASSERT_FALSE(ran);
+    EXPECT_EQ(ran.message().rfind(
+                  "The recovery snapshot is invalid; the original database was restored: ", 0),
+              0u)
+        << ran.message();
+    EXPECT_EQ(label(db()), "old");
+    EXPECT_EQ(label(staged()), "new");
+    EXPECT_FALSE(journal_exists());
 }
 
 TEST_F(JournalRun, NothingMovedAndNothingToInstallDropsTheJournalWithANotice) {

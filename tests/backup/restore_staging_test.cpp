@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <thread>
 
 #include "backup/backup_fixture.h"
@@ -61,8 +62,14 @@ TEST_F(RestoreStaging, AnOlderBackupIsStagedAtTheCurrentVersionAndWritesStop) {
 TEST_F(RestoreStaging, RefusalsLeaveNothingBehind) {
     auto newer = elsewhere_ / "newer.db";
     build_database(newer, storage::LATEST_SCHEMA_VERSION, storage::LATEST_SCHEMA_VERSION + 1);
+    auto tableless = elsewhere_ / "tableless.db";
+    testing::with_connection(tableless, [](storage::Connection& c) {
+        testing::exec(c, "CREATE TABLE t(x); DROP TABLE t;");
+    });
     auto empty = elsewhere_ / "empty.db";
-    testing::with_connection(empty, [](storage::Connection&) {});
+    std::ofstream(empty).flush();
+    auto text = elsewhere_ / "notes.db";
+    std::ofstream(text) << "Shop notes, not a backup at all, but long enough to hold a header.";
     auto link = elsewhere_ / "link.db";
     std::filesystem::create_symlink(folder_ / "laundry.db", link);
     auto hard = elsewhere_ / "hard.db";
@@ -83,7 +90,9 @@ TEST_F(RestoreStaging, RefusalsLeaveNothingBehind) {
                              ". This app supports versions up to " +
                              std::to_string(storage::LATEST_SCHEMA_VERSION) +
                              "; install the latest version of the app."},
-        {empty.string(), "The v1 database is missing table "},
+        {tableless.string(), "The v1 database is missing table "},
+        {empty.string(), "Could not read the selected backup: the file is empty."},
+        {text.string(), "Could not read the selected backup: file is not a database"},
         {link.string(), "Choose a backup file rather than the active database."},
         {hard.string(), "Choose a backup file rather than the active database."},
         {(folder_ / "." / "laundry.db").string(),

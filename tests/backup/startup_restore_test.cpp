@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <set>
 
 #include "backup/labelled_databases.h"
 #include "backup/restore_journal.h"
@@ -57,6 +58,28 @@ TEST(ApplyStagedRestore, InstallsAValidStagedFileAndKeepsARecoverySnapshot) {
     EXPECT_FALSE(std::filesystem::exists(folder / kRestoreJournalName));
 }
 
+TEST(ApplyStagedRestore, ClearsOnlyWhatStagingsLeftBehind) {
+    TempFolder folder;
+    const std::set<std::string> leftovers{
+        "laundry-restore-work-1-1-0.db", "laundry-restore-work-1-1-0.db-journal",
+        "laundry-restore-ready-2-1-1.db-wal", "laundry-restore-ready-2-1-1.db-shm",
+        "laundry-restore-work-3-1-2.db-journal"};
+    const std::set<std::string> kept{"laundry.db",
+                                     "laundry.restore.pending.db",
+                                     "laundry.restore.pending.db-journal",
+                                     "laundry-restore-work-notes.txt",
+                                     "laundry-restore-other-1.db",
+                                     "laundry-restore-work-4-1-3.db-journal.txt"};
+    for (const auto& name : leftovers) std::ofstream(folder / name) << "x";
+    for (const auto& name : kept) std::ofstream(folder / name) << "x";
+    remove_restore_leftovers(folder / "laundry.db");
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, kept);
+}
+
 TEST(ApplyStagedRestore, AnInvalidStagedFileIsSetAsideOrStopsTheStart) {
     TempFolder folder;
     std::ofstream(folder / "laundry.restore.pending.db") << "not a database";
@@ -108,6 +131,13 @@ TEST(ApplyStagedRestore, SurvivesBeingKilledAfterEveryFileOperation) {
         auto db = folder / "laundry.db";
         labelled_database(db, "old");
         labelled_database(folder / "laundry.restore.pending.db", "new");
+        // The old file issued bill 8 today; the backup being restored stopped at 3.
+        testing::with_connection(db, [](storage::Connection& c) {
+            testing::exec(c, "INSERT INTO order_day_sequences VALUES ('20261214',9)");
+        });
+        testing::with_connection(folder / "laundry.restore.pending.db", [](storage::Connection& c) {
+            testing::exec(c, "INSERT INTO order_day_sequences VALUES ('20261214',4)");
+        });
 
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -129,6 +159,10 @@ TEST(ApplyStagedRestore, SurvivesBeingKilledAfterEveryFileOperation) {
         ASSERT_TRUE(storage::validate_database_file(db)) << "stop " << stop_at;
         std::string now = label_of(db);
         EXPECT_TRUE(now == "old" || now == "new") << "stop " << stop_at << ": " << now;
+        testing::with_connection(db, [&](storage::Connection& c) {
+            EXPECT_EQ(testing::integer(c, "SELECT next_number FROM order_day_sequences"), 9)
+                << "stop " << stop_at;
+        });
         bool old_kept = now == "old";
         for (const auto& original : files_with_prefix(folder.path(), "restore-original-")) {
             old_kept = old_kept || label_of(original) == "old";

@@ -172,8 +172,11 @@ TEST(RemovePartialBackups, DeletesOnlyUnfinishedCopies) {
     TempFolder folder;
     auto backups = folder / "backups";
     std::filesystem::create_directory(backups);
+    // A copy killed while the engine had its log open leaves the log and shared memory too.
     for (const char* name :
-         {"a.db.partial", ".partial", "b.db.PARTIAL", "laundry-1.db", "c.partial.db"}) {
+         {"a.db.partial", ".partial", "a.db.partial-wal", "a.db.partial-shm",
+          "a.db.partial-journal", "b.db.PARTIAL", "b.db.partial-WAL", "laundry-1.db",
+          "laundry-1.db-wal", "c.partial.db", "e.db.partial-walk"}) {
         touch(backups / name);
     }
     std::filesystem::create_directory(backups / "d.partial");
@@ -182,8 +185,9 @@ TEST(RemovePartialBackups, DeletesOnlyUnfinishedCopies) {
     for (const auto& entry : std::filesystem::directory_iterator(backups)) {
         left.insert(entry.path().filename().string());
     }
-    EXPECT_EQ(left,
-              (std::set<std::string>{"b.db.PARTIAL", "laundry-1.db", "c.partial.db", "d.partial"}));
+    EXPECT_EQ(left, (std::set<std::string>{"b.db.PARTIAL", "b.db.partial-WAL", "laundry-1.db",
+                                           "laundry-1.db-wal", "c.partial.db", "d.partial",
+                                           "e.db.partial-walk"}));
 
     TempFolder empty;
     remove_partial_backups(empty / "laundry.db");  // no backups folder: nothing to do
