@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CommandCall call;
     call.name = chosen_name(first_line);
-    call.args = std::move(*arguments);
+    call.args = std::move(arguments->value);
+    call.repeated_keys = std::move(arguments->repeated_keys);
     take(call);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "dispatch/command_arguments.h"
 
+#include "records/record_reader.h"
+
 namespace tavoline {
 
 std::string invalid_args_text(std::string_view key, std::string_view command,
@@ -28,6 +30,12 @@ std::string missing_key_reason(std::string_view command, std::string_view key) {
     std::string text = "command ";
     text.append(command).append(" missing required key ").append(key);
     return text;
+}
+
+std::optional<std::string> repeated_key_reason(const CommandCall& call, std::string_view key) {
+    auto it = call.repeated_keys.find(key);
+    if (it == call.repeated_keys.end()) return std::nullopt;
+    return records::engine::duplicate_field(it->second).message;
 }
 
 }  // namespace detail

@@ -38,6 +38,9 @@ namespace detail {
 const records::Json* find_argument(const records::Json& args, std::string_view key);
 std::string bytes_payload_reason(std::string_view command, std::string_view key);
 std::string missing_key_reason(std::string_view command, std::string_view key);
+// "duplicate field `{}`" when the call's text wrote a key twice within the argument under `key`:
+// its parsed value kept only the last one, which the command must not take as meant.
+std::optional<std::string> repeated_key_reason(const CommandCall& call, std::string_view key);
 
 }  // namespace detail
 
@@ -52,6 +55,9 @@ Result<T> take_command_argument(const CommandCall& call, const Required<T>& argu
         return fail(invalid_args_text(argument.key, call.name,
                                       detail::missing_key_reason(call.name, argument.key)));
     }
+    if (auto repeated = detail::repeated_key_reason(call, argument.key)) {
+        return fail(invalid_args_text(argument.key, call.name, *repeated));
+    }
     auto value = argument.read(*member);
     if (!value) return fail(invalid_args_text(argument.key, call.name, value.message()));
     return std::move(*value);
@@ -65,7 +71,11 @@ Result<std::optional<T>> take_command_argument(const CommandCall& call,
                                       detail::bytes_payload_reason(call.name, argument.key)));
     }
     const records::Json* member = detail::find_argument(*call.args, argument.key);
-    if (!member || member->is_null()) return std::optional<T>{};
+    if (!member) return std::optional<T>{};
+    if (auto repeated = detail::repeated_key_reason(call, argument.key)) {
+        return fail(invalid_args_text(argument.key, call.name, *repeated));
+    }
+    if (member->is_null()) return std::optional<T>{};
     auto value = argument.read(*member);
     if (!value) return fail(invalid_args_text(argument.key, call.name, value.message()));
     return std::optional<T>{std::move(*value)};

@@ -2,6 +2,7 @@
 // One call of a named command as a host hands it to the dispatcher.
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,8 @@ struct CommandCall {
     // None when the host delivered a raw byte payload instead of JSON.
     std::optional<records::Json> args;
     ReplySink reply;
+    // Keys the call's text wrote twice, by the argument they were found in (ParsedArguments).
+    std::map<std::string, std::string, std::less<>> repeated_keys = {};
 };
 
 }  // namespace tavoline

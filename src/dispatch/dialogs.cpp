@@ -2,6 +2,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "records/json_writer.h"
+#include "records/record_reader.h"
 #include "records/value_readers.h"
 
 namespace tavoline {
@@ -103,6 +104,10 @@ CommandReply answer_dialog_call(const CommandCall& call, DialogHost& host) {
     const Json empty = Json::object();
     const Json& args = call.args ? *call.args : empty;
     std::string_view kind = std::string_view(call.name).substr(kDialogPrefix.size());
+    // A dialog's options are all read, so any key written twice would be taken with its last value.
+    if (!call.repeated_keys.empty()) {
+        return refuse(records::engine::duplicate_field(call.repeated_keys.begin()->second).message);
+    }
     if (kind == "open") {
         auto options = read_open_options(args);
         if (!options) return refuse(options.message());

@@ -2,6 +2,7 @@
 
 #include "records/json_writer.h"
 #include "records/value_readers.h"
+#include "support/utf8.h"
 
 namespace tavoline {
 namespace {
@@ -39,14 +40,16 @@ std::optional<char> too_deep_opening(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-Result<std::optional<records::Json>> read_call_arguments(std::string_view text) {
+Result<records::ParsedArguments> read_call_arguments(std::string_view text) {
     if (auto opening = too_deep_opening(text, kMaxArgumentNesting)) {
         // Worded as the argument readers word a value of the wrong kind.
         return records::invalid_type(
             *opening == '[' ? records::Json::array() : records::Json::object(),
             "arguments nested at most " + std::to_string(kMaxArgumentNesting) + " levels deep");
     }
-    return records::parse_json(text);
+    auto parsed = records::parse_json_arguments(text);
+    if (!parsed) return fail(std::string(is_valid_utf8(text) ? kNotJsonText : kNotUtf8Text));
+    return std::move(*parsed);
 }
 
 void handle_host_call(CommandDispatcher& dispatcher, TaskRuntime& runtime, DialogHost& dialogs,
@@ -61,7 +64,8 @@ void handle_host_call(CommandDispatcher& dispatcher, TaskRuntime& runtime, Dialo
             call.reply(refusal(args.message()));
             return;
         }
-        call.args = std::move(*args);
+        call.args = std::move(args->value);
+        call.repeated_keys = std::move(args->repeated_keys);
     }
 
     if (is_dialog_call(call.name)) {

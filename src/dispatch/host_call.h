@@ -27,15 +27,22 @@ using StartupHook =
 // built, since building a value nested a million levels deep takes gigabytes.
 inline constexpr std::size_t kMaxArgumentNesting = 64;
 
-// The call's argument value from the text the host received: none when the text is not JSON (it is
-// then delivered as a byte payload, as the host got it); a refusal for nesting deeper than
-// `kMaxArgumentNesting`.
-Result<std::optional<records::Json>> read_call_arguments(std::string_view text);
+// Said when a call's text is not JSON: no command may run on what it could not read, not even one
+// that takes no arguments.
+inline constexpr std::string_view kNotJsonText =
+    "The request was not valid JSON, so nothing was done.";
+inline constexpr std::string_view kNotUtf8Text =
+    "The request was not valid UTF-8 text, so nothing was done.";
+
+// The call's argument value from the text the host received, with the keys it wrote twice; a
+// refusal for nesting deeper than `kMaxArgumentNesting` or for a text that is not JSON.
+Result<records::ParsedArguments> read_call_arguments(std::string_view text);
 
 // Called on the host's main thread, or by a host without one under a lock that hands over one
 // call at a time, as the dispatcher requires. `arguments` is the JSON text of the call's argument,
-// or none for a raw byte payload. The call is answered exactly once through `reply`, maybe later
-// and from another thread. A dialog waits for its user on a task of its own, never on the caller.
+// or none for a raw byte payload (which the commands that take arguments refuse). The call is
+// answered exactly once through `reply`, maybe later and from another thread. A dialog waits for
+// its user on a task of its own, never on the caller.
 void handle_host_call(CommandDispatcher& dispatcher, TaskRuntime& runtime, DialogHost& dialogs,
                       std::string name, std::optional<std::string_view> arguments, ReplySink reply);
 

@@ -114,10 +114,20 @@ bool has_csv_extension(const std::filesystem::path& path) {
     return extension == "csv";
 }
 
+// A relative path would be written under the program's working folder, wherever that is; the
+// dialog always knows the whole path.
+Result<std::string> absolute_path(std::string path) {
+    if (path.empty() || path.front() != '/') {
+        return fail("The daily report could not be saved: \"" + path +
+                    "\" is not a full path. Choose the file again.");
+    }
+    return path;
+}
+
 // The dialog answers with a path or a local file URL.
 Result<std::string> dialog_answer_path(const std::string& answer) {
     constexpr std::string_view kFile = "file://";
-    if (answer.rfind(kFile, 0) != 0) return answer;
+    if (answer.rfind(kFile, 0) != 0) return absolute_path(answer);
     std::string rest = answer.substr(kFile.size());
     std::string host;
     if (auto slash = rest.find('/'); slash != std::string::npos) {
@@ -137,7 +147,7 @@ Result<std::string> dialog_answer_path(const std::string& answer) {
             path.push_back(rest[i]);
         }
     }
-    return path;
+    return absolute_path(std::move(path));
 }
 
 }  // namespace
@@ -236,7 +246,13 @@ Status replace_file(const std::string& path, std::string_view bytes) {
         ::unlink(pattern.c_str());
         return fail(io_error(error));
     };
-    ::fchmod(fd, 0644);
+    // The figures are the shop's: a new file is the owner's alone, and a replaced one keeps the
+    // access its owner gave it, never more.
+    struct stat replaced {};
+    mode_t mode = ::stat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
+                      ? (replaced.st_mode & 0777)
+                      : 0600;
+    if (::fchmod(fd, mode) != 0) return abandon(errno);
     for (std::size_t sent = 0; sent < bytes.size();) {
         ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
         if (n < 0 && errno == EINTR) continue;

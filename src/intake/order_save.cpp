@@ -10,6 +10,7 @@
 #include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
+#include "session/keyed_payments.h"
 #include "session/order_detail_loader.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
@@ -105,7 +106,7 @@ Status check_advance(const records::SaveInput& input, const records::Quote& fres
     if (payment.amount_minor > fresh.total_minor) {
         return fail("The advance cannot be more than the order total.");
     }
-    return done();
+    return check_payment_reference(payment.reference);
 }
 
 // Rates and the discount rule, read again inside the write: what the fresh quote was priced on

@@ -70,7 +70,7 @@ std::string phone_of_record(const std::string& stored) {
 
 Result<ValidCustomerFields> validate_customer_fields(const CustomerFields& fields) {
     ValidCustomerFields valid;
-    auto name = required_text_field(fields.name, "Customer name", 100);
+    auto name = required_text_field(fields.name, "Customer name", records::kMaxCustomerNameChars);
     if (!name) return std::move(name).failure();
     valid.name = collapse_white_space(*name);
     auto phone = records::normalize_mobile_number(fields.phone);

@@ -84,7 +84,7 @@ Status validate_split_payment_input(const records::RecordSplitPaymentInput& inpu
     }
     auto sum = checked_split_amount(checked_add(input.cash_minor, input.upi_minor));
     if (!sum) return std::move(sum).failure();
-    return done();
+    return check_payment_reference(input.reference);
 }
 
 std::string fingerprint_split_payment(const records::RecordSplitPaymentInput& input) {

@@ -18,6 +18,7 @@ using records::PrintError;
 using records::PrintErrorKind;
 
 constexpr std::int32_t kFallbackDpi = 300;
+constexpr int kReachWaitMs = 3000;
 
 std::string option_text(const cups_dest_t& dest, const char* name) {
     const char* value = cupsGetOption(name, dest.num_options, dest.options);
@@ -42,6 +43,23 @@ int collect_printer(void* data, unsigned flags, cups_dest_t* dest) {
                                              option_text(*dest, "printer-state-reasons"));
     list.push_back(std::move(info));
     return 1;
+}
+
+// Why a call to the print system failed, in words the shop can act on. CUPS hands on the socket's
+// error text for a server it cannot reach or that stopped answering ("Bad file descriptor",
+// "Success"), so whether anything listens is asked again here, with a short wait of our own.
+std::string print_service_trouble() {
+    const ipp_status_t status = cupsLastError();
+    std::string said = cupsLastErrorString() ? cupsLastErrorString() : "";
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                kReachWaitMs, nullptr);
+    if (!http) return "the printing service (CUPS) is not running on this computer";
+    httpClose(http);
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL ||
+        said.empty()) {
+        return "the printing service (CUPS) did not answer";
+    }
+    return said;
 }
 
 std::int32_t hundredths_mm_to_pixels(int hundredths, std::int32_t dpi) {
@@ -292,14 +310,11 @@ records::PrintResult<std::vector<records::PrinterInfo>> CupsPrintSystem::enumera
     // Local queues only: a printer the network merely advertises is not one the shop set up.
     int listed = cupsEnumDests(CUPS_DEST_FLAGS_NONE, 5000, nullptr, 0, CUPS_PRINTER_DISCOVERED,
                                collect_printer, &found);
-    if (!listed && cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-        return records::adapter_failed(std::string("the print system could not list printers: ") +
-                                       cupsLastErrorString());
-    }
     // An empty list from a server that did not answer is a failure, not "no printers".
-    if (found.printers.empty() && cupsLastError() >= IPP_STATUS_ERROR_INTERNAL) {
-        return records::adapter_failed(std::string("the print system could not list printers: ") +
-                                       cupsLastErrorString());
+    if ((!listed && cupsLastError() > IPP_STATUS_OK_CONFLICTING) ||
+        (found.printers.empty() && cupsLastError() >= IPP_STATUS_ERROR_INTERNAL)) {
+        return records::adapter_failed("the print system could not list printers: " +
+                                       print_service_trouble());
     }
     return std::move(found.printers);
 }
@@ -309,11 +324,11 @@ records::PrintResult<std::unique_ptr<PrintDevice>> CupsPrintSystem::open_device(
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
     if (!dest) {
         return PrintError{PrintErrorKind::printer_unavailable,
-                          std::string("could not open printer settings: ") + cupsLastErrorString()};
+                          "could not open printer settings: " + print_service_trouble()};
     }
     cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
     if (!info) {
-        std::string why = cupsLastErrorString();
+        std::string why = print_service_trouble();
         cupsFreeDests(1, dest);
         return PrintError{PrintErrorKind::printer_unavailable,
                           "could not open printer settings: " + why};

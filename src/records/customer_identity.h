@@ -2,6 +2,7 @@
 // What makes two customers the same customer, shared by the counter's order save and the back
 // office: the ten-digit mobile number, the name key, and the customer's identifier and code.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ namespace tavoline::records {
 inline constexpr std::string_view kPhoneCharactersText =
     "The phone number may only contain digits, spaces and a leading +91.";
 inline constexpr std::string_view kPhoneLengthText = "Enter a 10-digit mobile number.";
+// A customer's name, trimmed, in Unicode scalar values: the same bound in the directory and on an
+// order, which adds its customer to the directory.
+inline constexpr std::size_t kMaxCustomerNameChars = 100;
+inline constexpr std::string_view kCustomerNameLengthText =
+    "Customer name must be 100 characters or fewer.";
 
 // Drops a leading "0" from 11 digits or a leading "91" from 12; any other text is unchanged.
 std::string strip_phone_prefix(std::string_view digits);

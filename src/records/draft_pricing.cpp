@@ -8,6 +8,7 @@
 #include "support/money.h"
 #include "support/shop_time.h"
 #include "support/unicode_text.h"
+#include "support/utf8.h"
 
 namespace tavoline::records {
 namespace {
@@ -153,7 +154,12 @@ Result<Quote> price_order_draft(storage::Connection& connection, const OrderInpu
     if (auto address = checked_order_address(input.customer); !address) {
         return std::move(address).failure();
     }
-    if (trim_white_space(input.customer.name).empty()) return fail("Enter the customer name.");
+    const std::string name = trim_white_space(input.customer.name);
+    if (name.empty()) return fail("Enter the customer name.");
+    // The name is written into every reply that shows the order: unbounded, it would swell them.
+    if (utf8_char_count(name) > kMaxCustomerNameChars) {
+        return fail(std::string(kCustomerNameLengthText));
+    }
     if (auto phone = normalize_mobile_number(input.customer.phone); !phone) {
         return std::move(phone).failure();
     }

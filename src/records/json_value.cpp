@@ -1,5 +1,8 @@
 #include "records/json_value.h"
 
+#include <set>
+#include <vector>
+
 #include "support/number_text.h"
 
 namespace tavoline::records {
@@ -8,6 +11,41 @@ std::optional<Json> parse_json(std::string_view text) {
     Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return std::nullopt;
     return value;
+}
+
+std::optional<ParsedArguments> parse_json_arguments(std::string_view text) {
+    ParsedArguments parsed;
+    // One entry per open array or object, innermost last: the keys met so far in an object, none
+    // for an array.
+    std::vector<std::optional<std::set<std::string, std::less<>>>> open;
+    std::string member;  // the top-level member being read
+    Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& value) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                open.emplace_back(std::in_place);
+                break;
+            case Json::parse_event_t::array_start:
+                open.emplace_back();
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                if (!open.empty()) open.pop_back();
+                break;
+            case Json::parse_event_t::key: {
+                if (open.empty() || !open.back()) break;
+                const auto& key = value.get_ref<const Json::string_t&>();
+                if (open.size() == 1) member = key;
+                if (!open.back()->insert(key).second) parsed.repeated_keys.try_emplace(member, key);
+                break;
+            }
+            case Json::parse_event_t::value:
+                break;
+        }
+        return true;
+    };
+    parsed.value = Json::parse(text, watch, /*allow_exceptions=*/false);
+    if (parsed.value.is_discarded()) return std::nullopt;
+    return parsed;
 }
 
 namespace {

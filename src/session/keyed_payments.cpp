@@ -8,6 +8,7 @@
 #include "storage/database_error.h"
 #include "support/digest.h"
 #include "support/unicode_text.h"
+#include "support/utf8.h"
 
 namespace tavoline {
 namespace {
@@ -26,6 +27,14 @@ bool acceptable_request_key(std::string_view key) {
     return !trim_white_space(key).empty() && key.size() <= kMaxRequestKeyBytes;
 }
 
+Status check_payment_reference(const std::optional<std::string>& reference) {
+    if (reference && utf8_char_count(*reference) > kMaxPaymentReferenceChars) {
+        return fail("Payment reference must be " + std::to_string(kMaxPaymentReferenceChars) +
+                    " characters or fewer.");
+    }
+    return done();
+}
+
 Status validate_payment_input(const records::RecordPaymentInput& input) {
     if (!acceptable_request_key(input.idempotency_key)) {
         return fail("A payment submission key is required.");
@@ -33,7 +42,7 @@ Status validate_payment_input(const records::RecordPaymentInput& input) {
     if (input.amount_minor < 1 || !is_recordable_method(input.method)) {
         return fail("Enter a positive whole-paise payment and a valid method.");
     }
-    return done();
+    return check_payment_reference(input.reference);
 }
 
 std::string fingerprint_payment_submission(const records::RecordPaymentInput& input) {

@@ -24,7 +24,13 @@ inline constexpr std::string_view kRequestKeyUsedText =
 // Not blank once trimmed, and at most 100 bytes as received.
 bool acceptable_request_key(std::string_view key);
 
-// The key first, then the amount and the method; reads nothing.
+inline constexpr std::size_t kMaxPaymentReferenceChars = 100;
+
+// None, or at most 100 characters as received. Every payment kind holds its reference to this:
+// it is stored and written into each reply that shows the order's payments.
+Status check_payment_reference(const std::optional<std::string>& reference);
+
+// The key first, then the amount and the method, then the reference; reads nothing.
 Status validate_payment_input(const records::RecordPaymentInput& input);
 
 // SHA-256 of the compact JSON [amountMinor,"method",reference-or-null], 64 hex digits. Neither

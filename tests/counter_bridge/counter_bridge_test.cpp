@@ -95,6 +95,13 @@ TEST(CounterBridgeHttp, RefusesWhatItDoesNotReadWholeAndRunsOnlyWhatItDid) {
         {"a million levels",
          post("counter_bootstrap", std::string(1000000, '[') + std::string(1000000, ']')), 200,
          kDeepRefusal},
+        {"a body that is not JSON", post("counter_lock", "NaN"), 200,
+         "{\"err\":\"The request was not valid JSON, so nothing was done.\"}"},
+        {"a body that is not UTF-8", post("counter_lock", "\"\xff\""), 200,
+         "{\"err\":\"The request was not valid UTF-8 text, so nothing was done.\"}"},
+        {"a key written twice", post("counter_get_order", R"({"orderId":"a","orderId":"b"})"), 200,
+         "{\"err\":\"invalid args `orderId` for command `counter_get_order`: duplicate field "
+         "`orderId`\"}"},
         {"nothing sent in time", "", 408, "No complete request arrived in time"},
     };
     for (const Case& c : cases) {

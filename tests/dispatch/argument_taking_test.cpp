@@ -83,6 +83,31 @@ TEST_F(ArgumentTaking, RefusesMalformedArgumentsWithExactText) {
         {"counter_list_expenses", R"({"filter":null})",
          "invalid args `filter` for command `counter_list_expenses`: invalid type: null, "
          "expected struct ExpenseFilter"},
+        // A key written twice is refused, never taken with its last value.
+        {"counter_record_payment",
+         R"({"orderId":"o","input":{"amountMinor":100,"amountMinor":5,"method":"cash",)"
+         R"("idempotencyKey":"k"}})",
+         "invalid args `input` for command `counter_record_payment`: duplicate field "
+         "`amountMinor`"},
+        {"counter_save_shop_settings", R"({"settings":{"shopName":"A","shopName":"B"}})",
+         "invalid args `settings` for command `counter_save_shop_settings`: duplicate field "
+         "`shopName`"},
+        {"counter_create_expense", R"({"input":[100,"x",{"k":1,"k":2}]})",
+         "invalid args `input` for command `counter_create_expense`: duplicate field `k`"},
+        {"counter_create_expense", R"({"input":{"amountMinor":100,"amountMinor":5}})",
+         "invalid args `input` for command `counter_create_expense`: duplicate field "
+         "`amountMinor`"},
+        {"counter_record_payment", R"({"orderId":"a","orderId":"b","input":{"k":1,"k":2}})",
+         "invalid args `orderId` for command `counter_record_payment`: duplicate field "
+         "`orderId`"},
+        {"counter_collect_order",
+         R"({"orderId":"o","pieceIds":[],"requestId":"r","payment":null,"payment":null})",
+         "invalid args `payment` for command `counter_collect_order`: duplicate field "
+         "`payment`"},
+        // Arguments are still taken in order: an earlier bad one is named first.
+        {"counter_record_payment", R"({"orderId":5,"input":{"k":1,"k":2}})",
+         "invalid args `orderId` for command `counter_record_payment`: invalid type: integer "
+         "`5`, expected a string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.args);
@@ -120,6 +145,8 @@ TEST_F(ArgumentTaking, AcceptableArgumentsReachTheHandler) {
         {"counter_bootstrap", R"({"state":1,"session":2,"extra":true})"},
         // Members named like the shared values are ignored.
         {"counter_get_order", R"({"orderId":"o","state":null,"session":"admin"})"},
+        // A repeat within a member that no argument reads takes nothing.
+        {"counter_get_order", R"({"orderId":"o","extra":{"k":1,"k":2}})"},
     };
     for (const auto& [command, args] : accepted) {
         SCOPED_TRACE(std::string(command) + " " + args);

@@ -9,6 +9,7 @@
 #include "app/command_table.h"
 #include "app/startup.h"
 #include "records/json_writer.h"
+#include "session/counter_session.h"
 
 namespace tavoline {
 namespace {
@@ -37,12 +38,13 @@ TEST(ReadCallArguments, RefusesNestingDeeperThanCommandsEverUse) {
         "invalid type: sequence, expected arguments nested at most 64 levels deep";
     const std::string too_deep_map =
         "invalid type: map, expected arguments nested at most 64 levels deep";
+    const std::string not_json(kNotJsonText);
     std::string deep_object;
     for (int i = 0; i < 65; ++i) deep_object += "{\"a\":";
     deep_object += "1" + std::string(65, '}');
     struct Case {
         std::string text;
-        std::string expected;  // the value as JSON text, "<bytes>" for none, or "!" and a refusal
+        std::string expected;  // the value as JSON text, or "!" and a refusal
     };
     const Case cases[] = {
         {"{}", "{}"},
@@ -56,34 +58,96 @@ TEST(ReadCallArguments, RefusesNestingDeeperThanCommandsEverUse) {
         // Brackets inside strings, escaped quotes included, are text.
         {"{\"a\":\"" + std::string(100, '[') + "\\\"" + std::string(100, '{') + "\"}",
          "{\"a\":\"" + std::string(100, '[') + "\\\"" + std::string(100, '{') + "\"}"},
-        {"not json", "<bytes>"},
-        {nested(64, '[', ']') + "]", "<bytes>"},
+        {"not json", "!" + not_json},
+        {nested(64, '[', ']') + "]", "!" + not_json},
+        {"NaN", "!" + not_json},
+        {"", "!" + not_json},
+        {"{\"orderId\":\"o\"", "!" + not_json},
+        {"{\"name\":\"\xff\"}", "!" + std::string(kNotUtf8Text)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));
         auto read = read_call_arguments(c.text);
-        std::string got = !read ? "!" + read.message() : !*read ? "<bytes>" : (*read)->dump();
+        std::string got = !read ? "!" + read.message() : read->value.dump();
         EXPECT_EQ(got, c.expected);
     }
 }
 
-TEST(HandleHostCall, ATooDeepCallIsRefusedBeforeAnyCommandOrDialog) {
+TEST(ReadCallArguments, NotesKeysWrittenTwiceByTheArgumentHoldingThem) {
+    struct Case {
+        const char* text;
+        std::string repeated;  // "argument:key" pairs in argument order
+    };
+    const Case cases[] = {
+        {R"({"input":{"amountMinor":100,"amountMinor":5}})", "input:amountMinor"},
+        {R"({"orderId":"a","orderId":"b"})", "orderId:orderId"},
+        // Found at any depth, also inside lists; the first repeat of an argument is the one told.
+        {R"({"input":{"customer":{"name":"a","phone":"1","name":"b"}}})", "input:name"},
+        {R"({"changes":{"prices":[{"price":1},{"price":2,"price":3}]}})", "changes:price"},
+        {R"({"input":{"a":1,"a":2,"b":1,"b":2},"filter":{"to":"x","to":"y"}})",
+         "filter:to input:a"},
+        // The same key in sibling objects or at another level is no repeat.
+        {R"({"items":[{"id":1},{"id":2}],"id":{"id":3}})", ""},
+        {R"({"a":"{\"k\":1,\"k\":2}"})", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto read = read_call_arguments(c.text);
+        ASSERT_TRUE(read) << read.message();
+        std::string got;
+        for (const auto& [argument, key] : read->repeated_keys) {
+            got += (got.empty() ? "" : " ") + argument + ":" + key;
+        }
+        EXPECT_EQ(got, c.repeated);
+    }
+}
+
+// Not even a command without arguments runs on a text it could not read: a lock would sign the
+// counter out, a backup would be made.
+TEST(HandleHostCall, AnUnreadableCallIsRefusedBeforeAnyCommandOrDialog) {
     AppRegistry registry;
     setup_application(registry, fail("no folder in this test"), kBackupInterval);
     TaskRuntime runtime;
     CommandDispatcher dispatcher(command_table(), registry, runtime);
     CountingDialogs dialogs;
-    for (const char* name : {"counter_lock", "counter_bootstrap", "dialog:open"}) {
-        SCOPED_TRACE(name);
-        std::promise<CommandReply> promise;
-        handle_host_call(dispatcher, runtime, dialogs, name, nested(65, '[', ']'),
-                         [&promise](CommandReply reply) { promise.set_value(std::move(reply)); });
-        CommandReply reply = promise.get_future().get();
-        EXPECT_FALSE(reply.ok);
-        EXPECT_EQ(reply.json,
-                  records::json_string(
-                      "invalid type: sequence, expected arguments nested at most 64 levels deep"));
+    auto session = registry.session();
+    ASSERT_TRUE(session->set(SessionAccount{"a-1", Role::admin}));
+    const std::pair<std::string, std::string_view> texts[] = {
+        {nested(65, '[', ']'),
+         "invalid type: sequence, expected arguments nested at most 64 levels deep"},
+        {"NaN", kNotJsonText},
+        {"{\"x\":\"\xc3\"}", kNotUtf8Text},
+    };
+    for (const auto& [text, message] : texts) {
+        for (const char* name :
+             {"counter_lock", "counter_bootstrap", "counter_backup_now", "dialog:open"}) {
+            SCOPED_TRACE(std::string(name) + " " + text.substr(0, 20));
+            std::promise<CommandReply> promise;
+            handle_host_call(
+                dispatcher, runtime, dialogs, name, text,
+                [&promise](CommandReply reply) { promise.set_value(std::move(reply)); });
+            CommandReply reply = promise.get_future().get();
+            EXPECT_FALSE(reply.ok);
+            EXPECT_EQ(reply.json, records::json_string(std::string(message)));
+        }
     }
+    EXPECT_EQ(dialogs.asks, 0);
+    EXPECT_TRUE(session->account().has_value());
+}
+
+TEST(HandleHostCall, ADialogWithAKeyWrittenTwiceIsNotShown) {
+    AppRegistry registry;
+    setup_application(registry, fail("no folder in this test"), kBackupInterval);
+    TaskRuntime runtime;
+    CommandDispatcher dispatcher(command_table(), registry, runtime);
+    CountingDialogs dialogs;
+    std::promise<CommandReply> promise;
+    handle_host_call(dispatcher, runtime, dialogs, "dialog:message",
+                     R"({"title":"Delete?","message":"x","title":"Keep?"})",
+                     [&promise](CommandReply reply) { promise.set_value(std::move(reply)); });
+    CommandReply reply = promise.get_future().get();
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.json, records::json_string("duplicate field `title`"));
     EXPECT_EQ(dialogs.asks, 0);
 }
 

@@ -161,6 +161,9 @@ report.lock = await outcome("counter_lock", {});
 report.unknown = await outcome("counter_no_such_command", {});
 report.bootstrap = await outcome("counter_bootstrap", {});
 report.bytes = await outcome("counter_get_order", new Uint8Array([1, 2, 3]));
+const cyclic = {};
+cyclic.self = cyclic;
+report.notJson = await outcome("counter_lock", cyclic);
 report.dialog = await outcome("dialog:message", { title: 5 });
 window.__hostCheckMarker = "kept";
 return JSON.stringify(report);
@@ -211,6 +214,9 @@ void check_page(Checks& checks, WebKitWebView* view, const std::string& entry_ur
                   "a command run on a worker thread is answered", r.dump());
     checks.expect(text_at(r, "bytes", "refusal").find("bytes payload") != std::string::npos,
                   "a byte payload reaches the command as bytes", r.dump());
+    checks.expect(
+        text_at(r, "notJson", "refusal") == "The request was not valid JSON, so nothing was done.",
+        "arguments JSON cannot carry are refused before any command runs", r.dump());
     checks.expect(text_at(r, "dialog", "refusal").find("title") != std::string::npos,
                   "dialog calls are routed to the dialog readers", r.dump());
 }

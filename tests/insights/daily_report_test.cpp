@@ -257,6 +257,26 @@ TEST(DailyReportCsvTest, AFailedWriteKeepsTheExistingFile) {
     EXPECT_EQ(read_file(target), "new");
 }
 
+TEST(DailyReportCsvTest, ANewFileIsTheOwnersAndAReplacedOneKeepsItsMode) {
+    testing::TempFolder folder;
+    auto target = folder / "report.csv";
+    auto mode_of = [&] {
+        return std::filesystem::status(target).permissions() & std::filesystem::perms::mask;
+    };
+    using std::filesystem::perms;
+    ASSERT_TRUE(replace_file(target.string(), "first"));
+    EXPECT_EQ(mode_of(), perms::owner_read | perms::owner_write);
+    for (auto kept :
+         {perms::owner_read | perms::owner_write,
+          perms::owner_read | perms::owner_write | perms::group_read,
+          perms::owner_read | perms::owner_write | perms::group_read | perms::others_read}) {
+        std::filesystem::permissions(target, kept);
+        ASSERT_TRUE(replace_file(target.string(), "again"));
+        EXPECT_EQ(mode_of(), kept);
+        EXPECT_EQ(read_file(target), "again");
+    }
+}
+
 // Answers the save dialog from a script: a path or a cancel, and something to do meanwhile.
 class ScriptedDialogs : public DialogHost {
   public:
@@ -322,6 +342,14 @@ TEST_F(DailyReportExportTest, RefusalsAfterTheDialog) {
         {"dot name", (folder_ / ".csv").string(), nullptr, "Save the daily report as a .csv file."},
         {"remote", "file://elsewhere/day.csv", nullptr,
          "The chosen file is not on this computer: file://elsewhere/day.csv"},
+        {"relative", "day.csv", nullptr,
+         "The daily report could not be saved: \"day.csv\" is not a full path. Choose the file "
+         "again."},
+        {"relative url", "file:day.csv", nullptr,
+         "The daily report could not be saved: \"file:day.csv\" is not a full path. Choose the "
+         "file again."},
+        {"empty", "", nullptr,
+         "The daily report could not be saved: \"\" is not a full path. Choose the file again."},
     };
     for (const auto& c : cases) {
         sign_in_admin();
@@ -336,6 +364,7 @@ TEST_F(DailyReportExportTest, RefusalsAfterTheDialog) {
             EXPECT_EQ(exported.message(), c.message) << c.name;
         }
         EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists("day.csv")) << c.name;
     }
     // The same account signing in again passes.
     clock_.set(at(kLastSecond));

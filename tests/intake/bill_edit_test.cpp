@@ -237,6 +237,9 @@ TEST_F(BillEdit, RefusalsInTheirOrder) {
     for (int i = 0; i < 200; ++i) long_reason += "é";
     EXPECT_TRUE(edit(same, long_reason));
     EXPECT_EQ(failure_text(edit(same, long_reason + "é")), "Give a reason of 3 to 200 characters.");
+    auto renamed = same;
+    renamed.customer.name = std::string(101, 'n');
+    EXPECT_EQ(failure_text(edit(renamed)), "Customer name must be 100 characters or fewer.");
     records::EditOrderInput off_by_one{"reason", 14001, same};
     EXPECT_EQ(failure_text(counter_edit_order(state_, session_, order_.order_id, off_by_one)),
               "The total changed (rates or discounts). Review the refreshed total before saving.");

@@ -42,6 +42,8 @@ TEST_F(OrderQuote, AnswersTheFirstProblemInTheirOrder) {
         {with_address(std::string(301, 'a')), "Address must be 300 characters or fewer."},
         {with_address("a\tb"), "Address contains characters that are not allowed."},
         {draft({line(kShirt, kIron, 1)}, " "), "Enter the customer name."},
+        {draft({line(kShirt, kIron, 1)}, std::string(101, 'n'), "98765"),
+         "Customer name must be 100 characters or fewer."},
         {draft({line(kShirt, kIron, 1)}, "Ravi", "98765 4321x"),
          "The phone number may only contain digits, spaces and a leading +91."},
         {draft({line(kShirt, kIron, 1)}, "Ravi", "98765"), "Enter a 10-digit mobile number."},
@@ -79,6 +81,12 @@ TEST_F(OrderQuote, AcceptsTheLimitsThemselves) {
     EXPECT_EQ(free_line->lines[0].list_price_minor, 1000);
     std::vector<records::LineInput> hundred(100, line(kShirt, kIron, 1));
     EXPECT_TRUE(quote(draft(hundred)));
+    // A name is counted in characters once trimmed.
+    std::string name;
+    for (int i = 0; i < 100; ++i) name += "\xE0\xA4\x85";  // Devanagari letter a
+    EXPECT_TRUE(quote(draft({line(kShirt, kIron, 1)}, "  " + name + "  ")));
+    EXPECT_EQ(failure_text(quote(draft({line(kShirt, kIron, 1)}, name + "n"))),
+              "Customer name must be 100 characters or fewer.");
 }
 
 TEST_F(OrderQuote, AnInactiveGarmentIsUnavailableEvenWithAConfiguredRate) {

@@ -118,6 +118,12 @@ TEST_F(OrderSave, RefusesBeforeWritingAnything) {
              i.payment = records::PaymentInput{2001, "cash", {}};
          }),
          "The advance cannot be more than the order total."},
+        {with([](auto& i) {
+             i.payment = records::PaymentInput{100, "upi", std::string(101, 'u')};
+         }),
+         "Payment reference must be 100 characters or fewer."},
+        {with([](auto& i) { i.order.customer.name = std::string(101, 'n'); }),
+         "Customer name must be 100 characters or fewer."},
     };
     const std::string before = row_counts();
     for (const auto& c : cases) EXPECT_EQ(failure_text(save(c.input)), c.message) << c.message;

@@ -54,7 +54,36 @@ TEST(PaymentValidation, KeyFirstThenAmountAndMethod) {
     }
 }
 
+// Each kind of payment holds its reference to one bound, counted in characters as sent.
+TEST(PaymentValidation, EveryPaymentKindBoundsItsReference) {
+    constexpr const char* kTooLong = "Payment reference must be 100 characters or fewer.";
+    std::string rupees;
+    for (int i = 0; i < 100; ++i) rupees += "\xE2\x82\xB9";
+    const std::pair<std::optional<std::string>, const char*> cases[] = {
+        {std::nullopt, nullptr},
+        {"", nullptr},
+        {rupees, nullptr},
+        {std::string(100, 'u'), nullptr},
+        {rupees + "1", kTooLong},
+        {std::string(101, ' '), kTooLong},
+        {std::string(10'000'000, 'u'), kTooLong},
+    };
+    for (const auto& [reference, message] : cases) {
+        SCOPED_TRACE(reference ? reference->size() : 0);
+        const char* expected = message ? message : "<ok>";
+        EXPECT_EQ(failure_text(validate_payment_input({100, "upi", reference, "k"})), expected);
+        EXPECT_EQ(failure_text(validate_split_payment_input({100, 100, reference, "k"})), expected);
+    }
+}
+
 using RecordPayment = PaymentsDatabase;
+
+TEST_F(RecordPayment, AnOverLongReferenceWritesNothing) {
+    const auto before = count("SELECT COUNT(*) FROM payments");
+    EXPECT_EQ(failure_text(pay(single(100, "k", "upi", std::string(101, 'u')))),
+              "Payment reference must be 100 characters or fewer.");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM payments"), before);
+}
 
 TEST_F(RecordPayment, SignInComesBeforeTheInput) {
     clear_counter_session(session_);

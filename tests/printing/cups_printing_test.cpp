@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <thread>
 
 #include "printing/cups_print_system.h"
 #include "printing/cups_server.h"
@@ -103,6 +108,69 @@ TEST_F(CupsPrinting, ThreeTagsPrintAsOneFiftyMillimetreStrip) {
     EXPECT_NE(info.find("Page size:       141.732 x 283.465 pts"), std::string::npos) << info;
     auto text = run_command("pdftotext '" + server_->output("Tags").string() + "' -").text;
     EXPECT_NE(text.find("2610170001-3"), std::string::npos) << text;
+}
+
+// A print server that takes each connection and hangs up at once, as one that stopped working.
+class HangingUpServer {
+  public:
+    explicit HangingUpServer(const std::string& path) {
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 8) != 0) {
+            return;
+        }
+        thread_ = std::thread([this] {
+            while (true) {
+                int client = ::accept(listener_, nullptr, nullptr);
+                if (client < 0) return;
+                ::close(client);
+            }
+        });
+    }
+    ~HangingUpServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        ::close(listener_);
+    }
+
+  private:
+    int listener_ = -1;
+    std::thread thread_;
+};
+
+// Each CUPS call reads its server once per thread, so every case runs on a thread of its own.
+std::pair<std::string, std::string> failures_with_server(const std::string& server) {
+    setenv("CUPS_SERVER", server.c_str(), 1);
+    std::pair<std::string, std::string> said;
+    std::thread([&] {
+        CupsPrintSystem system;
+        auto printers = system.enumerate_printers();
+        said.first = printers ? "listed" : records::print_error_message(printers.error());
+        auto device = system.open_device("Bill");
+        said.second = device ? "opened" : records::print_error_message(device.error());
+    }).join();
+    unsetenv("CUPS_SERVER");
+    return said;
+}
+
+TEST(CupsTrouble, SaysWhetherThePrintingServiceRunsOrDidNotAnswer) {
+    testing::TempFolder folder;
+    auto absent = failures_with_server((folder / "absent.sock").string());
+    EXPECT_EQ(absent.first,
+              "Print adapter failed: the print system could not list printers: the printing "
+              "service (CUPS) is not running on this computer");
+    EXPECT_EQ(absent.second,
+              "Printer unavailable: could not open printer settings: the printing service (CUPS) "
+              "is not running on this computer");
+
+    HangingUpServer hanging_up((folder / "broken.sock").string());
+    auto broken = failures_with_server((folder / "broken.sock").string());
+    EXPECT_EQ(broken.first,
+              "Print adapter failed: the print system could not list printers: the printing "
+              "service (CUPS) did not answer");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // Drives the real dispatcher the way a host does and waits for the one reply.
 
+#include <functional>
 #include <future>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -21,13 +23,15 @@ struct Reply {
 };
 
 // `args` none stands for a raw byte payload.
-inline Reply call_command_value(CommandDispatcher& dispatcher, const std::string& name,
-                                std::optional<records::Json> args) {
+inline Reply call_command_value(
+    CommandDispatcher& dispatcher, const std::string& name, std::optional<records::Json> args,
+    std::map<std::string, std::string, std::less<>> repeated_keys = {}) {
     std::promise<CommandReply> promise;
     auto future = promise.get_future();
     CommandCall call;
     call.name = name;
     call.args = std::move(args);
+    call.repeated_keys = std::move(repeated_keys);
     call.reply = [&promise](CommandReply reply) { promise.set_value(std::move(reply)); };
     Reply reply;
     reply.handled = dispatcher.dispatch_counter_command(std::move(call));
@@ -40,7 +44,11 @@ inline Reply call_command_value(CommandDispatcher& dispatcher, const std::string
 
 inline Reply call_command(CommandDispatcher& dispatcher, const std::string& name,
                           const std::string& args_json) {
-    return call_command_value(dispatcher, name, records::parse_json(args_json));
+    // Read as a host reads a call's text; a text that is not JSON stands for a byte payload here.
+    auto parsed = records::parse_json_arguments(args_json);
+    if (!parsed) return call_command_value(dispatcher, name, std::nullopt);
+    return call_command_value(dispatcher, name, std::move(parsed->value),
+                              std::move(parsed->repeated_keys));
 }
 
 }  // namespace tavoline::testing

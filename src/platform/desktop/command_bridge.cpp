@@ -98,11 +98,12 @@ bool has_true_property(JSCValue* object, const char* name) {
     return flag;
 }
 
-// The call's argument as JSON text; none for a byte payload, or for anything JSON cannot carry.
+// The call's argument as JSON text; none for a byte payload. A value JSON cannot carry gives the
+// empty text, which is not JSON and so is refused before any command runs.
 std::optional<std::string> arguments_of(JSCValue* message) {
     if (!jsc_value_is_object(message) || has_true_property(message, "bytes")) return std::nullopt;
     JSCValue* args = jsc_value_object_get_property(message, "args");
-    std::optional<std::string> json;
+    std::optional<std::string> json = std::string();
     if (char* text = jsc_value_to_json(args, 0)) {
         json = text;
         g_free(text);
