@@ -5,6 +5,10 @@
 -- collected nor cancelled now keeps one narrow row of what those screens read of it, kept equal
 -- by triggers to what its rows say, so that they count and walk these rows instead.
 
+-- The dashboard's latest orders follow the received time as stored, then the id: an index in that
+-- order lets it read eight orders instead of sorting every order of the file.
+CREATE INDEX idx_orders_live_received_text ON orders(received_at, id) WHERE trashed_at IS NULL;
+
 CREATE TABLE open_orders (
     id TEXT PRIMARY KEY NOT NULL,
     status TEXT NOT NULL,
