@@ -20,17 +20,39 @@ namespace {
 constexpr std::int64_t kWaitingCutoff = 172800;  // two days
 constexpr int kWaitingListed = 20;
 
-const std::string kHasPieces = "EXISTS (SELECT 1 FROM order_pieces op WHERE op.order_id = o.id)";
+// The orders not in the trash and neither collected nor cancelled each keep a row of what these
+// figures read of them (`open_orders`, kept in step by triggers), so that the figures count and
+// walk those rows however many orders a shop leaves uncollected. A kept balance is NULL where the
+// order's amounts are too far from zero to be summed safely in a trigger; it is then worked out
+// here from the order's rows.
+std::string kept_balance() {
+    return "COALESCE(k.balance_minor, (SELECT " + paise_of("o.total_amount") + " - " +
+           kOrderPaidSql + " FROM orders o WHERE o.id = k.id))";
+}
 
-// Every status but 'cancelled' and 'collected': the table allows no other, and the list, unlike
-// the exclusion, is answered by the status index instead of a read of every order of the file.
-const std::string kOpenStatuses =
-    "('received','washing','drying','ironing','quality_check','packing','ready')";
+// The waiting list's kept rows and their order over the rows named `row`.
+struct WaitingRows {
+    std::string from;
+    std::string order;
+};
+
+WaitingRows waiting_rows(std::int64_t now, bool ready_list, const std::string& row = "k") {
+    // A ready order waits from its newest status change, else from its last update (kept as its
+    // `ready_since`); an order in the work waits from its reception.
+    const std::string statuses =
+        ready_list ? "'ready'"
+                   : "'received','washing','drying','ironing','quality_check','packing'";
+    const std::string condition = ready_list ? " AND " + epoch_of("k.ready_since") +
+                                                   " <= " + std::to_string(now - kWaitingCutoff)
+                                             : "";
+    return {"FROM open_orders k WHERE k.status IN (" + statuses + ") AND k.pieces > 0" + condition,
+            ready_list ? epoch_of(row + ".ready_since") + " ASC, " + row + ".id"
+                       : "CASE WHEN " + row + ".expected_ready_at IS NULL THEN 1 ELSE 0 END, " +
+                             epoch_of(row + ".expected_ready_at") + " ASC, " + row + ".id"};
+}
 
 Result<records::DashboardQueue> read_queue(storage::Connection& connection) {
-    auto rows = connection.query(
-        "SELECT status, COUNT(*) AS n FROM orders o WHERE trashed_at IS NULL AND status IN " +
-        kOpenStatuses + " AND " + kHasPieces + " GROUP BY status");
+    auto rows = connection.query(kDashboardQueueSql);
     if (!rows) return fail(db_error_text(rows.message()));
     records::DashboardQueue queue;
     for (const auto& row : *rows) {
@@ -50,11 +72,7 @@ Result<records::DashboardQueue> read_queue(storage::Connection& connection) {
 }
 
 Result<records::ReceivableTotal> read_receivable(storage::Connection& connection) {
-    auto rows =
-        connection.query("SELECT COUNT(*) AS n, COALESCE(SUM(bal), 0) AS minor FROM (SELECT " +
-                         paise_of("o.total_amount") + " - " + kOrderPaidSql +
-                         " AS bal FROM orders o WHERE o.trashed_at IS NULL AND o.status IN " +
-                         kOpenStatuses + " AND " + kHasPieces + ") WHERE bal > 0");
+    auto rows = connection.query(receivable_sql());
     if (!rows) return fail(db_error_text(rows.message()));
     records::ReceivableTotal receivable;
     if (rows->empty()) return receivable;
@@ -105,7 +123,8 @@ Result<records::DashboardOverview> read_overview(storage::Connection& connection
     if (!low_stock) return fail(db_error_text(low_stock.message()));
     overview.low_stock_count = *low_stock;
 
-    auto recent = list_recent_orders(connection, dashboard_ranges(), 8, 0);
+    auto recent =
+        list_recent_orders(connection, dashboard_ranges(), 8, 0, RecentOrder::by_received_text);
     if (!recent) return std::move(recent).failure();
     overview.recent_orders = std::move(*recent);
 
@@ -117,34 +136,37 @@ Result<records::DashboardOverview> read_overview(storage::Connection& connection
 
 }  // namespace
 
+const char* const kDashboardQueueSql =
+    "SELECT status, COUNT(*) AS n FROM open_orders WHERE pieces > 0 GROUP BY status";
+
+std::string receivable_sql() {
+    return "SELECT COUNT(*) AS n, COALESCE(SUM(bal), 0) AS minor FROM (SELECT " + kept_balance() +
+           " AS bal FROM open_orders k WHERE k.pieces > 0) WHERE bal > 0";
+}
+
+std::string waiting_orders_count_sql(std::int64_t now, bool ready_list) {
+    return "SELECT COUNT(*) " + waiting_rows(now, ready_list).from;
+}
+
+std::string waiting_orders_page_sql(std::int64_t now, bool ready_list) {
+    // The page is picked from the kept rows alone, and only its orders are read in full.
+    const WaitingRows rows = waiting_rows(now, ready_list);
+    return "SELECT o.id, o.order_number, o.customer_name, o.customer_phone, o.status, "
+           "o.expected_ready_at, " +
+           std::string(ready_list ? "page.ready_since" : "o.received_at") + " AS since_at, " +
+           paise_of("o.total_amount") + " AS t, " + kOrderPaidSql +
+           " AS paid, page.pieces AS pc FROM (SELECT k.id, k.ready_since, k.expected_ready_at, "
+           "k.pieces " +
+           rows.from + " ORDER BY " + rows.order + " LIMIT " + std::to_string(kWaitingListed) +
+           ") page CROSS JOIN orders o ON o.id = page.id ORDER BY " +
+           waiting_rows(now, ready_list, "page").order;
+}
+
 Result<records::WaitingOrderList> list_waiting_orders(storage::Connection& connection,
                                                       std::int64_t now, bool ready_list) {
-    // A ready order waits from its newest status change (read per order through the audit index),
-    // else from its last update; an order in the work waits from its reception.
-    const std::string since =
-        ready_list
-            ? "COALESCE(" + latest_order_audit_time("order_status_changed") + ", o.updated_at)"
-            : "o.received_at";
-    const std::string statuses =
-        ready_list ? "'ready'"
-                   : "'received','washing','drying','ironing','quality_check','packing'";
-    const std::string condition =
-        ready_list ? "AND " + epoch_of(since) + " <= " + std::to_string(now - kWaitingCutoff) : "";
-    const std::string order = ready_list
-                                  ? epoch_of(since) + " ASC, o.id"
-                                  : "CASE WHEN o.expected_ready_at IS NULL THEN 1 ELSE 0 END, " +
-                                        epoch_of("o.expected_ready_at") + " ASC, o.id";
-    const std::string from = "FROM orders o WHERE o.trashed_at IS NULL AND o.status IN (" +
-                             statuses + ") AND " + kHasPieces + " " + condition;
-
-    auto total = connection.query_integer("SELECT COUNT(*) " + from);
+    auto total = connection.query_integer(waiting_orders_count_sql(now, ready_list));
     if (!total) return fail(db_error_text(total.message()));
-    auto rows = connection.query(
-        "SELECT o.id, o.order_number, o.customer_name, o.customer_phone, o.status, "
-        "o.expected_ready_at, " +
-        since + " AS since_at, " + paise_of("o.total_amount") + " AS t, " + kOrderPaidSql +
-        " AS paid, " + kOrderPieceCountSql + " AS pc " + from + " ORDER BY " + order + " LIMIT " +
-        std::to_string(kWaitingListed));
+    auto rows = connection.query(waiting_orders_page_sql(now, ready_list));
     if (!rows) return fail(db_error_text(rows.message()));
     auto orders = records::collect_rows(*rows, [&](const storage::Row& row) {
         return records::decode_waiting_order_row(row, now, ready_list);

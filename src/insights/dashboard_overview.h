@@ -4,6 +4,7 @@
 // and the latest orders.
 
 #include <cstdint>
+#include <string>
 
 #include "records/report_records.h"
 #include "session/counter_session.h"
@@ -12,6 +13,14 @@
 #include "support/result.h"
 
 namespace tavoline {
+
+// The statements of the open orders' figures, each counting or walking the rows the open orders
+// keep: the orders with pieces by status; the count and sum of the balances owed; the count and
+// the page (at most 20, the orders read in full) of a waiting list at the moment `now`.
+extern const char* const kDashboardQueueSql;
+std::string receivable_sql();
+std::string waiting_orders_count_sql(std::int64_t now, bool ready_list);
+std::string waiting_orders_page_sql(std::int64_t now, bool ready_list);
 
 // Ready orders untouched for two days or more (`ready_list`), or the orders still in the work, for
 // the moment `now` (seconds since 1970): at most 20, with the count of all.

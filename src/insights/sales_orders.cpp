@@ -58,7 +58,10 @@ std::vector<std::string> split_methods(const std::optional<std::string>& methods
 // pieces. The rows and their order are those of the single statement that computes everything
 // for every matching order and sorts afterwards.
 std::string sales_orders_page_sql(const ValidSalesFilter& filter, std::uint32_t limit,
-                                  std::uint32_t offset) {
+                                  std::uint32_t offset, RecentOrder order) {
+    const std::string page_at = order == RecentOrder::by_received_text
+                                    ? std::string("o.received_at")
+                                    : epoch_of("o.received_at");
     return "SELECT o.id, o.order_number, o.received_at, o.updated_at, o.customer_name, "
            "o.customer_phone, o.status, o.created_by, (SELECT a.full_name FROM counter_accounts a "
            "WHERE a.id = o.created_by) AS staff_name, " +
@@ -67,9 +70,9 @@ std::string sales_orders_page_sql(const ValidSalesFilter& filter, std::uint32_t 
            kOrderPaidSql +
            " AS paid, (SELECT group_concat(DISTINCT ap.method) FROM payments ap WHERE "
            "ap.order_id = o.id) AS methods FROM (SELECT o.id AS page_id, " +
-           epoch_of("o.received_at") + " AS page_at FROM orders o WHERE " +
-           sales_order_where(filter) + " ORDER BY page_at DESC, o.id DESC LIMIT " +
-           std::to_string(limit) + " OFFSET " + std::to_string(offset) +
+           page_at + " AS page_at FROM orders o WHERE " + sales_order_where(filter) +
+           " ORDER BY page_at DESC, o.id DESC LIMIT " + std::to_string(limit) + " OFFSET " +
+           std::to_string(offset) +
            ") page JOIN orders o ON o.id = page.page_id ORDER BY page.page_at DESC, page.page_id "
            "DESC";
 }
@@ -134,8 +137,10 @@ Result<records::SalesOrderRecord> decode_sales_order_row(
 Result<std::vector<records::SalesOrderRecord>> list_recent_orders(storage::Connection& connection,
                                                                   const ValidSalesFilter& filter,
                                                                   std::uint32_t limit,
-                                                                  std::uint32_t offset) {
-    auto rows = query_sales(connection, sales_orders_page_sql(filter, limit, offset), filter);
+                                                                  std::uint32_t offset,
+                                                                  RecentOrder order) {
+    auto rows =
+        query_sales(connection, sales_orders_page_sql(filter, limit, offset, order), filter);
     if (!rows) return std::move(rows).failure();
     std::vector<std::string> cancelled;
     for (const auto& row : *rows) {
@@ -180,7 +185,8 @@ Result<records::SalesPage<records::SalesOrderRecord>> counter_sales_orders(
             if (!counted) return std::move(counted).failure();
             total = *counted;
         }
-        auto items = list_recent_orders(connection, page_filter, limit, page_offset);
+        auto items = list_recent_orders(connection, page_filter, limit, page_offset,
+                                        RecentOrder::by_received_instant);
         if (!items) return std::move(items).failure();
         return records::SalesPage<records::SalesOrderRecord>{std::move(*items), total};
     }();

@@ -26,9 +26,14 @@ Result<std::int64_t> count_sales_rows(storage::Connection& connection, std::stri
 
 // The number of orders of the filter.
 std::string sales_orders_count_sql(const ValidSalesFilter& filter);
+// Which comes first in a page: the sales list takes the latest received instant, the dashboard's
+// recent orders the greatest stored received time as its text reads, each then the greatest id.
+enum class RecentOrder { by_received_instant, by_received_text };
+
 // The page statement: the page's ids picked over the orders alone, the per-row figures for those.
 std::string sales_orders_page_sql(const ValidSalesFilter& filter, std::uint32_t limit,
-                                  std::uint32_t offset);
+                                  std::uint32_t offset,
+                                  RecentOrder order = RecentOrder::by_received_instant);
 // The newest cancellation of each order of a JSON array of ids (one parameter).
 extern const char* const kCancellationTimesSql;
 
@@ -40,7 +45,8 @@ Result<records::SalesOrderRecord> decode_sales_order_row(
 Result<std::vector<records::SalesOrderRecord>> list_recent_orders(storage::Connection& connection,
                                                                   const ValidSalesFilter& filter,
                                                                   std::uint32_t limit,
-                                                                  std::uint32_t offset);
+                                                                  std::uint32_t offset,
+                                                                  RecentOrder order);
 
 Result<records::SalesPage<records::SalesOrderRecord>> counter_sales_orders(
     const DatabaseState& state, CounterSession& session, records::SalesFilter filter,

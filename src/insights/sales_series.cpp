@@ -3,14 +3,17 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "insights/grouped_rows.h"
+#include "insights/kept_sales_days.h"
 #include "insights/report_read.h"
 #include "records/row_fields.h"
 #include "records/row_lists.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/money.h"
+#include "support/utf8.h"
 
 namespace tavoline {
 namespace {
@@ -72,6 +75,140 @@ Status read_payment_points(storage::Connection& connection, const ValidSalesFilt
     return done();
 }
 
+bool add_checked(std::int64_t& total, std::int64_t amount) {
+    return !__builtin_add_overflow(total, amount, &total);
+}
+
+bool add_totals(records::SalesTotals& into, const records::SalesTotals& more) {
+    return add_checked(into.orders, more.orders) && add_checked(into.pieces, more.pieces) &&
+           add_checked(into.gross_minor, more.gross_minor) &&
+           add_checked(into.discount_minor, more.discount_minor) &&
+           add_checked(into.net_billed_minor, more.net_billed_minor) &&
+           add_checked(into.collected_minor, more.collected_minor) &&
+           add_checked(into.refunded_minor, more.refunded_minor) &&
+           add_checked(into.advance_collected_minor, more.advance_collected_minor) &&
+           add_checked(into.balance_collected_minor, more.balance_collected_minor) &&
+           add_checked(into.advance_refunded_minor, more.advance_refunded_minor) &&
+           add_checked(into.balance_refunded_minor, more.balance_refunded_minor);
+}
+
+// A kept day's key: the day's own date, or its month.
+std::string kept_day_key(std::int64_t day, const SeriesBucket& bucket) {
+    std::string key = day_text(day);
+    if (bucket.word == "month") key.resize(7);
+    return key;
+}
+
+// The integers of a kept row from column `first` on, or none where one is not an integer.
+std::optional<std::vector<std::int64_t>> kept_integers(const storage::RowCells& row,
+                                                       std::size_t first) {
+    std::vector<std::int64_t> values;
+    for (std::size_t i = first; i < row.size(); ++i) {
+        auto value = row.optional_integer(i);
+        if (!value || !*value) return std::nullopt;
+        values.push_back(**value);
+    }
+    return values;
+}
+
+// Adds the kept figures of the days to their points. False where they cannot say what the rows
+// would: a row the figures do not hold (`odd`), a value that is not an integer, a sum past the
+// 64-bit range.
+Result<bool> add_kept_days(storage::Connection& connection, const ValidSalesFilter& filter,
+                           const SeriesBucket& bucket, const KeptSalesDays& days, Points& points) {
+    bool exact = true;
+    const auto add_row = [&](const storage::RowCells& row, bool orders) -> Status {
+        auto values = kept_integers(row, orders ? 0 : 1);
+        // day, odd, then the figures
+        if (!values || (*values)[1] != 0) {
+            exact = false;
+            return fail("odd");
+        }
+        const auto& v = *values;
+        auto point = points.find(kept_day_key(v[0], bucket));
+        if (point == points.end()) {
+            exact = false;
+            return fail("odd");
+        }
+        auto& totals = point->second.totals;
+        records::SalesTotals more;
+        if (orders) {
+            more.orders = v[2];
+            more.gross_minor = v[3];
+            more.discount_minor = v[4];
+            more.net_billed_minor = v[5];
+            more.pieces = v[6];
+        } else {
+            auto kind = row.optional_text(0);
+            if (!kind || !*kind || !is_valid_utf8(**kind)) {
+                exact = false;
+                return fail("odd");
+            }
+            const bool advance = **kind == "advance";
+            more.collected_minor = v[2];
+            (advance ? more.advance_collected_minor : more.balance_collected_minor) = v[2];
+            more.refunded_minor = v[3];
+            (advance ? more.advance_refunded_minor : more.balance_refunded_minor) = v[3];
+        }
+        if (!add_totals(totals, more)) {
+            exact = false;
+            return fail("overflow");
+        }
+        return done();
+    };
+    for (bool orders : {true, false}) {
+        auto walked = connection.for_each_row(
+            orders ? kept_series_order_sql(filter.include_cancelled) : kept_series_payment_sql(),
+            {days.first, days.end},
+            [&](const storage::RowCells& row) { return add_row(row, orders); });
+        if (!exact) return false;
+        if (!walked) return fail(db_error_text(walked.message()));
+    }
+    return true;
+}
+
+Status read_row_points(storage::Connection& connection, const ValidSalesFilter& filter,
+                       const SeriesBucket& bucket, Points& points) {
+    if (auto step = read_order_points(connection, filter, bucket, points); !step) {
+        return std::move(step).failure();
+    }
+    for (std::string_view column : {"p.recorded_at", "p.voided_at"}) {
+        if (auto step = read_payment_points(connection, filter, bucket, column, points); !step) {
+            return std::move(step).failure();
+        }
+    }
+    return done();
+}
+
+// The points from the kept figures of the whole days inside the range, the days at its edges read
+// row by row, or none where the kept figures cannot give exactly the points of the rows: an hourly
+// graph, a filter beyond the range, a range without kept days, a kept day they do not answer, a
+// sum past the 64-bit range, or a failure reading the edge days (the rows then give their own
+// answer).
+Result<std::optional<Points>> kept_points(storage::Connection& connection,
+                                          const ValidSalesFilter& filter,
+                                          const SeriesBucket& bucket, const Points& empty) {
+    using Answer = std::optional<Points>;
+    if (bucket.word == "hour" || !only_a_range(filter)) return Answer();
+    auto days = kept_sales_days(*filter.range);
+    if (!days) return Answer();
+    Points points = empty;
+    auto kept = add_kept_days(connection, filter, bucket, *days, points);
+    if (!kept) return std::move(kept).failure();
+    if (!*kept) return Answer();
+    for (const auto& [from, to] : {std::pair{filter.range->first, shop_day_start(days->first)},
+                                   std::pair{shop_day_start(days->end), filter.range->second}}) {
+        Points edge = empty;
+        if (!read_row_points(connection, sales_filter_within(filter, from, to), bucket, edge)) {
+            return Answer();
+        }
+        for (const auto& [key, point] : edge) {
+            if (!add_totals(points.at(key).totals, point.totals)) return Answer();
+        }
+    }
+    return Answer(std::move(points));
+}
+
 }  // namespace
 
 Result<SeriesBucket> parse_series_bucket(std::string_view text) {
@@ -106,6 +243,18 @@ std::string series_payment_rows_sql(const ValidSalesFilter& filter, const Series
            sales_payment_where_in_days(filter, time_column);
 }
 
+std::string kept_series_order_sql(bool cancelled) {
+    return std::string(
+               "SELECT day, odd, orders, gross, discount, net, pieces FROM sales_day_orders WHERE "
+               "day >= ?1 AND day < ?2") +
+           (cancelled ? "" : " AND status <> 'cancelled'");
+}
+
+std::string kept_series_payment_sql() {
+    return "SELECT kind, day, odd, taken_amount, voided_amount FROM sales_day_payments WHERE day "
+           ">= ?1 AND day < ?2";
+}
+
 std::vector<std::string> series_bucket_keys(const ShopDateTime& from, const ShopDateTime& to,
                                             const SeriesBucket& bucket) {
     std::vector<std::string> keys;
@@ -137,6 +286,39 @@ std::vector<std::string> series_bucket_keys(const ShopDateTime& from, const Shop
     return keys;
 }
 
+Result<records::SalesSeries> compute_sales_series(storage::Connection& connection,
+                                                  const ValidSalesFilter& filter,
+                                                  const SeriesBucket& bucket, bool rows_only) {
+    std::int64_t span = (filter.to.days * kDay + filter.to.seconds) -
+                        (filter.from.days * kDay + filter.from.seconds);
+    if (span / kDay > bucket.longest_days) {
+        return fail("A " + std::string(bucket.range_word) + " graph can cover at most " +
+                    std::to_string(bucket.longest_days) +
+                    " days. Choose a shorter range or a wider bucket.");
+    }
+    Points points;
+    for (auto& key : series_bucket_keys(filter.from, filter.to, bucket)) {
+        records::SalesSeriesPoint point;
+        point.bucket = key;
+        points.emplace(std::move(key), std::move(point));
+    }
+    std::optional<Points> kept;
+    if (!rows_only) {
+        auto from_days = kept_points(connection, filter, bucket, points);
+        if (!from_days) return std::move(from_days).failure();
+        kept = std::move(*from_days);
+    }
+    if (kept) {
+        points = std::move(*kept);
+    } else if (auto step = read_row_points(connection, filter, bucket, points); !step) {
+        return std::move(step).failure();
+    }
+    records::SalesSeries result;
+    result.bucket = std::string(bucket.word);
+    result.points = records::collect_map_values(std::move(points));
+    return result;
+}
+
 Result<records::SalesSeries> counter_sales_series(const DatabaseState& state,
                                                   CounterSession& session,
                                                   records::SalesFilter filter, std::string word) {
@@ -150,36 +332,7 @@ Result<records::SalesSeries> counter_sales_series(const DatabaseState& state,
     if (!valid) return std::move(valid).failure();
     auto read = begin_report_read(state, session, kAction);
     if (!read) return std::move(read).failure();
-    auto series = [&]() -> Result<records::SalesSeries> {
-        std::int64_t span = (valid->to.days * kDay + valid->to.seconds) -
-                            (valid->from.days * kDay + valid->from.seconds);
-        if (span / kDay > bucket->longest_days) {
-            return fail("A " + std::string(bucket->range_word) + " graph can cover at most " +
-                        std::to_string(bucket->longest_days) +
-                        " days. Choose a shorter range or a wider bucket.");
-        }
-        Points points;
-        for (auto& key : series_bucket_keys(valid->from, valid->to, *bucket)) {
-            records::SalesSeriesPoint point;
-            point.bucket = key;
-            points.emplace(std::move(key), std::move(point));
-        }
-        auto& connection = read->connection();
-        if (auto step = read_order_points(connection, *valid, *bucket, points); !step) {
-            return std::move(step).failure();
-        }
-        for (std::string_view column : {"p.recorded_at", "p.voided_at"}) {
-            if (auto step = read_payment_points(connection, *valid, *bucket, column, points);
-                !step) {
-                return std::move(step).failure();
-            }
-        }
-        records::SalesSeries result;
-        result.bucket = std::string(bucket->word);
-        result.points = records::collect_map_values(std::move(points));
-        return result;
-    }();
-    return end_report_read(*read, std::move(series));
+    return end_report_read(*read, compute_sales_series(read->connection(), *valid, *bucket, false));
 }
 
 }  // namespace tavoline

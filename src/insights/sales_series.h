@@ -10,6 +10,7 @@
 #include "records/report_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
+#include "storage/sqlite_connection.h"
 #include "support/result.h"
 
 namespace tavoline {
@@ -30,9 +31,22 @@ std::string series_bucket_sql(const SeriesBucket& bucket, std::string_view colum
 std::string series_order_rows_sql(const ValidSalesFilter& filter, const SeriesBucket& bucket);
 std::string series_payment_rows_sql(const ValidSalesFilter& filter, const SeriesBucket& bucket,
                                     std::string_view time_column);
+// The kept figures of the shop days [?1, ?2) that a daily or monthly series adds up instead of the
+// rows of whole days: the orders' (day, odd, then count, gross, discount, net and pieces; cancelled
+// orders only with `cancelled`) and the payments' (kind, day, odd, then the amounts taken and
+// voided on the day).
+std::string kept_series_order_sql(bool cancelled);
+std::string kept_series_payment_sql();
 // Every key from `from` to `to` (exclusive), in order; always at least one.
 std::vector<std::string> series_bucket_keys(const ShopDateTime& from, const ShopDateTime& to,
                                             const SeriesBucket& bucket);
+
+// The series of a valid filter on the caller's read: the whole days inside the range from their
+// kept figures and the days at its edges row by row where those answer exactly, else (and always
+// with `rows_only`) every row of the range.
+Result<records::SalesSeries> compute_sales_series(storage::Connection& connection,
+                                                  const ValidSalesFilter& filter,
+                                                  const SeriesBucket& bucket, bool rows_only);
 
 Result<records::SalesSeries> counter_sales_series(const DatabaseState& state,
                                                   CounterSession& session,

@@ -152,6 +152,34 @@ constexpr const char* kPaidOfOrder =
     "COALESCE((SELECT SUM(CAST(ROUND(p.amount*100) AS INTEGER)) FROM payments p WHERE "
     "p.order_id=o.id AND p.voided_at IS NULL),0)";
 
+// Whether a kept open row is overdue: still in the work with its promise before ?6.
+std::string kept_overdue() {
+    return std::string("CASE WHEN k.status IN (") + kInProcessStatuses +
+           ") AND CAST(strftime('%s',k.expected_ready_at) AS INTEGER)<?6 THEN 1 ELSE 0 END";
+}
+
+// The page's orders read in full: money, pieces and items text for those rows only, in the
+// page's order.
+std::string page_rows_statement(const std::string& page, const std::string& order_by) {
+    return std::string(
+               "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
+               "o.payment_status,o.received_at,o.expected_ready_at,"
+               "CAST(ROUND(o.total_amount*100) AS INTEGER) AS total_minor,") +
+           kPaidOfOrder + " AS paid_minor,CAST(ROUND(o.total_amount*100) AS INTEGER)-" +
+           kPaidOfOrder +
+           " AS balance_minor,"
+           "(SELECT COUNT(*) FROM order_pieces op WHERE op.order_id=o.id) AS piece_count,"
+           "(SELECT COUNT(*) FROM order_pieces op WHERE op.order_id=o.id AND op.tagged=0) AS "
+           "untagged_count,"
+           "(SELECT COUNT(*) FROM piece_matches pm WHERE pm.order_id=o.id AND "
+           "pm.stage='collection') AS handed_over_count,"
+           "COALESCE((SELECT group_concat(t,', ') FROM (SELECT CAST(ROUND(i.quantity) AS "
+           "INTEGER)||' '||i.item_name||' · '||i.service_name AS t FROM order_items i WHERE "
+           "i.order_id=o.id ORDER BY i.created_at,i.rowid)),'') AS items_text,"
+           "m.overdue AS overdue,m.match_reason AS match_reason FROM (" +
+           page + ") m JOIN orders o ON o.id=m.id" + order_by;
+}
+
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -364,30 +392,32 @@ std::string order_search_statement(const OrderFilter& filter, bool searching,
                              ") m WHERE (" + order_filter_condition(filter) +
                              ") AND (?1='' OR m.match_reason IS NOT NULL)" + order_by +
                              " LIMIT ?9 OFFSET ?10";
-    return std::string(
-               "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
-               "o.payment_status,o.received_at,o.expected_ready_at,"
-               "CAST(ROUND(o.total_amount*100) AS INTEGER) AS total_minor,") +
-           kPaidOfOrder + " AS paid_minor,CAST(ROUND(o.total_amount*100) AS INTEGER)-" +
-           kPaidOfOrder +
-           " AS balance_minor,"
-           "(SELECT COUNT(*) FROM order_pieces op WHERE op.order_id=o.id) AS piece_count,"
-           "(SELECT COUNT(*) FROM order_pieces op WHERE op.order_id=o.id AND op.tagged=0) AS "
-           "untagged_count,"
-           "(SELECT COUNT(*) FROM piece_matches pm WHERE pm.order_id=o.id AND "
-           "pm.stage='collection') AS handed_over_count,"
-           "COALESCE((SELECT group_concat(t,', ') FROM (SELECT CAST(ROUND(i.quantity) AS "
-           "INTEGER)||' '||i.item_name||' · '||i.service_name AS t FROM order_items i WHERE "
-           "i.order_id=o.id ORDER BY i.created_at,i.rowid)),'') AS items_text,"
-           "m.overdue AS overdue,m.match_reason AS match_reason FROM (" +
-           page + ") m JOIN orders o ON o.id=m.id" + order_by;
+    return page_rows_statement(page, order_by);
 }
 
+std::string kept_balance_due_statement() {
+    // The orders that owe money, walked in the list's order through the index of the kept open
+    // rows: a page reads its own rows and no other open order's payments.
+    const std::string order_by =
+        " ORDER BY " + order_filter_ordering({OrderFilterKind::balance_due, {}});
+    const std::string page = std::string("SELECT k.id AS id,NULL AS match_reason,") +
+                             kept_overdue() +
+                             " AS overdue,k.created_at AS created_at,k.balance_minor AS "
+                             "balance_minor FROM open_orders k INDEXED BY idx_open_orders_balance "
+                             "WHERE k.balance_minor>0 ORDER BY k.balance_minor DESC,k.created_at "
+                             "DESC,k.id LIMIT ?9 OFFSET ?10";
+    return page_rows_statement(page, order_by);
+}
+
+const char* const kUnkeptBalancesSql =
+    "SELECT EXISTS (SELECT 1 FROM open_orders WHERE balance_minor IS NULL)";
+
 std::string order_queue_counts_statement() {
-    // Only the open orders are walked for their figures, through the status index. Every order
-    // not in the trash is the table's count less the few in the trash, and the collected ones are
-    // what is left once the open and the cancelled are taken away: the long tail of collected
-    // orders is counted without being read.
+    // The open orders are counted from the rows they keep (`open_orders`, kept in step by
+    // triggers) without reading an order or a payment; a balance left unkept is worked out from
+    // the order's rows. Every order not in the trash is the table's count less the few in the
+    // trash, and the collected ones are what is left once the open and the cancelled are taken
+    // away: the long tail of collected orders is counted without being read.
     const OrderFilter today{OrderFilterKind::today, {}};
     std::string sums;
     const std::pair<OrderFilterKind, const char*> kCounted[] = {
@@ -399,13 +429,16 @@ std::string order_queue_counts_statement() {
         sums += "COALESCE(SUM(CASE WHEN " + order_filter_condition(OrderFilter{kind, {}}) +
                 " THEN 1 ELSE 0 END),0) AS " + column + ",";
     }
-    // The open rows are worked out once each: folded into the sums, each order's balance would be
-    // summed from its payments once for every sum that names it.
-    const std::string open = "WITH m AS MATERIALIZED (" +
-                             queue_rows(status_prefilter(OrderFilterKind::open)) + ") SELECT " +
-                             sums + "COALESCE(SUM(CASE WHEN " +
+    const std::string open_rows = std::string(
+                                      "SELECT k.status AS status,COALESCE(k.balance_minor,(SELECT "
+                                      "CAST(ROUND(o.total_amount*100) AS INTEGER)-") +
+                                  kPaidOfOrder +
+                                  " FROM orders o WHERE o.id=k.id)) AS balance_minor," +
+                                  kept_overdue() + " AS overdue FROM open_orders k";
+    const std::string open = "SELECT " + sums + "COALESCE(SUM(CASE WHEN " +
                              order_filter_condition(OrderFilter{OrderFilterKind::balance_due, {}}) +
-                             " THEN m.balance_minor ELSE 0 END),0) AS c_balance_minor FROM m";
+                             " THEN m.balance_minor ELSE 0 END),0) AS c_balance_minor FROM (" +
+                             open_rows + ") m";
     return "SELECT s.*,t.c_today,a.c_all,a.c_all-s.c_open-x.c_cancelled AS c_collected FROM (" +
            open + ") s,(SELECT COUNT(*) AS c_today FROM (" + queue_rows("1=1") + ") m WHERE " +
            order_filter_condition(today) +
@@ -529,8 +562,12 @@ Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& st
     if (parsed->kind == OrderFilterKind::day) set_order_search_day(params, parsed->day);
     const bool through_text_index =
         params.text_index_query.has_value() && text_index_serves(parsed->kind);
-    const std::string sql =
-        order_search_statement(*parsed, !params.text.empty(), through_text_index);
+    std::string sql = order_search_statement(*parsed, !params.text.empty(), through_text_index);
+    if (parsed->kind == OrderFilterKind::balance_due && params.text.empty()) {
+        auto unkept = connection.query_integer(kUnkeptBalancesSql);
+        if (!unkept) return fail(db_error_text(unkept.message()));
+        if (*unkept == 0) sql = kept_balance_due_statement();
+    }
     const auto page_limit = static_cast<std::int64_t>(limit);
     const auto page_offset = static_cast<std::int64_t>(offset);
     auto rows = [&]() -> Result<std::vector<storage::Row>> {

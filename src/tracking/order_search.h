@@ -78,6 +78,12 @@ void set_order_search_day(OrderSearchParams& params, std::chrono::year_month_day
 std::string order_search_statement(const OrderFilter& filter, bool searching,
                                    bool through_text_index = false);
 std::string order_search_matches_statement(const OrderFilter& filter);
+// The page statement of the orders that owe money when no text is searched, picked from the kept
+// open rows; it gives the rows of `order_search_statement` for that filter, with the same
+// parameters, while every open row keeps its balance (`kUnkeptBalancesSql` gives 0).
+std::string kept_balance_due_statement();
+// One integer: 1 when an open row leaves its balance to be worked out from the order's rows.
+extern const char* const kUnkeptBalancesSql;
 // The one-row statement of the nine segment counts.
 std::string order_queue_counts_statement();
 

@@ -129,6 +129,19 @@ TEST_F(DashboardTest, OpenStatusesListedEqualTheExcludedOnes) {
     EXPECT_EQ(receivable.minor, *minor);
 }
 
+// The recent orders follow the received times as stored, greatest text first, then the greatest
+// id: within one second, and for one instant written with an offset, the text decides.
+TEST_F(DashboardTest, RecentOrdersFollowTheStoredReceivedTextThenTheId) {
+    add_order({.id = "a", .received_at = "2026-03-05T06:00:00.900Z"});
+    add_order({.id = "b", .received_at = "2026-03-05T06:00:00.100Z"});
+    add_order({.id = "c", .received_at = "2026-03-05T06:00:00.100Z"});
+    add_order({.id = "d", .received_at = "2026-03-05T11:30:00+05:30"});
+    add_order({.id = "e", .received_at = "2026-03-05T05:59:59Z"});
+    std::string ids;
+    for (const auto& order : overview().recent_orders) ids += order.id + " ";
+    EXPECT_EQ(ids, "d a c b e ");
+}
+
 TEST_F(DashboardTest, LowStockCountsItemsAtOrBelowTheirMinimum) {
     exec(
         "INSERT INTO inventory_items(id,name,unit,current_quantity,minimum_quantity,"

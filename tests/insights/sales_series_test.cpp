@@ -5,6 +5,7 @@
 #include "insights/grouped_rows.h"
 #include "insights/sales_database.h"
 #include "insights/sales_series.h"
+#include "records/reply_encoder.h"
 
 namespace tavoline {
 namespace {
@@ -46,6 +47,47 @@ class SalesSeriesTest : public testing::SalesDatabase {
     Result<records::SalesSeries> series(const records::SalesFilter& filter,
                                         const std::string& bucket) {
         return counter_sales_series(state_, session_, filter, bucket);
+    }
+    // Orders and payments at times either side of shop midnight and of an hour, with another
+    // zone offset, in the same second with and without a fraction, and one that cannot be read.
+    void write_orders_and_payments() {
+        exec("PRAGMA foreign_keys = OFF");
+        const char* times[] = {"2024-03-31T18:29:59Z",      "2024-03-31T18:30:00.000Z",
+                               "2024-04-01T00:15:00+05:30", "2024-04-01T12:00:00Z",
+                               "2024-04-01T12:00:00.250Z",  "2024-04-02T23:59:59.900+05:30",
+                               "2024-04-30T18:45:00Z",      "not a time"};
+        const char* statuses[] = {"received", "ready", "collected", "cancelled"};
+        for (int n = 0; n < 40; ++n) {
+            std::string id = "o" + std::to_string(n);
+            add_order({.id = id,
+                       .received_at = times[n % 8],
+                       .total = 10.0 + n,
+                       .status = statuses[n % 4],
+                       .created_by = n % 3 ? "admin-1" : "staff-1",
+                       .discount = n % 5 == 0 ? 2.5 : 0.0,
+                       .customer_name = n % 2 ? "Asha" : "Ravi",
+                       .trashed = n % 11 == 0});
+            if (n % 3 != 1) add_piece(id);
+            if (n % 6 == 0) add_piece(id);
+            add_payment({.id = id + "-a",
+                         .order_id = id,
+                         .amount = 3.25 + n,
+                         .method = n % 2 ? "upi" : "cash",
+                         .recorded_at = times[(n + 3) % 8],
+                         .voided_at = n % 4 == 1 ? times[(n + 5) % 8] : "",
+                         .kind = n % 3 ? "advance" : "settlement"});
+        }
+        exec("PRAGMA foreign_keys = ON");
+    }
+
+    // The series as the reply carries it, from the kept days where they answer or from the rows.
+    std::string computed(const records::SalesFilter& filter, const std::string& word,
+                         bool rows_only) {
+        auto valid = validate_sales_filter(filter);
+        EXPECT_TRUE(valid) << valid.message();
+        auto result = compute_sales_series(writer(), *valid, *parse_series_bucket(word), rows_only);
+        release_writer();
+        return result ? records::encode_reply(*result).text : "failed: " + result.message();
     }
 };
 
@@ -171,35 +213,7 @@ std::string grouped_text(const std::vector<storage::Row>& rows, std::size_t keys
 }
 
 TEST_F(SalesSeriesTest, RowsAddedUpByBucketEqualTheGroupedStatements) {
-    exec("PRAGMA foreign_keys = OFF");
-    // Times either side of shop midnight and of an hour, with another zone offset, in the same
-    // second with and without a fraction, and one that cannot be read.
-    const char* times[] = {"2024-03-31T18:29:59Z",      "2024-03-31T18:30:00.000Z",
-                           "2024-04-01T00:15:00+05:30", "2024-04-01T12:00:00Z",
-                           "2024-04-01T12:00:00.250Z",  "2024-04-02T23:59:59.900+05:30",
-                           "2024-04-30T18:45:00Z",      "not a time"};
-    const char* statuses[] = {"received", "ready", "collected", "cancelled"};
-    for (int n = 0; n < 40; ++n) {
-        std::string id = "o" + std::to_string(n);
-        add_order({.id = id,
-                   .received_at = times[n % 8],
-                   .total = 10.0 + n,
-                   .status = statuses[n % 4],
-                   .created_by = n % 3 ? "admin-1" : "staff-1",
-                   .discount = n % 5 == 0 ? 2.5 : 0.0,
-                   .customer_name = n % 2 ? "Asha" : "Ravi",
-                   .trashed = n % 11 == 0});
-        if (n % 3 != 1) add_piece(id);
-        if (n % 6 == 0) add_piece(id);
-        add_payment({.id = id + "-a",
-                     .order_id = id,
-                     .amount = 3.25 + n,
-                     .method = n % 2 ? "upi" : "cash",
-                     .recorded_at = times[(n + 3) % 8],
-                     .voided_at = n % 4 == 1 ? times[(n + 5) % 8] : "",
-                     .kind = n % 3 ? "advance" : "settlement"});
-    }
-    exec("PRAGMA foreign_keys = ON");
+    write_orders_and_payments();
     std::vector<std::pair<records::SalesFilter, std::string>> cases = {
         {range("2024-03-01T00:00", "2024-06-01T00:00"), "month"},
         {range("2024-03-31T00:00", "2024-04-03T00:00"), "day"},
@@ -251,6 +265,44 @@ TEST_F(SalesSeriesTest, RowsAddedUpByBucketEqualTheGroupedStatements) {
         }
         release_writer();
     }
+}
+
+// The whole days added up from their kept figures with the edge days read row by row give the
+// series of the rows, by day and by month, with edges anywhere in a day, with and without
+// cancelled orders; a kept day holding a row its figures cannot say is read row by row.
+TEST_F(SalesSeriesTest, KeptDaysGiveTheSeriesOfTheRows) {
+    write_orders_and_payments();
+    std::vector<std::pair<records::SalesFilter, std::string>> cases = {
+        {range("2024-03-01T00:00", "2024-06-01T00:00"), "month"},
+        {range("2024-03-30T07:00", "2024-05-01T13:30"), "month"},
+        {range("2016-01-01T00:00", "2025-12-31T00:00"), "month"},
+        {range("2024-03-29T00:00", "2024-04-06T00:00"), "day"},
+        {range("2024-03-30T18:29", "2024-04-03T00:01"), "day"},
+        {range("2024-04-01T00:00", "2024-04-02T00:00"), "day"},
+    };
+    for (std::size_t i = 0, n = cases.size(); i < n; ++i) {
+        cases.push_back(cases[i]);
+        cases.back().first.include_cancelled = true;
+    }
+    const auto expect_kept_as_rows = [&](const std::string& step) {
+        for (const auto& [filter, word] : cases) {
+            SCOPED_TRACE(step + ": " + word + " " + filter.from + " " + filter.to +
+                         (filter.include_cancelled ? " with cancelled" : ""));
+            EXPECT_EQ(computed(filter, word, false), computed(filter, word, true));
+        }
+    };
+    expect_kept_as_rows("written");
+
+    // The figures are read from the kept days: a kept day changed by hand shows in the series.
+    const auto march_29 = range("2024-03-29T00:00", "2024-04-06T00:00");
+    const std::string rows = computed(march_29, "day", true);
+    exec("UPDATE sales_day_orders SET net = net + 1 WHERE day = 19813");  // 2024-03-31
+    EXPECT_NE(computed(march_29, "day", false), rows);
+    exec("UPDATE sales_day_orders SET net = net - 1 WHERE day = 19813");
+
+    // A received time that reads as an instant but not as its date (a day number) is odd.
+    add_order({.id = "odd", .received_at = "2460401.0", .total = 7});
+    expect_kept_as_rows("an odd time on a kept day");
 }
 
 }  // namespace

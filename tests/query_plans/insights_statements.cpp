@@ -1,9 +1,11 @@
 #include "insights/daily_report.h"
+#include "insights/dashboard_overview.h"
 #include "insights/matched_order_keys.h"
 #include "insights/sales_conditions.h"
 #include "insights/sales_day_counts.h"
 #include "insights/sales_day_figures.h"
 #include "insights/sales_orders.h"
+#include "insights/sales_series.h"
 #include "insights/sales_summary.h"
 #include "insights/sales_transactions.h"
 #include "insights/staff_options.h"
@@ -17,6 +19,9 @@ ValidSalesFilter one_year() {
     return unfiltered_sales_filter({19723, 0}, {20089, 0});
 }
 
+// 2026-03-05T12:00:00Z, the moment of the dashboard's waiting lists.
+constexpr std::int64_t kNow = 1772712000;
+
 const std::vector<SampleValue> kNoFilter = {std::monostate{}, std::monostate{}, std::monostate{}};
 
 // Sales insights: the two lists walk the table of their rows to pick a page and reach everything
@@ -29,7 +34,7 @@ const QueryPlans insights_statements{{
      {"orders"}},
     {"the count of the sales orders", sales_orders_count_sql(one_year()), kNoFilter, {"orders"}},
     {"a page of the recent orders",
-     sales_orders_page_sql(dashboard_ranges(), 8, 0),
+     sales_orders_page_sql(dashboard_ranges(), 8, 0, RecentOrder::by_received_text),
      kNoFilter,
      {"orders"}},
     {"the cancellation times of a page",
@@ -81,12 +86,20 @@ const QueryPlans insights_statements{{
     {"the kept payments voided on a range's shop days",
      kept_payment_figures_sql(true),
      {std::int64_t{19724}, std::int64_t{20088}}},
-    {"the orders ready and waiting",
-     "SELECT o.id, COALESCE(" + latest_order_audit_time("order_status_changed") +
-         ", o.updated_at) AS since_at, " + kOrderPaidSql + " AS paid, " + kOrderPieceCountSql +
-         " AS pc FROM orders o WHERE o.trashed_at IS NULL AND o.status IN ('ready') AND EXISTS "
-         "(SELECT 1 FROM order_pieces op WHERE op.order_id = o.id) LIMIT 20",
-     {}},
+    // The dashboard's open-order figures count or walk the rows the open orders keep; the
+    // waiting lists read in full only the orders of their page.
+    {"the open orders with pieces by stage", kDashboardQueueSql, {}, {"open_orders"}},
+    {"the money owed on open orders", receivable_sql(), {}, {"open_orders"}},
+    {"the count of the orders ready and waiting", waiting_orders_count_sql(kNow, true), {}},
+    {"the orders ready and waiting", waiting_orders_page_sql(kNow, true), {}},
+    {"the count of the orders in the work", waiting_orders_count_sql(kNow, false), {}},
+    {"the orders in the work", waiting_orders_page_sql(kNow, false), {}, {"open_orders"}},
+    {"the kept orders of a series' shop days",
+     kept_series_order_sql(false),
+     {std::int64_t{19724}, std::int64_t{20088}}},
+    {"the kept payments of a series' shop days",
+     kept_series_payment_sql(),
+     {std::int64_t{19724}, std::int64_t{20088}}},
     {"the bills of one shop day",
      daily_report_sql(),
      {std::int64_t{1772649000}, std::int64_t{1772735400}, std::string("2026-03-03"),

@@ -33,6 +33,8 @@ const std::set<std::string> kGrowingTables = {
     "counter_collection_requests",
     "counter_split_payment_requests",
     "audit_log",
+    // one row for each order a shop has not yet collected or cancelled, however old
+    "open_orders",
 };
 
 class Prepared {

@@ -156,6 +156,10 @@ const QueryPlans tracking_statements{{
      order_search_statement(OrderFilter{OrderFilterKind::balance_due, {}}, false),
      queue_samples("", ""),
      {"orders"}},
+    // Without a text the money owed is walked in its own order through the kept open rows.
+    {"the order queue, money owed from the kept open rows", kept_balance_due_statement(),
+     queue_samples("", "")},
+    {"whether an open row leaves its balance unkept", kUnkeptBalancesSql, {}},
     {"the order queue, promised first",
      order_search_statement(OrderFilter{OrderFilterKind::ready, {}}, false),
      queue_samples("", ""),
@@ -171,7 +175,7 @@ const QueryPlans tracking_statements{{
          samples.resize(8);
          return samples;
      }(),
-     {"orders"}},
+     {"orders", "open_orders"}},
     {"the order of a collection",
      "SELECT status,total_amount,trashed_at FROM orders WHERE id=?",
      {std::string("order-1")}},

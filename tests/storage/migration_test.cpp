@@ -72,13 +72,13 @@ TEST(Migration, ANewFileReachesTheLatestVersionWithADeviceIdentifier) {
     ASSERT_TRUE(migrate_database(*pool, /*existing_file=*/false));
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 24);
+    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 25);
     EXPECT_EQ(integer(connection, "PRAGMA foreign_keys"), 1);
     auto device = connection.query_first("SELECT value FROM app_settings WHERE key='device_id'");
     std::string id = *(*device)->text("value");
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_TRUE(verify_schema_version(connection, 24));
+    EXPECT_TRUE(verify_schema_version(connection, 25));
 }
 
 TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
@@ -123,8 +123,8 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         ASSERT_TRUE(migrated) << migrated.message();
         auto lease = pool->acquire();
         auto& connection = lease->get();
-        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 24);
-        EXPECT_TRUE(verify_schema_version(connection, 24));
+        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 25);
+        EXPECT_TRUE(verify_schema_version(connection, 25));
         EXPECT_TRUE(check_database_integrity(connection));
         EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM garments"), 33);
         EXPECT_EQ(integer(connection,
@@ -135,7 +135,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
 }
 
 TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
-    for (std::int64_t version = 2; version <= 24; ++version) {
+    for (std::int64_t version = 2; version <= 25; ++version) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "fk.db";
@@ -144,8 +144,8 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
         ASSERT_TRUE(migration.result) << migration.result.message();
         EXPECT_EQ(migration.log->contains("PRAGMA foreign_keys = OFF"), version < 9);
         // A current file is only checked: no write transaction, no version written.
-        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 24);
-        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 24"), version < 24);
+        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 25);
+        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 25"), version < 25);
     }
 }
 
@@ -156,8 +156,9 @@ TEST(Migration, OnlyACurrentFileMayLeaveTheWholeFileCheckToItsCaller) {
         std::size_t integrity_checks;
     };
     const Case cases[] = {
-        {24, WholeFileCheck::included, 1},
-        {24, WholeFileCheck::left_out, 0},
+        {25, WholeFileCheck::included, 1},
+        {25, WholeFileCheck::left_out, 0},
+        {24, WholeFileCheck::left_out, 2},
         {23, WholeFileCheck::left_out, 2},
         {22, WholeFileCheck::left_out, 2},
         // An upgrade checks the whole file before and after its steps, whatever was asked.
@@ -240,7 +241,7 @@ TEST(Migration, AVersionElevenFileWithOrdersKeepsEveryRowAndGainsTheIndexes) {
         EXPECT_EQ(integer(connection, std::string("SELECT COUNT(*) FROM ") + tables[i]), before[i])
             << tables[i];
     }
-    EXPECT_TRUE(verify_schema_version(connection, 24));
+    EXPECT_TRUE(verify_schema_version(connection, 25));
     EXPECT_TRUE(check_database_integrity(connection));
     EXPECT_EQ(
         integer(connection,
@@ -302,7 +303,7 @@ TEST(Migration, AFailingStepRollsBackEveryStepOfTheRunAndNamesTheStep) {
 void upgrade_with_rows(std::int64_t version, const char* rows,
                        const std::function<void(Connection&)>& check) {
     testing::migrate_from(version, rows, [&](Connection& connection) {
-        EXPECT_TRUE(verify_schema_version(connection, 24));
+        EXPECT_TRUE(verify_schema_version(connection, 25));
         EXPECT_TRUE(check_database_integrity(connection));
         check(connection);
     });
@@ -605,6 +606,53 @@ TEST(Migration, AVersionTwentyThreeFileMarksTheCollectedOrdersInTheirRankRows) {
         });
 }
 
+TEST(Migration, AVersionTwentyFourFileKeepsWhatItsOpenOrdersShow) {
+    upgrade_with_rows(
+        24,
+        "INSERT INTO local_users VALUES ('u1','Asha','h','s','admin','t','t');"
+        "INSERT INTO counter_accounts (id,full_name,pin_hash,pin_salt,role,active,created_at,"
+        "updated_at) VALUES ('u1','Asha','h','s','admin',1,'t','t');"
+        "INSERT INTO orders (id,order_number,customer_name,customer_phone,order_type,"
+        "received_at,status,total_amount,created_by,created_at,updated_at,origin_device_id,"
+        "expected_ready_at,trashed_at) VALUES "
+        "('o1','1','Ravi','98','piece','2024-01-01T10:00:00Z','ready',100,'u1','c1','u1','c',"
+        "NULL,NULL),"
+        "('o2','2','Meera','97','piece','2024-01-01T10:00:00Z','washing',50,'u1','c2','u2','c',"
+        "'2024-01-02T10:00:00Z',NULL),"
+        "('o3','3','Asha','96','piece','2024-01-01T10:00:00Z','collected',1,'u1','t','t','c',"
+        "NULL,NULL),"
+        "('o4','4','Anu','95','piece','2024-01-01T10:00:00Z','ready',1,'u1','t','t','c',NULL,"
+        "'t'),"
+        "('o5','5','Dev','94','piece','2024-01-01T10:00:00Z','cancelled',1,'u1','t','t','c',"
+        "NULL,NULL);"
+        "INSERT INTO order_items (id,order_id,item_name,service_name,service_type,quantity,"
+        "line_total,created_at) VALUES ('l1','o1','Shirt','Wash','piece',2,100,'t');"
+        "INSERT INTO order_pieces (id,short_id,order_id,order_item_id,garment_snapshot,"
+        "service_snapshot,position,total,created_at) VALUES "
+        "('x1','s1','o1','l1','Shirt','Wash',1,2,'t'),('x2','s2','o1','l1','Shirt','Wash',2,2,'t');"
+        "INSERT INTO payments (id,order_id,amount,method,recorded_at,recorded_by,voided_at,"
+        "created_at,updated_at,origin_device_id) VALUES "
+        "('p1','o1',30,'cash','t','u1',NULL,'t','t','c'),"
+        "('p2','o1',20,'upi','t','u1','v','t','t','c'),"
+        "('p3','o2',1e15,'cash','t','u1',NULL,'t','t','c');"
+        "INSERT INTO counter_audit (id,actor_id,action,entity_type,entity_id,details_json,"
+        "created_at) VALUES ('a1','u1','order_status_changed','order','o1','{}','s1'),"
+        "('a2','u1','order_status_changed','order','o1','{}','s2'),"
+        "('a3','u1','order_edited','order','o1','{}','s3');",
+        [](Connection& connection) {
+            // The trashed, collected and cancelled orders keep nothing; a balance beyond what a
+            // trigger sums safely is left to the reader.
+            auto kept = connection.query_first(
+                "SELECT group_concat(v, ' ') AS v FROM (SELECT id || ',' || status || ',' || "
+                "pieces || ',' || quote(balance_minor) || ',' || created_at || ',' || "
+                "quote(expected_ready_at) || ',' || ready_since AS v FROM open_orders ORDER BY "
+                "id)");
+            ASSERT_TRUE(kept && *kept);
+            EXPECT_EQ(*(*kept)->text("v"),
+                      "o1,ready,2,7000,c1,NULL,s2 o2,washing,0,NULL,c2,'2024-01-02T10:00:00Z',u2");
+        });
+}
+
 TEST(Migration, AVersionSeventeenFileCountsItsShopDaysFromItsRows) {
     upgrade_with_rows(
         17,
@@ -701,17 +749,17 @@ TEST(Migration, AVersionTwentyTwoFileKeepsTheFiguresOfItsShopDays) {
 }
 
 TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
-    for (std::int64_t version : {25, -1}) {
+    for (std::int64_t version : {26, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "future.db";
-        build_database(path, 24, version);
+        build_database(path, 25, version);
         auto pool = writable_pool(path);
         auto migrated = migrate_database(*pool, true);
         ASSERT_FALSE(migrated);
         EXPECT_EQ(migrated.message(), "The local database uses unsupported schema version " +
                                           std::to_string(version) +
-                                          ". This app supports versions up to 24; install the "
+                                          ". This app supports versions up to 25; install the "
                                           "latest version of the app.");
         auto lease = pool->acquire();
         EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), version);
@@ -734,7 +782,7 @@ TEST(Migration, RepairsOnlyAMissingOrBlankDeviceIdentifier) {
         SCOPED_TRACE(c.setup);
         TempFolder folder;
         auto path = folder / "device.db";
-        build_database(path, 24);
+        build_database(path, 25);
         with_connection(path, [&](Connection& connection) { exec(connection, c.setup); });
         auto pool = writable_pool(path);
         ASSERT_TRUE(migrate_database(*pool, true));

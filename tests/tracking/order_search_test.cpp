@@ -405,6 +405,18 @@ TEST_F(FilledQueue, PagesAnswerAsTheStraightforwardStatementDoes) {
     expect_pages_as_the_straightforward_statement({0u, 2u});
 }
 
+// An amount too far from zero for a kept balance leaves the balance to the order's rows: the
+// money owed is then listed and counted from those, still as the straightforward statement does.
+TEST_F(FilledQueue, AnUnkeptBalanceIsWorkedOutFromTheOrdersRows) {
+    add_payment(ids_[5], "huge", 1e15);
+    set_order(ids_[1], "total_amount=2e10");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM open_orders WHERE balance_minor IS NULL"), 2);
+    expect_pages_as_the_straightforward_statement({0u, 2u});
+    expect_counts_as_the_lists(
+        "{\"ready\":1,\"balanceDue\":5,\"overdue\":2,\"inProcess\":6,\"today\":8,"
+        "\"all\":9,\"balanceDueMinor\":2000000017000,\"open\":7,\"collected\":1}");
+}
+
 // What the queue index must order exactly as the straightforward statement does: two orders
 // received in the same second and created at the same time, a receiving time written with an
 // offset (its text sorts apart from its instant), one the engine cannot read as a time, and a
@@ -598,9 +610,10 @@ TEST_F(OrderQueue, TheTextIndexFollowsEditsAndRemovals) {
     exec("INSERT INTO order_search_text(order_search_text) VALUES('integrity-check')");
 }
 
-// A text search reads each order's search row rather than the order: after every change the
-// program makes to an order, each row must hold the order's own values and the searches must
-// answer as the straightforward statement does.
+// A text search reads each order's search row rather than the order, and the open orders' lists
+// and counts read the rows the open orders keep: after every change the program makes to an
+// order, each of those rows must hold the order's own values and the searches must answer as the
+// straightforward statement does.
 TEST_F(OrderQueue, TheSearchRowsFollowEveryWritePath) {
     auto expect_rows_as_the_orders = [&] {
         EXPECT_EQ(count("SELECT COUNT(*) FROM order_search_rows"),
@@ -626,8 +639,17 @@ TEST_F(OrderQueue, TheSearchRowsFollowEveryWritePath) {
                         "r.collected=(o.status='collected')"),
                   count("SELECT COUNT(*) FROM orders WHERE trashed_at IS NULL"));
         exec("INSERT INTO order_search_text(order_search_text) VALUES('integrity-check')");
+        // Each open order keeps the row its own rows give it.
+        EXPECT_EQ(text("SELECT group_concat(v,'|') AS v FROM (SELECT quote(id)||quote(status)||"
+                       "quote(pieces)||quote(balance_minor)||quote(created_at)||"
+                       "quote(expected_ready_at)||quote(ready_since) AS v FROM open_orders "
+                       "ORDER BY id)"),
+                  text("SELECT group_concat(v,'|') AS v FROM (SELECT quote(id)||quote(status)||"
+                       "quote(pieces)||quote(balance_minor)||quote(created_at)||"
+                       "quote(expected_ready_at)||quote(ready_since) AS v FROM open_order_facts "
+                       "ORDER BY id)"));
         for (const char* word : {"all", "open", "ready", "balance_due", "collected"}) {
-            for (const char* text : {"ravi", "meera", "98765", "0002", "anil", "sunil"}) {
+            for (const char* text : {"", "ravi", "meera", "98765", "0002", "anil", "sunil"}) {
                 SCOPED_TRACE(std::string(word) + " / " + text);
                 auto filter = parse_order_filter(std::string(word));
                 ASSERT_TRUE(filter);
