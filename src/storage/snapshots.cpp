@@ -243,6 +243,24 @@ void remove_partial_backups(const std::filesystem::path& database_path) {
     }
 }
 
+void remove_other_snapshots(const std::filesystem::path& kept, std::string_view prefix) {
+    // The hyphen keeps "pre-upgrade-v1" from taking the copies of "pre-upgrade-v11".
+    std::string start = std::string(prefix) + "-";
+    std::error_code error;
+    std::filesystem::directory_iterator entries(kept.parent_path(), error);
+    if (error) return;
+    std::vector<std::filesystem::path> others;
+    for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error) break;
+        const auto& path = it->path();
+        std::string name = path.filename().string();
+        if (path != kept && name.rfind(start, 0) == 0 && path.extension() == ".db") {
+            others.push_back(path);
+        }
+    }
+    for (const auto& other : others) (void)remove_temporary_database(other);
+}
+
 Result<std::filesystem::path> set_aside_rejected_database(const std::filesystem::path& path) {
     auto folder = database_folder(path);
     if (!folder) return fail(kFolderUnavailableText);

@@ -69,6 +69,10 @@ Status remove_temporary_database(const std::filesystem::path& path);
 // failure.
 void remove_partial_backups(const std::filesystem::path& database_path);
 
+// Deletes the other finished copies named `prefix`-… beside `kept` (with their companions): the
+// copies of the same kind that earlier runs left. Ignores every failure.
+void remove_other_snapshots(const std::filesystem::path& kept, std::string_view prefix);
+
 // Moves a rejected database file and its companions to a new "restore-rejected" name beside it,
 // and answers that name.
 Result<std::filesystem::path> set_aside_rejected_database(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ class StatementLog {
         for (const auto& statement : statements_) found += statement == sql ? 1 : 0;
         return found;
     }
+    // Where the statement first ran, or past the end when it never did.
+    std::size_t position(const std::string& sql) const {
+        return static_cast<std::size_t>(std::find(statements_.begin(), statements_.end(), sql) -
+                                        statements_.begin());
+    }
 
   private:
     static int record(unsigned, void* self, void* statement, void*) {
@@ -53,14 +59,14 @@ struct LoggedMigration {
 
 // Migrates the file through a pool whose only connection carries a statement log.
 LoggedMigration migrate_logged(const std::filesystem::path& path,
-                               WholeFileCheck current_file = WholeFileCheck::included) {
+                               WholeFileCheck finished_file = WholeFileCheck::included) {
     auto pool = writable_pool(path);
     std::unique_ptr<StatementLog> log;
     {
         auto lease = pool->acquire();
         log = std::make_unique<StatementLog>(lease->get());
     }
-    Status migrated = migrate_database(*pool, /*existing_file=*/true, current_file);
+    Status migrated = migrate_database(*pool, /*existing_file=*/true, finished_file);
     pool->close();
     return {std::move(migrated), std::move(log)};
 }
@@ -149,38 +155,38 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
     }
 }
 
-TEST(Migration, OnlyACurrentFileMayLeaveTheWholeFileCheckToItsCaller) {
+TEST(Migration, TheCheckOfTheFinishedFileMayBeLeftToTheCallerButNeverTheOneBeforeTheSteps) {
     struct Case {
         std::int64_t version;
-        WholeFileCheck current_file;
+        WholeFileCheck finished_file;
         std::size_t integrity_checks;
     };
     const Case cases[] = {
         {24, WholeFileCheck::included, 1},
         {24, WholeFileCheck::left_out, 0},
-        {23, WholeFileCheck::left_out, 2},
-        {22, WholeFileCheck::left_out, 2},
-        // An upgrade checks the whole file before and after its steps, whatever was asked.
-        {20, WholeFileCheck::left_out, 2},
-        {19, WholeFileCheck::left_out, 2},
-        {18, WholeFileCheck::left_out, 2},
-        {17, WholeFileCheck::left_out, 2},
-        {16, WholeFileCheck::left_out, 2},
-        {15, WholeFileCheck::left_out, 2},
-        {14, WholeFileCheck::left_out, 2},
-        {13, WholeFileCheck::left_out, 2},
-        {11, WholeFileCheck::left_out, 2},
-        {4, WholeFileCheck::left_out, 2},
+        {23, WholeFileCheck::included, 2},
+        {11, WholeFileCheck::included, 2},
+        // An older file is checked in full before its steps change it, whatever was asked.
+        {23, WholeFileCheck::left_out, 1},
+        {20, WholeFileCheck::left_out, 1},
+        {13, WholeFileCheck::left_out, 1},
+        {11, WholeFileCheck::left_out, 1},
+        {4, WholeFileCheck::left_out, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         TempFolder folder;
         auto path = folder / "checks.db";
         build_database(path, c.version);
-        auto migration = migrate_logged(path, c.current_file);
+        auto migration = migrate_logged(path, c.finished_file);
         ASSERT_TRUE(migration.result) << migration.result.message();
         EXPECT_EQ(migration.log->count("PRAGMA integrity_check"), c.integrity_checks);
         EXPECT_EQ(migration.log->count("PRAGMA foreign_key_check"), c.integrity_checks);
+        if (c.integrity_checks == 1 && c.version < 24) {
+            // The one check comes before the steps.
+            EXPECT_LT(migration.log->position("PRAGMA integrity_check"),
+                      migration.log->position("BEGIN IMMEDIATE"));
+        }
     }
 }
 
