@@ -117,8 +117,8 @@ Status set_foreign_key_checking(Connection& connection, bool enabled) {
     return done();
 }
 
-Status migrate_database(ConnectionPool& pool, bool existing_file, WholeFileCheck finished_file,
-                        const MigrationProgress& progress) {
+Status migrate_database(ConnectionPool& pool, bool existing_file, const MigrationChecks& checks) {
+    const auto& progress = checks.progress;
     auto lease = pool.acquire();
     if (!lease) return fail("Could not inspect the local database: " + lease.message());
     Connection& connection = lease->get();
@@ -136,10 +136,10 @@ Status migrate_database(ConnectionPool& pool, bool existing_file, WholeFileCheck
         if (!effective) return std::move(effective).failure();
         from_version = *effective;
     }
-    // A file about to change is proved sound first: the steps must not build on damage.
     auto whole_file =
-        from_version == LATEST_SCHEMA_VERSION ? finished_file : WholeFileCheck::included;
-    if (from_version > 0 && from_version < LATEST_SCHEMA_VERSION) {
+        from_version == LATEST_SCHEMA_VERSION ? checks.finished_file : checks.before_steps;
+    if (from_version > 0 && from_version < LATEST_SCHEMA_VERSION &&
+        whole_file == WholeFileCheck::included) {
         tell(progress, "Checking the whole file before the upgrade");
     }
     if (auto checked = check_before_migrating(connection, from_version, whole_file); !checked) {
@@ -155,7 +155,7 @@ Status migrate_database(ConnectionPool& pool, bool existing_file, WholeFileCheck
         }
         Status migrated = [&] {
             StepsCache larger(connection);
-            return run_missing_steps(connection, from_version, finished_file, progress);
+            return run_missing_steps(connection, from_version, checks.finished_file, progress);
         }();
         if (keys_off) {
             auto on = set_foreign_key_checking(connection, true);

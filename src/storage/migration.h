@@ -15,13 +15,22 @@ namespace tavoline::storage {
 // takes minutes, and the shop must see that it is working.
 using MigrationProgress = std::function<void(const std::string& step)>;
 
+struct MigrationChecks {
+    // Whether the file as the migration leaves it gets the whole-file check here: a current file,
+    // which no step changes, or an upgraded file after its steps. Start-up leaves it to the
+    // background.
+    WholeFileCheck finished_file = WholeFileCheck::included;
+    // Whether an older file gets the whole-file check here before its steps change it. Left out
+    // only by a caller that has just checked in full a page-for-page copy of the file, taken
+    // through this same connection with nothing written in between: the steps must never build
+    // on damage, but the same pages need not be read twice.
+    WholeFileCheck before_steps = WholeFileCheck::included;
+    MigrationProgress progress;
+};
+
 // `existing_file` is false only when the file did not exist before its pool was opened.
-// `finished_file` says whether the file as the migration leaves it gets the whole-file check here:
-// a current file, which no step changes, or an upgraded file after its steps. Start-up leaves that
-// check to the background; an older file is always checked in full before its steps change it.
 Status migrate_database(ConnectionPool& pool, bool existing_file,
-                        WholeFileCheck finished_file = WholeFileCheck::included,
-                        const MigrationProgress& progress = {});
+                        const MigrationChecks& checks = {});
 
 Status set_foreign_key_checking(Connection& connection, bool enabled);
 

@@ -41,7 +41,7 @@ Result<std::int64_t> snapshot_before_upgrade(ConnectionPool& pool,
     if (!version) return std::move(version).failure();
     if (!is_upgrade(*version)) return *version;
 
-    tell(progress, "Copying the file aside before the upgrade");
+    tell(progress, "Copying the file aside and checking the copy in full before the upgrade");
     auto prefix = "pre-upgrade-v" + std::to_string(*version);
     auto target = backup_file_path(database_path, prefix);
     if (!target) return fail(snapshot_failure_text(target.message()));
@@ -97,8 +97,10 @@ DatabaseState prepare_database(const std::filesystem::path& given_path,
     auto schema_pool = open_writable_pool(database_path.string(), 1, /*write_ahead_log=*/false);
     if (!schema_pool) return finish(schema_pool.message());
     // The file is checked in full once per start, in the background once the program answers: a
-    // current file as it is, an upgraded one as its steps left it (it was checked in full before
-    // them). The validation below repeats only the cheap checks.
+    // current file as it is, an upgraded one as its steps left it. Before the steps, an older file
+    // is proved sound by the whole-file check of its copy: the copy is taken page for page through
+    // the schema connection, which holds the file alone under the instance lock, so the same
+    // pages need not be read a second time. The validation below repeats only the cheap checks.
     bool upgrading = false;
     Status schema_work = done();
     if (existed) {
@@ -110,11 +112,15 @@ DatabaseState prepare_database(const std::filesystem::path& given_path,
         }
     }
     if (schema_work) {
-        MigrationProgress steps;
-        if (upgrading) steps = [&progress](const std::string& step) { tell(progress, step); };
+        MigrationChecks checks;
         // A new file is checked at once: there is next to nothing to read.
-        auto finished = existed ? WholeFileCheck::left_out : WholeFileCheck::included;
-        schema_work = migrate_database(**schema_pool, existed, finished, steps);
+        checks.finished_file = existed ? WholeFileCheck::left_out : WholeFileCheck::included;
+        if (upgrading) {
+            // The copy set aside was checked in full, and it is the file page for page.
+            checks.before_steps = WholeFileCheck::left_out;
+            checks.progress = [&progress](const std::string& step) { tell(progress, step); };
+        }
+        schema_work = migrate_database(**schema_pool, existed, checks);
     }
     (*schema_pool)->close();
     if (!schema_work) return finish(schema_work.message());

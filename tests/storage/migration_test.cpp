@@ -42,6 +42,12 @@ class StatementLog {
         return static_cast<std::size_t>(std::find(statements_.begin(), statements_.end(), sql) -
                                         statements_.begin());
     }
+    std::size_t count_before(const std::string& sql, std::size_t end) const {
+        end = std::min(end, statements_.size());
+        auto first = statements_.begin();
+        return static_cast<std::size_t>(
+            std::count(first, first + static_cast<std::ptrdiff_t>(end), sql));
+    }
 
   private:
     static int record(unsigned, void* self, void* statement, void*) {
@@ -59,14 +65,14 @@ struct LoggedMigration {
 
 // Migrates the file through a pool whose only connection carries a statement log.
 LoggedMigration migrate_logged(const std::filesystem::path& path,
-                               WholeFileCheck finished_file = WholeFileCheck::included) {
+                               const MigrationChecks& checks = {}) {
     auto pool = writable_pool(path);
     std::unique_ptr<StatementLog> log;
     {
         auto lease = pool->acquire();
         log = std::make_unique<StatementLog>(lease->get());
     }
-    Status migrated = migrate_database(*pool, /*existing_file=*/true, finished_file);
+    Status migrated = migrate_database(*pool, /*existing_file=*/true, checks);
     pool->close();
     return {std::move(migrated), std::move(log)};
 }
@@ -155,38 +161,46 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
     }
 }
 
-TEST(Migration, TheCheckOfTheFinishedFileMayBeLeftToTheCallerButNeverTheOneBeforeTheSteps) {
+TEST(Migration, EachWholeFileCheckIsLeftToTheCallerOnlyWhenAsked) {
+    using enum WholeFileCheck;
     struct Case {
         std::int64_t version;
         WholeFileCheck finished_file;
-        std::size_t integrity_checks;
+        WholeFileCheck before_steps;
+        std::size_t checks_before_steps;
+        std::size_t checks_after_steps;
     };
     const Case cases[] = {
-        {24, WholeFileCheck::included, 1},
-        {24, WholeFileCheck::left_out, 0},
-        {23, WholeFileCheck::included, 2},
-        {11, WholeFileCheck::included, 2},
-        // An older file is checked in full before its steps change it, whatever was asked.
-        {23, WholeFileCheck::left_out, 1},
-        {20, WholeFileCheck::left_out, 1},
-        {13, WholeFileCheck::left_out, 1},
-        {11, WholeFileCheck::left_out, 1},
-        {4, WholeFileCheck::left_out, 1},
+        // A current file has no steps: its one check is that of the finished file.
+        {24, included, included, 1, 0}, {24, left_out, included, 0, 0},
+        {24, included, left_out, 1, 0}, {23, included, included, 1, 1},
+        {11, included, included, 1, 1}, {4, included, included, 1, 1},
+        {23, left_out, included, 1, 0}, {11, left_out, included, 1, 0},
+        {4, left_out, included, 1, 0},  {11, included, left_out, 0, 1},
+        {11, left_out, left_out, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
+        SCOPED_TRACE(c.finished_file == included ? "finished file included"
+                                                 : "finished file left out");
+        SCOPED_TRACE(c.before_steps == included ? "before steps included"
+                                                : "before steps left out");
         TempFolder folder;
         auto path = folder / "checks.db";
         build_database(path, c.version);
-        auto migration = migrate_logged(path, c.finished_file);
+        MigrationChecks checks;
+        checks.finished_file = c.finished_file;
+        checks.before_steps = c.before_steps;
+        auto migration = migrate_logged(path, checks);
         ASSERT_TRUE(migration.result) << migration.result.message();
-        EXPECT_EQ(migration.log->count("PRAGMA integrity_check"), c.integrity_checks);
-        EXPECT_EQ(migration.log->count("PRAGMA foreign_key_check"), c.integrity_checks);
-        if (c.integrity_checks == 1 && c.version < 24) {
-            // The one check comes before the steps.
-            EXPECT_LT(migration.log->position("PRAGMA integrity_check"),
-                      migration.log->position("BEGIN IMMEDIATE"));
-        }
+        // Where the steps would begin; the end of the log for a current file.
+        auto steps = migration.log->position("BEGIN IMMEDIATE");
+        EXPECT_EQ(migration.log->count_before("PRAGMA integrity_check", steps),
+                  c.checks_before_steps);
+        EXPECT_EQ(migration.log->count_before("PRAGMA foreign_key_check", steps),
+                  c.checks_before_steps);
+        EXPECT_EQ(migration.log->count("PRAGMA integrity_check"),
+                  c.checks_before_steps + c.checks_after_steps);
     }
 }
 

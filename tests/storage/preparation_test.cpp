@@ -99,8 +99,8 @@ TEST(PrepareDatabase, AVersionElevenFileIsCopiedAsideAndEachStepOfItsUpgradeIsTo
     ASSERT_EQ(open_error(state), "<open>");
     // Checked in full before its steps; as they left it, in the background.
     EXPECT_TRUE(state.whole_file_check_due);
-    std::vector<std::string> expected{"Copying the file aside before the upgrade",
-                                      "Checking the whole file before the upgrade"};
+    std::vector<std::string> expected{
+        "Copying the file aside and checking the copy in full before the upgrade"};
     for (const auto& step : MIGRATION_STEPS) {
         if (step.version <= 11) continue;
         expected.push_back("Upgrade step " + std::to_string(step.version - 11) + " of " +
@@ -110,7 +110,7 @@ TEST(PrepareDatabase, AVersionElevenFileIsCopiedAsideAndEachStepOfItsUpgradeIsTo
     expected.push_back("Checking the upgraded file");
     expected.push_back("Opening the upgraded file");
     EXPECT_EQ(steps, expected);
-    EXPECT_EQ(steps[2], "Upgrade step 1 of 13: v12 order indexes");
+    EXPECT_EQ(steps[1], "Upgrade step 1 of 13: v12 order indexes");
     auto snapshots = backups_in(folder.path());
     ASSERT_EQ(snapshots.size(), 1u);
     EXPECT_EQ(snapshots[0].rfind("pre-upgrade-v11-", 0), 0u);
