@@ -45,7 +45,9 @@ Result<std::int64_t> snapshot_before_upgrade(ConnectionPool& pool,
     auto prefix = "pre-upgrade-v" + std::to_string(*version);
     auto target = backup_file_path(database_path, prefix);
     if (!target) return fail(snapshot_failure_text(target.message()));
-    if (auto written = write_database_snapshot(lease->get(), *target); !written) {
+    // Nothing else writes while the database is prepared: the copy need not leave room for it.
+    if (auto written = write_database_snapshot(lease->get(), *target, {}, CopyPace::alone);
+        !written) {
         (void)remove_temporary_database(*target);
         return fail(snapshot_failure_text(written.message()));
     }
