@@ -25,8 +25,9 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
 
 # The table of figures against the goals in bench/README.md, one section per size of generated
-# file (BENCH_YEARS picks sizes; the other sections stay). A size's file is generated once into
-# $(BUILD_DIR)/bench-data/shop-<N>y and reused; each run works on a fresh copy of it.
+# file (BENCH_YEARS picks sizes; the other sections stay). A size's file is generated once at
+# schema 11 into $(BUILD_DIR)/bench-data/shop-<N>y and reused; each run upgrades a copy of it by a
+# first start, timed, and works on a fresh copy of that.
 BENCH_YEARS ?= 1 3 5
 
 bench: build

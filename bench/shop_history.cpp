@@ -11,8 +11,11 @@
 #include <set>
 #include <vector>
 
+#include "records/print_documents.h"
 #include "storage/connection_pool.h"
 #include "storage/migration.h"
+#include "storage/schema_versions.h"
+#include "support/shop_time.h"
 
 namespace tavoline::bench {
 namespace {
@@ -163,39 +166,59 @@ const std::array<const char*, 16> kLastNames = {
     "Gokhale",  "Bhosale", "Kale",      "Mane",  "Sawant", "Chavan", "Gaikwad", "Apte"};
 const std::array<const char*, 4> kStaff = {"staff-admin", "staff-1", "staff-2", "staff-3"};
 
-// A print document of the size the counter stores: the bill or the garment tags, as JSON.
-std::string document_json(const char* kind, const std::string& order_number, int lines,
-                          int pieces) {
-    std::string json =
-        std::string("{\"kind\":\"") + kind + "\",\"orderNumber\":\"" + order_number +
-        "\",\"shop\":{\"name\":\"Tavoline Laundry\",\"address\":"
-        "\"Shop 4, Karve Road, Pune 411004\",\"phone\":\"020 2543 1234\"},\"rows\":[";
-    int rows = std::string(kind) == "bill" ? lines : pieces;
-    for (int i = 0; i < rows; ++i) {
-        if (i) json += ",";
-        json +=
-            "{\"text\":\"Shirt / T-shirt · Wash + Press\",\"quantity\":2,\"amountMinor\":"
-            "12000,\"layout\":{\"x\":0,\"y\":" +
-            std::to_string(i * 24) + ",\"w\":576,\"font\":\"regular\",\"size\":22}}";
+// The bill's head as the shop set it up.
+records::BillHeader bill_header() {
+    records::BillHeader header;
+    header.shop_name = "Tavoline Laundry";
+    header.address = "Shop 4, Karve Road, Pune 411004";
+    header.phone = "020 2543 1234";
+    header.footer = "Thank you! Clothes not collected within 30 days are at the owner's risk.";
+    return header;
+}
+
+SystemTime at_second(Seconds at) {
+    return SystemTime(std::chrono::seconds(at));
+}
+
+// The schema as the earlier program left it: its steps alone, run the way that program ran them,
+// and its version recorded. The upgrade the bench measures starts from exactly this.
+Status write_older_schema(const std::filesystem::path& path, std::int64_t schema_version) {
+    sqlite3* db = nullptr;
+    int opened = sqlite3_open(path.c_str(), &db);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(db, &sqlite3_close);
+    if (opened != SQLITE_OK) return fail(sqlite3_errmsg(db));
+    std::string script = "PRAGMA foreign_keys=OFF; BEGIN;";
+    for (const storage::MigrationStep& step : storage::MIGRATION_STEPS) {
+        if (step.version <= schema_version) script += std::string(step.script) + ";";
     }
-    json +=
-        "],\"footer\":\"Thank you! Clothes not collected within 30 days are at the owner's "
-        "risk.\",\"pageWidthDots\":576}";
-    return json;
+    script += "PRAGMA user_version=" + std::to_string(schema_version) + "; COMMIT;";
+    char* error = nullptr;
+    if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string why = error ? error : sqlite3_errmsg(db);
+        sqlite3_free(error);
+        return fail("the steps up to " + std::to_string(schema_version) + " failed: " + why);
+    }
+    return done();
 }
 
 }  // namespace
 
 Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& path, int years,
-                                                std::uint64_t seed) {
+                                                std::uint64_t seed, std::int64_t schema_version) {
     if (std::filesystem::exists(path)) return fail("the file exists already: " + path.string());
-    {
+    if (schema_version < kOldestHistorySchema || schema_version > storage::LATEST_SCHEMA_VERSION) {
+        return fail("a history is written at step " + std::to_string(kOldestHistorySchema) +
+                    " to " + std::to_string(storage::LATEST_SCHEMA_VERSION));
+    }
+    if (schema_version == storage::LATEST_SCHEMA_VERSION) {
         auto pool = storage::open_writable_pool(path.string(), 1, /*write_ahead_log=*/false);
         if (!pool) return std::move(pool).failure();
         if (auto migrated = storage::migrate_database(**pool, false); !migrated) {
             return std::move(migrated).failure();
         }
         (*pool)->close();
+    } else if (auto written = write_older_schema(path, schema_version); !written) {
+        return std::move(written).failure();
     }
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
@@ -218,8 +241,9 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
                  "INSERT INTO orders(id,order_number,customer_id,customer_name,customer_phone,"
                  "order_type,received_at,expected_ready_at,status,subtotal,discount_type,"
                  "discount_value,discount_amount,total_amount,payment_status,created_by,"
-                 "created_at,updated_at,origin_device_id,idempotency_key) VALUES(?,?,?,?,?,"
-                 "'piece',?,?,?,?,'fixed',?,?,?,?,?,?,?,?,?)");
+                 "created_at,updated_at,origin_device_id,idempotency_key,trash_requested_at,"
+                 "trash_requested_by,trash_request_reason,trashed_at,trashed_by) VALUES(?,?,?,?,?,"
+                 "'piece',?,?,?,?,'fixed',?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Insert request(db,
                    "INSERT INTO counter_order_requests(idempotency_key,order_id,payload_hash,"
                    "created_at) VALUES(?,?,?,?)");
@@ -387,29 +411,61 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
             std::int64_t discount = manual_discount ? (subtotal / 10 / 100) * 100 : 0;
             std::int64_t total = subtotal - discount;
 
-            // What became of the order, by its age at the end of the history.
+            // What became of the order by the end of the history. Most go home within days of
+            // the promise, some months late; a real shop's years also leave ready orders nobody
+            // came for (fewer the older they are, as late ones still come), orders left received
+            // or half done, cancelled ones, and a few moved to the trash.
             Seconds age = last_day - received;
+            Seconds promised = received + 2 * kDay;
+            Seconds collected_at = promised + random.between(0, 5 * 86400);
+            if (random.chance(0.03)) collected_at = promised + random.between(10, 300) * kDay;
+            bool trashed = age >= 3 * kDay && random.chance(0.0015);
             std::string status = "collected";
             if (age < 3 * kDay) {
                 const char* recent[] = {"received", "washing", "ironing", "packing", "ready"};
                 status = recent[random.between(0, 4)];
-            } else if (random.chance(0.02)) {
+            } else if (trashed) {
+                status = "received";
+            } else if (random.chance(0.0196)) {
                 status = "cancelled";
-            } else if (age < 14 * kDay && random.chance(0.2)) {
+            } else if (random.chance(age < 14 * kDay ? 0.2 : age < 180 * kDay ? 0.01 : 0.0077)) {
                 status = "ready";
+            } else if (random.chance(0.0026)) {
+                status = "received";
+            } else if (random.chance(0.0009)) {
+                const char* half_done[] = {"washing", "ironing", "packing"};
+                status = half_done[random.between(0, 2)];
+            } else if (collected_at > last_day) {
+                status = "ready";  // its customer has not come yet
             }
             bool collected = status == "collected";
-            Seconds promised = received + 2 * kDay;
-            Seconds collected_at = promised + random.between(0, 5 * 86400);
 
             // Cancelled orders are cancelled by an administrator a few hours after they came in.
             bool cancelled = status == "cancelled";
             Seconds cancelled_at = received + random.between(1, 8) * 3600;
+            bool open = !collected && !cancelled;
+
+            // Trash: an order entered by mistake, asked for by a staff member a day or two later
+            // and moved by the administrator; a few requests are still waiting for an answer.
+            bool trash_waiting = !trashed && random.chance(0.0002);
+            Seconds trash_requested_at = received + random.between(1, 48) * 3600;
+            if (trash_requested_at > last_day) trash_requested_at = received + 600;
+            Seconds trashed_at = trash_requested_at + random.between(1, 72) * 3600;
+            if (trashed_at > last_day) trashed_at = trash_requested_at + 60;
+            const char* trash_reasons[] = {"Entered twice", "Test order",
+                                           "Customer took the clothes back"};
+            const char* trash_reason = trash_reasons[random.between(0, 2)];
 
             // Payments: an advance at the counter, the rest when the clothes go home. About one
             // payment in a hundred is voided by an administrator later (entered twice, wrong
-            // method) and taken again; cancelling an order voids what it had paid.
-            std::int64_t advance = random.chance(0.4) ? (total / 2 / 100) * 100 : 0;
+            // method) and taken again; cancelling an order voids what it had paid. Orders left
+            // open paid less often ahead, and a regular customer now and then takes the clothes
+            // on credit, paying nothing or only a part.
+            bool on_credit = collected && random.chance(0.016);
+            bool part_on_credit = on_credit && random.chance(0.03);
+            std::int64_t advance = !on_credit && !trashed && random.chance(open ? 0.2 : 0.4)
+                                       ? (total / 2 / 100) * 100
+                                       : 0;
             std::int64_t paid = 0;
             auto pay = [&](std::int64_t amount, Seconds when, const char* kind,
                            std::optional<Seconds> voided_at, const char* reason) {
@@ -479,7 +535,9 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
                     pay(advance, received + 600, "advance", std::nullopt, "");
                 }
             }
-            if (collected && total - paid > 0) {
+            if (part_on_credit && total >= 200) {
+                pay((total / 2 / 100) * 100, collected_at, "settlement", std::nullopt, "");
+            } else if (collected && !on_credit && total - paid > 0) {
                 if (!pay(total - paid, collected_at, "settlement", voided_later(collected_at),
                          "Wrong method")) {
                     pay(total - paid, collected_at + 60, "settlement", std::nullopt, "");
@@ -489,9 +547,11 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
                                          : paid > total              ? "overpaid"
                                          : paid > 0                  ? "partially_paid"
                                                                      : "unpaid";
-            std::string updated = utc_text(collected   ? collected_at
-                                           : cancelled ? cancelled_at
-                                                       : received);
+            std::string updated = utc_text(trashed         ? trashed_at
+                                           : trash_waiting ? trash_requested_at
+                                           : collected     ? collected_at
+                                           : cancelled     ? cancelled_at
+                                                           : received);
             order.text(order_id)
                 .text(order_number)
                 .text(who.id)
@@ -509,8 +569,20 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
                 .text(at)
                 .text(updated)
                 .text("bench-device")
-                .text(order_id + "-key")
-                .run(failure);
+                .text(order_id + "-key");
+            if (trashed || trash_waiting) {
+                order.text(utc_text(trash_requested_at))
+                    .text(random.pick(kStaff))
+                    .text(trash_reason);
+            } else {
+                order.null().null().null();
+            }
+            if (trashed) {
+                order.text(utc_text(trashed_at)).text("staff-admin");
+            } else {
+                order.null().null();
+            }
+            order.run(failure);
             request.text(order_id + "-key").text(order_id).text("hash").text(at).run(failure);
             ++counts.orders;
 
@@ -518,6 +590,7 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
             int position = 0;
             int tagged_count = 0;
             std::vector<std::string> piece_ids;
+            records::TagDocument tags;
             for (int pass = 0; pass < 2; ++pass) {
                 for (const Written& written : lines) {
                     bool iron = written.cell->service_key == "iron";
@@ -527,8 +600,14 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
                         std::string piece_id = random.uuid();
                         piece_ids.push_back(piece_id);
                         tagged_count += iron ? 0 : 1;
+                        const std::string short_id = short_prefix + "-" + std::to_string(position);
+                        if (!iron) {
+                            tags.pieces.push_back({short_id, written.cell->garment,
+                                                   written.cell->service,
+                                                   static_cast<std::uint32_t>(position), 0});
+                        }
                         piece.text(piece_id)
-                            .text(short_prefix + "-" + std::to_string(position))
+                            .text(short_id)
                             .text(order_id)
                             .text(written.id)
                             .text(written.cell->garment_id)
@@ -544,6 +623,9 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
                 }
             }
             counts.pieces += piece_count;
+            for (records::TagPiece& tag : tags.pieces) {
+                tag.total = static_cast<std::uint32_t>(tagged_count);
+            }
             // Checklist marks: packing for most finished orders, collection for some collected.
             bool packed = status == "ready" || (collected && random.chance(0.6));
             bool checked_out = collected && random.chance(0.3);
@@ -568,22 +650,78 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
                 }
             }
 
-            // Print jobs: the bill, and the tags when some piece is tagged.
+            // The documents the counter stored with the order: the bill as printed at the counter,
+            // with what was paid ahead, and the garment tags.
+            records::BillDocument bill;
+            bill.header = bill_header();
+            bill.order_number = order_number;
+            bill.created_at_ist = format_bill_time(at_second(received));
+            bill.promised_at_ist = format_bill_time(at_second(promised));
+            bill.customer_name = who.name;
+            bill.customer_phone = who.phone;
+            for (const Written& written : lines) {
+                bill.items.push_back({written.cell->garment, written.cell->service,
+                                      static_cast<std::uint32_t>(written.quantity),
+                                      written.cell->price_minor,
+                                      written.cell->price_minor * written.quantity});
+            }
+            bill.subtotal_minor = subtotal;
+            bill.discount_minor = discount;
+            bill.paid_minor = advance;
+            bill.balance_minor = total - advance;
+            bill.physical_piece_count = static_cast<std::uint32_t>(piece_count);
+            tags.order_number = order_number;
+            tags.customer_name = who.name;
+            tags.customer_phone = who.phone;
+            tags.shop_name = "Tavoline Laundry";
+            const std::string bill_text = records::print_document_text({std::move(bill)});
+            const std::string tags_text = records::print_document_text({std::move(tags)});
+
+            // Print jobs: the bill, and the tags when some piece is tagged. Now and then one
+            // failed for good, ended uncertain when the program stopped while sending it, or
+            // was never sent; nobody retried them, so they stay on the print queue.
             auto print = [&](const char* kind) {
                 std::string job_id = random.uuid();
                 bool failed_once = random.chance(0.05);
                 std::string done_at = utc_text(received + 5);
-                job.text(job_id)
-                    .text(order_id)
-                    .text(kind)
-                    .text("submitted")
-                    .text(kind[0] == 'b' ? "Bill printer" : "Tag printer")
-                    .text(std::to_string(random.between(1, 99999)))
-                    .text(document_json(kind, order_number, line_count, tagged_count))
+                const char* state = random.chance(0.00206)                  ? "failed"
+                                    : random.chance(0.00206)                ? "uncertain"
+                                    : !cancelled && random.chance(0.000093) ? "pending"
+                                                                            : "submitted";
+                const std::string offline = "The printer is offline.";
+                const std::string ended =
+                    "Application ended during submission; inspect output before retrying.";
+                job.text(job_id).text(order_id).text(kind).text(state).text(
+                    kind[0] == 'b' ? "Bill printer" : "Tag printer");
+                if (state[0] == 's') {
+                    job.text(std::to_string(random.between(1, 99999)));
+                } else {
+                    job.null();
+                }
+                job.text(kind[0] == 'b' ? bill_text : tags_text)
                     .text(at)
-                    .text(done_at)
-                    .null()
-                    .run(failure);
+                    .text(state[0] == 'p' ? at : done_at);
+                if (state[0] == 'f') {
+                    job.text(offline);
+                } else if (state[0] == 'u') {
+                    job.text(ended);
+                } else {
+                    job.null();
+                }
+                job.run(failure);
+                ++counts.print_jobs;
+                if (state[0] == 'p') return;
+                if (state[0] != 's') {
+                    attempt.text(random.uuid())
+                        .text(job_id)
+                        .text(at)
+                        .text(done_at)
+                        .text(state)
+                        .null()
+                        .text(state[0] == 'f' ? offline : ended)
+                        .run(failure);
+                    return;
+                }
                 if (failed_once) {
                     attempt.text(random.uuid())
                         .text(job_id)
@@ -614,7 +752,6 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
                         .run(failure);
                     ++counts.audit_rows;
                 }
-                ++counts.print_jobs;
             };
             print("bill");
             if (tagged_count > 0) print("tags");
@@ -654,6 +791,22 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
                             "their mind\",\"refundMinor\":" +
                                 std::to_string(advance) + "}",
                             cancelled_at);
+            }
+            if (trashed || trash_waiting) {
+                audit_order("order_trash_requested",
+                            std::string("{\"reason\":\"") + trash_reason + "\"}",
+                            trash_requested_at);
+            }
+            if (trashed) {
+                audit.text(random.uuid())
+                    .text("staff-admin")
+                    .text("order_trashed")
+                    .text("order")
+                    .text(order_id)
+                    .text("{\"status\":\"received\"}")
+                    .text(utc_text(trashed_at))
+                    .run(failure);
+                ++counts.audit_rows;
             }
             if (collected) {
                 audit_order("order_status_changed", "{\"from\":\"ready\",\"to\":\"collected\"}",
