@@ -6,7 +6,7 @@ int main(int argc, char** argv) {
     using namespace tavoline;
     desktop::run_application(
         argc, argv, command_table(),
-        [](AppRegistry& registry, const Result<std::filesystem::path>& data_directory) {
-            setup_application(registry, data_directory, kBackupInterval);
+        [](AppRegistry& registry, TaskRuntime& runtime, DataDirectoryFinder find) {
+            start_application(registry, runtime, std::move(find), kBackupInterval);
         });
 }

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "dispatch/startup_gate.h"
+
 namespace tavoline {
 
 struct DatabaseState;
@@ -35,6 +37,10 @@ class AppRegistry {
     DialogHost* dialogs() const;
     std::shared_ptr<CounterSession> session() const;
 
+    // Holds the commands that arrive while a host's start is still preparing the database.
+    StartupGate& startup() { return startup_; }
+    const StartupGate& startup() const { return startup_; }
+
     // Work that runs for as long as the program does (the automatic backups). It must end soon
     // after its stop is requested.
     void keep_running(std::jthread worker);
@@ -51,6 +57,8 @@ class AppRegistry {
     std::shared_ptr<CounterSession> session_;
     DialogHost* dialogs_ = nullptr;
     std::vector<std::jthread> workers_;
+    // Guarded by its own lock.
+    StartupGate startup_;
 };
 
 }  // namespace tavoline

@@ -19,17 +19,22 @@ std::string command_not_found_text(std::string_view name) {
 bool CommandDispatcher::dispatch_counter_command(CommandCall call) {
     const CommandEntry* entry = commands_.find(call.name);
     if (!entry) return false;
+    registry_.startup().when_started(
+        [this, entry, call = std::move(call)]() mutable { run_command(entry, std::move(call)); });
+    return true;
+}
 
+void CommandDispatcher::run_command(const CommandEntry* entry, CommandCall call) {
     if (entry->name == kLockCommand) {
         auto session = registry_.session();
         if (!session) {
             call.reply(refusal("The shared value `session` is not registered for command `" +
                                call.name + "`."));
-            return true;
+            return;
         }
         clear_counter_session(*session);
         call.reply(CommandReply{true, "null"});
-        return true;
+        return;
     }
 
     ReplySink reply = call.reply;
@@ -50,7 +55,6 @@ bool CommandDispatcher::dispatch_counter_command(CommandCall call) {
     });
     // The task, never run, has not answered.
     if (!started) reply(refusal(std::string(kNoWorkerText)));
-    return true;
 }
 
 }  // namespace tavoline

@@ -20,9 +20,15 @@ class CommandDispatcher {
     // once, `counter_lock` before this returns and every other command later by its own task.
     // False for a name that is not a command; the call is dropped and the host answers
     // `command_not_found_text`.
+    // A call that arrives while the start is still preparing the database is taken and held, and
+    // runs, `counter_lock` included, once the start has finished.
     bool dispatch_counter_command(CommandCall call);
 
+    StartupProgress startup_progress() const { return registry_.startup().progress(); }
+
   private:
+    void run_command(const CommandEntry* entry, CommandCall call);
+
     const CommandTable& commands_;
     AppRegistry& registry_;
     TaskRuntime& runtime_;

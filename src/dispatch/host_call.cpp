@@ -68,6 +68,11 @@ void handle_host_call(CommandDispatcher& dispatcher, TaskRuntime& runtime, Dialo
         call.repeated_keys = std::move(args->repeated_keys);
     }
 
+    // Answered at once, also while every command waits for the start to finish.
+    if (call.name == kStartupProgressCall) {
+        call.reply(startup_progress_reply(dispatcher.startup_progress()));
+        return;
+    }
     if (is_dialog_call(call.name)) {
         ReplySink answer = call.reply;
         bool started = runtime.spawn(

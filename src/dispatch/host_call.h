@@ -1,7 +1,8 @@
 #pragma once
 // The one way a host hands the interface's calls to the core, so that every host answers every
-// call alike: the arguments are read here, dialog names go to the host's dialogs, every other name
-// to the dispatcher, and a name that is neither is refused here.
+// call alike: the arguments are read here, the start's progress is answered here, dialog names go
+// to the host's dialogs, every other name to the dispatcher, and a name that is none of these is
+// refused here.
 
 #include <cstddef>
 #include <filesystem>
@@ -18,10 +19,14 @@
 
 namespace tavoline {
 
-// What a host runs once its window or server is up: registers the shared values, given the
-// application's data folder or the host's reason why it could not be found.
+// Finds the application's data folder, or gives the host's reason why it could not be found.
+using DataDirectoryFinder = std::function<Result<std::filesystem::path>()>;
+
+// What a host runs once its window or server is up: starts registering the shared values on the
+// host's workers and returns at once; the host's main thread must stay free to paint and to
+// answer meanwhile.
 using StartupHook =
-    std::function<void(AppRegistry& registry, const Result<std::filesystem::path>& data_directory)>;
+    std::function<void(AppRegistry& registry, TaskRuntime& runtime, DataDirectoryFinder find)>;
 
 // Arguments are never more than a few levels deep; a deeper text is refused before any of it is
 // built, since building a value nested a million levels deep takes gigabytes.

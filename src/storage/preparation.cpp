@@ -15,11 +15,12 @@ std::string snapshot_failure_text(const std::string& cause) {
            "program again.";
 }
 
-std::string upgrade_notice_text(std::int64_t from_version) {
-    return "Upgrading the local database from version " + std::to_string(from_version) +
-           " to version " + std::to_string(LATEST_SCHEMA_VERSION) +
-           ": the file is copied aside and checked in full before and after the upgrade, which "
-           "can take several minutes on a large database.";
+bool is_upgrade(std::int64_t version) {
+    return version >= 1 && version < LATEST_SCHEMA_VERSION;
+}
+
+void tell(const PreparationProgress& progress, const std::string& step) {
+    if (progress) progress(step, true);
 }
 
 // Before an older file is upgraded, a copy of it goes to the backups folder. Current, newer and
@@ -28,7 +29,7 @@ std::string upgrade_notice_text(std::int64_t from_version) {
 // number read for any other.
 Result<std::int64_t> snapshot_before_upgrade(ConnectionPool& pool,
                                              const std::filesystem::path& database_path,
-                                             const PreparationNotice& upgrade_notice) {
+                                             const PreparationProgress& progress) {
     auto lease = pool.acquire();
     if (!lease) return fail("Could not inspect the local database: " + lease.message());
     auto user_version = lease->get().query_integer("PRAGMA user_version");
@@ -38,22 +39,28 @@ Result<std::int64_t> snapshot_before_upgrade(ConnectionPool& pool,
     if (*user_version < 0 || *user_version >= LATEST_SCHEMA_VERSION) return *user_version;
     auto version = effective_schema_version(lease->get(), *user_version);
     if (!version) return std::move(version).failure();
-    if (*version < 1 || *version >= LATEST_SCHEMA_VERSION) return *version;
+    if (!is_upgrade(*version)) return *version;
 
-    if (upgrade_notice) upgrade_notice(upgrade_notice_text(*version));
-    auto target = backup_file_path(database_path, "pre-upgrade-v" + std::to_string(*version));
+    tell(progress, "Copying the file aside and checking the copy in full before the upgrade");
+    auto prefix = "pre-upgrade-v" + std::to_string(*version);
+    auto target = backup_file_path(database_path, prefix);
     if (!target) return fail(snapshot_failure_text(target.message()));
-    if (auto written = write_database_snapshot(lease->get(), *target); !written) {
+    // Nothing else writes while the database is prepared: the copy need not leave room for it.
+    if (auto written = write_database_snapshot(lease->get(), *target, {}, CopyPace::alone);
+        !written) {
         (void)remove_temporary_database(*target);
         return fail(snapshot_failure_text(written.message()));
     }
+    // An upgrade that was interrupted left its copy of the same version; the one just written is
+    // of the file as it is now, so each interrupted attempt does not leave another full-size copy.
+    remove_other_snapshots(*target, prefix);
     return *version;
 }
 
 }  // namespace
 
 DatabaseState prepare_database(const std::filesystem::path& given_path,
-                               const PreparationNotice& upgrade_notice,
+                               const PreparationProgress& progress,
                                const StagedRestoreStep& apply_staged_restore) {
     DatabaseState state;
     state.database_path = absolute_database_path(given_path);
@@ -91,25 +98,36 @@ DatabaseState prepare_database(const std::filesystem::path& given_path,
     if (auto made = check_database_file(database_path); !made) return finish(made.message());
     auto schema_pool = open_writable_pool(database_path.string(), 1, /*write_ahead_log=*/false);
     if (!schema_pool) return finish(schema_pool.message());
-    // A current file is checked in full once per start, in the background once the program
-    // answers; an upgraded one was checked in full by the migration before and after its steps.
-    // Either way the validation below repeats only the cheap checks.
-    bool current = false;
+    // The file is checked in full once per start, in the background once the program answers: a
+    // current file as it is, an upgraded one as its steps left it. Before the steps, an older file
+    // is proved sound by the whole-file check of its copy: the copy is taken page for page through
+    // the schema connection, which holds the file alone under the instance lock, so the same
+    // pages need not be read a second time. The validation below repeats only the cheap checks.
+    bool upgrading = false;
     Status schema_work = done();
     if (existed) {
-        auto found = snapshot_before_upgrade(**schema_pool, database_path, upgrade_notice);
+        auto found = snapshot_before_upgrade(**schema_pool, database_path, progress);
         if (found) {
-            current = *found == LATEST_SCHEMA_VERSION;
+            upgrading = is_upgrade(*found);
         } else {
             schema_work = std::move(found).failure();
         }
     }
     if (schema_work) {
-        schema_work = migrate_database(**schema_pool, existed, WholeFileCheck::left_out);
+        MigrationChecks checks;
+        // A new file is checked at once: there is next to nothing to read.
+        checks.finished_file = existed ? WholeFileCheck::left_out : WholeFileCheck::included;
+        if (upgrading) {
+            // The copy set aside was checked in full, and it is the file page for page.
+            checks.before_steps = WholeFileCheck::left_out;
+            checks.progress = [&progress](const std::string& step) { tell(progress, step); };
+        }
+        schema_work = migrate_database(**schema_pool, existed, checks);
     }
     (*schema_pool)->close();
     if (!schema_work) return finish(schema_work.message());
 
+    if (upgrading) tell(progress, "Opening the upgraded file");
     if (auto valid = validate_database_file(database_path, WholeFileCheck::left_out); !valid) {
         return finish(valid.message());
     }
@@ -123,7 +141,7 @@ DatabaseState prepare_database(const std::filesystem::path& given_path,
     if (!reader) return finish(reader.message());
 
     state.open_result = DatabasePools{std::move(*writer), std::move(*reader)};
-    state.whole_file_check_due = current;
+    state.whole_file_check_due = existed;
     state.startup_notice = std::move(notice);
     state.restore_staged->store(path_exists(staged_restore_path(database_path)));
     return state;

@@ -11,9 +11,10 @@
 
 namespace tavoline::storage {
 
-// Told, before it begins, that an upgrade is about to check the whole file twice, which keeps a
-// large file waiting for minutes.
-using PreparationNotice = std::function<void(const std::string&)>;
+// Told, as preparation goes, the step under way in the shop user's words. `upgrading` marks the
+// steps of an upgrade of an older file, which takes minutes on a large one; a normal start tells
+// nothing.
+using PreparationProgress = std::function<void(const std::string& step, bool upgrading)>;
 
 // Installs, recovers or sets aside a restore staged by the previous run. It runs once the
 // instance lock is held and before any pool is open: nothing to report, a notice for the shop
@@ -23,11 +24,11 @@ using PreparationNotice = std::function<void(const std::string&)>;
 using StagedRestoreStep =
     std::function<Result<std::optional<std::string>>(const std::filesystem::path& database_path)>;
 
-// A file already at the latest version gets only the cheap checks here (version, structure, that
-// it opens and reads); its whole-file check is left due in the state for the background. A file
-// that is upgraded is checked in full before and after the steps, and only then opened.
+// The file gets only the cheap checks here (version, structure, that it opens and reads); its
+// whole-file check is left due in the state for the background. A file that is upgraded is copied
+// aside and checked in full before its steps; one copy is kept for each version upgraded from.
 DatabaseState prepare_database(const std::filesystem::path& database_path,
-                               const PreparationNotice& notice = {},
+                               const PreparationProgress& progress = {},
                                const StagedRestoreStep& apply_staged_restore = nullptr);
 
 }  // namespace tavoline::storage

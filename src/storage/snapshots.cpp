@@ -104,7 +104,7 @@ Status vacuum_into(Connection& connection, const std::filesystem::path& target) 
 }
 
 Status copy_in_steps(Connection& connection, const std::filesystem::path& target,
-                     const StopRequest& stop) {
+                     const StopRequest& stop, CopyPace pace) {
     UniqueFd created(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!created) {
         if (errno == EEXIST) return fail("The database snapshot target already exists.");
@@ -142,14 +142,15 @@ Status copy_in_steps(Connection& connection, const std::filesystem::path& target
             sqlite3_backup_finish(backup);
             return fail(kCopyStoppedText);
         }
-        rc = sqlite3_backup_step(backup, kPagesPerStep);
+        bool alone = pace == CopyPace::alone;
+        rc = sqlite3_backup_step(backup, alone ? -1 : kPagesPerStep);
         // Each step's pages go to the disk before the next step: a commit of the counter syncs
         // its log, and the file system may make that sync wait until every page written before
         // it is on the disk too. Written out a step at a time, that is never more than one step.
         // Only the data is waited for here; the one full sync of the file comes at the end.
-        if (::sync_file_range(created.get(), 0, 0,
-                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                  SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
+        if (!alone && ::sync_file_range(created.get(), 0, 0,
+                                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                            SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
             sqlite3_backup_finish(backup);
             return snapshot_failure(system_error_text(errno));
         }
@@ -199,10 +200,10 @@ Status require_database_directory(const std::filesystem::path& path) {
 }
 
 Status write_database_snapshot(Connection& connection, const std::filesystem::path& target,
-                               const StopRequest& stop) {
+                               const StopRequest& stop, CopyPace pace) {
     auto partial = partial_path(target);
     Status written = [&]() -> Status {
-        if (auto copied = copy_in_steps(connection, partial, stop); !copied) return copied;
+        if (auto copied = copy_in_steps(connection, partial, stop, pace); !copied) return copied;
         if (stop.requested()) return fail(kCopyStoppedText);
         if (auto synced = sync_database_file(partial); !synced) return synced;
         auto valid = validate_database_file(partial, WholeFileCheck::included, stop.token);
@@ -254,6 +255,24 @@ void remove_partial_backups(const std::filesystem::path& database_path) {
             (void)::unlink(it->path().c_str());
         }
     }
+}
+
+void remove_other_snapshots(const std::filesystem::path& kept, std::string_view prefix) {
+    // The hyphen keeps "pre-upgrade-v1" from taking the copies of "pre-upgrade-v11".
+    std::string start = std::string(prefix) + "-";
+    std::error_code error;
+    std::filesystem::directory_iterator entries(kept.parent_path(), error);
+    if (error) return;
+    std::vector<std::filesystem::path> others;
+    for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error) break;
+        const auto& path = it->path();
+        std::string name = path.filename().string();
+        if (path != kept && name.rfind(start, 0) == 0 && path.extension() == ".db") {
+            others.push_back(path);
+        }
+    }
+    for (const auto& other : others) (void)remove_temporary_database(other);
 }
 
 Result<std::filesystem::path> set_aside_rejected_database(const std::filesystem::path& path) {

@@ -41,6 +41,11 @@ std::filesystem::path partial_path(const std::filesystem::path& target);
 // The path's text followed by the suffix ("-wal", "-shm").
 std::filesystem::path sidecar_path(const std::filesystem::path& path, std::string_view suffix);
 
+// How a copy shares the disk. Beside the counter's writes it goes a few hundred pages at a time,
+// each step on the disk before the next; a copy that runs alone (at start-up, before anything else
+// may write) is written in one go and synced once at its end.
+enum class CopyPace { beside_writers, alone };
+
 // A transaction-consistent copy of the connection's database, written log included.
 Status vacuum_into(Connection& connection, const std::filesystem::path& target);
 // The same copy, page for page, a few hundred pages at a time with a pause between: each step
@@ -49,7 +54,7 @@ Status vacuum_into(Connection& connection, const std::filesystem::path& target);
 // writers when it uses write-ahead logging. A stop leaves the target part-written for the caller
 // to remove.
 Status copy_in_steps(Connection& connection, const std::filesystem::path& target,
-                     const StopRequest& stop = {});
+                     const StopRequest& stop = {}, CopyPace pace = CopyPace::beside_writers);
 Status sync_database_file(const std::filesystem::path& path);
 // Publishes the source under the target name, replacing it; the file and its folder are synced so
 // the new name survives a power cut. The error is the system's own text.
@@ -60,7 +65,8 @@ Status require_database_directory(const std::filesystem::path& path);
 // the connected database is never changed. A failure or a stop leaves no partial file behind and
 // nothing under the target name.
 Status write_database_snapshot(Connection& connection, const std::filesystem::path& target,
-                               const StopRequest& stop = {});
+                               const StopRequest& stop = {},
+                               CopyPace pace = CopyPace::beside_writers);
 
 // Removes the file, then its "-wal" and "-shm" companions, each only when present.
 Status remove_temporary_database(const std::filesystem::path& path);
@@ -69,6 +75,10 @@ Status remove_temporary_database(const std::filesystem::path& path);
 // files beside them in the backups folder; ignores every
 // failure.
 void remove_partial_backups(const std::filesystem::path& database_path);
+
+// Deletes the other finished copies named `prefix`-… beside `kept` (with their companions): the
+// copies of the same kind that earlier runs left. Ignores every failure.
+void remove_other_snapshots(const std::filesystem::path& kept, std::string_view prefix);
 
 // Moves a rejected database file and its companions to a new "restore-rejected" name beside it,
 // and answers that name.

@@ -3,15 +3,19 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <future>
 
 #include "app/bootstrap.h"
+#include "app/command_table.h"
 #include "app/startup.h"
+#include "dispatch/host_call.h"
 #include "printing/print_job_recovery.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "storage/preparation.h"
 #include "support/clock.h"
 #include "testing/child_process.h"
+#include "testing/dispatch_harness.h"
 #include "testing/temp_folder.h"
 #include "testing/test_databases.h"
 
@@ -53,6 +57,64 @@ TEST(SetupApplication, RegistersTheUnavailableFormWhenTheFolderIsUnknown) {
     EXPECT_EQ(registry.state()->database_path, std::filesystem::path("unavailable"));
     ASSERT_TRUE(registry.session());
     EXPECT_FALSE(registry.session()->account());
+}
+
+// Answers nothing for the calls a test expects to wait; dialogs are not used here.
+class NoDialogs : public DialogHost {
+  public:
+    std::optional<std::string> open(const OpenDialogOptions&) override { return std::nullopt; }
+    std::optional<std::string> save(const SaveDialogOptions&) override { return std::nullopt; }
+    bool message(const MessageDialogOptions&) override { return false; }
+};
+
+TEST(StartApplication, HoldsEveryCommandUntilTheStartEndsAndAnswersItsProgressMeanwhile) {
+    TempFolder folder;
+    build_database(folder / "laundry.db", 11);
+    AppRegistry registry;
+    TaskRuntime runtime;
+    CommandDispatcher dispatcher(command_table(), registry, runtime);
+    NoDialogs dialogs;
+    // The start stays in its first step, finding the folder, until the test lets it go on.
+    std::promise<void> go_on;
+    auto released = go_on.get_future().share();
+    start_application(
+        registry, runtime,
+        [&folder, released]() -> Result<std::filesystem::path> {
+            released.wait();
+            return folder.path();
+        },
+        kBackupInterval);
+
+    auto ask = [&](const std::string& name) {
+        auto reply = std::make_shared<std::promise<CommandReply>>();
+        handle_host_call(dispatcher, runtime, dialogs, name, "{}",
+                         [reply](CommandReply answer) { reply->set_value(std::move(answer)); });
+        return reply->get_future();
+    };
+    auto progress = ask("startup:progress");
+    ASSERT_EQ(progress.wait_for(seconds(0)), std::future_status::ready);
+    EXPECT_EQ(progress.get().json, R"({"preparing":true,"upgrading":false,"step":null})");
+    // `counter_lock` alone is answered on the caller's thread; it waits too.
+    auto locked = ask("counter_lock");
+    auto bootstrap = ask("counter_bootstrap");
+    auto unknown = ask("counter_no_such_command");
+    ASSERT_EQ(unknown.wait_for(seconds(0)), std::future_status::ready);
+    EXPECT_EQ(unknown.get().json, R"("Command counter_no_such_command not found")");
+    EXPECT_EQ(locked.wait_for(milliseconds(200)), std::future_status::timeout);
+    EXPECT_EQ(bootstrap.wait_for(milliseconds(0)), std::future_status::timeout);
+
+    go_on.set_value();
+    EXPECT_EQ(locked.get().json, "null");
+    auto answer = bootstrap.get();
+    EXPECT_TRUE(answer.ok) << answer.json;
+    EXPECT_NE(answer.json.find(R"("setupRequired":true)"), std::string::npos) << answer.json;
+    // The file was upgraded before the first command ran.
+    ASSERT_TRUE(registry.state());
+    EXPECT_FALSE(registry.state()->open_error());
+    EXPECT_EQ(ask("startup:progress").get().json,
+              R"({"preparing":false,"upgrading":true,"step":null})");
+    // From now on a command runs at once.
+    EXPECT_TRUE(testing::call_command(dispatcher, "counter_bootstrap", "{}").ok);
 }
 
 constexpr const char* kInterruptedJobs =

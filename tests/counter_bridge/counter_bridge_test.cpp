@@ -172,7 +172,7 @@ TEST(CounterBridgeLimits, AtTheProcessLimitItTurnsClientsAwayAndGoesOn) {
         settle(bridge, 3);
         auto answer = exchange(bridge.port(), post("counter_bootstrap", "{}"));
         EXPECT_EQ(answer.status, 200);
-        EXPECT_EQ(answer.body.substr(0, 6), "{\"ok\":");
+        EXPECT_EQ(answer.body.substr(0, 6), "{\"ok\":") << answer.body;
     }
 
     settle(bridge, 3);

@@ -4,6 +4,9 @@
 //                                         it serves, the command bridge and refused navigation
 //   desktop-host-check --close-window ID  asks the X window ID to close, as a window manager's
 //                                         close button does
+//   desktop-host-check --ping-window ID   asks the X window ID whether its program is answering,
+//                                         as a desktop does before it offers to force a program
+//                                         to quit; exits 0 when it answers within ten seconds
 //
 // Prints one line per check; exits 0 when all passed.
 
@@ -58,6 +61,51 @@ int close_window(const char* id_text) {
     XSync(display, False);
     XCloseDisplay(display);
     return 0;
+}
+
+int ping_window(const char* id_text) {
+    char* end = nullptr;
+    unsigned long id = std::strtoul(id_text, &end, 0);
+    if (!end || *end != '\0' || id == 0) {
+        std::cerr << "desktop-host-check: not a window id: " << id_text << "\n";
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::cerr << "desktop-host-check: cannot open the display\n";
+        return 2;
+    }
+    Window root = DefaultRootWindow(display);
+    // The program answers by sending the message back to the root window.
+    XSelectInput(display, root, SubstructureNotifyMask);
+    Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    const long stamp = 0x5eed;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = static_cast<long>(id);
+    XSendEvent(display, id, False, NoEventMask, &event);
+    XSync(display, False);
+    gint64 deadline = g_get_monotonic_time() + gint64{10} * 1000 * 1000;
+    bool answered = false;
+    while (!answered && g_get_monotonic_time() < deadline) {
+        while (!answered && XPending(display) > 0) {
+            XEvent reply;
+            XNextEvent(display, &reply);
+            answered = reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                       static_cast<Atom>(reply.xclient.data.l[0]) == ping &&
+                       reply.xclient.data.l[1] == stamp;
+        }
+        if (!answered) g_usleep(10 * 1000);
+    }
+    XCloseDisplay(display);
+    if (!answered) std::cerr << "desktop-host-check: the window did not answer\n";
+    return answered ? 0 : 1;
 }
 
 // Runs the main loop until `done` holds or `limit_ms` has passed.
@@ -157,6 +205,7 @@ async function outcome(name, args) {
              isError: error instanceof Error };
   }
 }
+report.progress = await outcome("startup:progress", {});
 report.lock = await outcome("counter_lock", {});
 report.unknown = await outcome("counter_no_such_command", {});
 report.bootstrap = await outcome("counter_bootstrap", {});
@@ -206,6 +255,10 @@ void check_page(Checks& checks, WebKitWebView* view, const std::string& entry_ur
     checks.expect(r.value("host", "") == "desktop" && r.value("frozen", false),
                   "the command bridge is defined and frozen", r.dump());
     checks.expect(!r.value("inlineScriptRan", true), "the security policy blocks inline scripts");
+    checks.expect(r.contains("progress") && r["progress"].contains("value") &&
+                      r["progress"]["value"].is_object() &&
+                      r["progress"]["value"].contains("preparing"),
+                  "the start's progress is answered", r.dump());
     checks.expect(r.contains("lock") && r["lock"].contains("value") && r["lock"]["value"].is_null(),
                   "counter_lock resolves with null", r.dump());
     checks.expect(text_at(r, "unknown", "refusal") == "Command counter_no_such_command not found",
@@ -260,7 +313,7 @@ int run_checks(int argc, char** argv) {
     static CommandDispatcher dispatcher(command_table(), registry, runtime);
     static desktop::NativeDialogs dialogs;
     static desktop::CommandBridge bridge(dispatcher, runtime, dialogs);
-    setup_application(registry, platform::local_data_directory(), kBackupInterval);
+    start_application(registry, runtime, platform::local_data_directory, kBackupInterval);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "desktop-host-check");
@@ -293,6 +346,7 @@ int run_checks(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--close-window") return close_window(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--ping-window") return ping_window(argv[2]);
     int status = run_checks(argc, argv);
     std::fflush(stdout);
     std::_Exit(status);  // the web view's processes and the worker threads end with us

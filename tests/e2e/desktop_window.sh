@@ -4,7 +4,9 @@
 # Opens the program, checks the window "Tavoline POS" (size, minimum size), keeps a screenshot in
 # tests/e2e/output/ and checks it is not blank, runs desktop-host-check (built beside the program)
 # for the served page, the command bridge and refused navigation, closes the window and expects
-# exit code 0; then expects exit code 101 when no display can be opened.
+# exit code 0; then starts it again with its start held in the preparation of the database (a test
+# hook) and expects the window to paint, to answer the desktop's ping and to close meanwhile; then
+# expects exit code 101 when no display can be opened.
 set -euo pipefail
 
 die() {
@@ -125,6 +127,41 @@ wait "$app_pid" || status=$?
 app_pid=""
 ((status == 0)) || die "the program ended with $status after its window was closed: $(cat "$work/app.log")"
 echo "desktop_window: ok: closing the window ends the program with 0"
+
+# ---- a long start: the window paints and answers while the database is prepared ---------------
+# The hook holds the start before it touches the data folder, as a long upgrade would hold it, for
+# far longer than these checks take: the database file appears only once it is over.
+slow_data=$work/home/slow-data
+export XDG_DATA_HOME=$slow_data TAVOLINE_TEST_SLOW_START_MS=600000
+start_window || die "the program ended before its window opened: $(cat "$work/app.log")"
+unset TAVOLINE_TEST_SLOW_START_MS
+export XDG_DATA_HOME=$work/home/data
+[[ -n "$window" ]] || die "no window \"Tavoline POS\" appeared during a long start"
+shot=$output/desktop_window_long_start.png
+colours=0
+for _ in $(seq 100); do
+  if import -window "$window" "$shot" 2>/dev/null; then
+    colours=$(identify -format '%k' "$shot")
+    ((colours > 1)) && break
+  fi
+  sleep 0.2
+done
+((colours > 1)) || die "the window stayed blank during a long start (screenshot $shot)"
+"$check" --ping-window "$window" || die "the window did not answer the desktop during a long start"
+[[ ! -e "$slow_data/com.tavoline.pos/laundry.db" ]] ||
+  die "the start was over before the checks: they did not run during it"
+echo "desktop_window: ok: during a long start the window paints ($colours colours) and answers"
+"$check" --close-window "$window" || die "could not ask the window to close"
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && die "the program did not end when its window was closed during a long start"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+((status == 0)) || die "the program ended with $status after its window was closed during a long start"
+echo "desktop_window: ok: closing the window during a long start ends the program with 0"
 
 # ---- the web view: served page, command bridge, refused navigation ----------------------------
 timeout 60 "$check" || die "desktop-host-check found faults"

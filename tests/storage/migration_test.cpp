@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,17 @@ class StatementLog {
         for (const auto& statement : statements_) found += statement == sql ? 1 : 0;
         return found;
     }
+    // Where the statement first ran, or past the end when it never did.
+    std::size_t position(const std::string& sql) const {
+        return static_cast<std::size_t>(std::find(statements_.begin(), statements_.end(), sql) -
+                                        statements_.begin());
+    }
+    std::size_t count_before(const std::string& sql, std::size_t end) const {
+        end = std::min(end, statements_.size());
+        auto first = statements_.begin();
+        return static_cast<std::size_t>(
+            std::count(first, first + static_cast<std::ptrdiff_t>(end), sql));
+    }
 
   private:
     static int record(unsigned, void* self, void* statement, void*) {
@@ -53,14 +65,14 @@ struct LoggedMigration {
 
 // Migrates the file through a pool whose only connection carries a statement log.
 LoggedMigration migrate_logged(const std::filesystem::path& path,
-                               WholeFileCheck current_file = WholeFileCheck::included) {
+                               const MigrationChecks& checks = {}) {
     auto pool = writable_pool(path);
     std::unique_ptr<StatementLog> log;
     {
         auto lease = pool->acquire();
         log = std::make_unique<StatementLog>(lease->get());
     }
-    Status migrated = migrate_database(*pool, /*existing_file=*/true, current_file);
+    Status migrated = migrate_database(*pool, /*existing_file=*/true, checks);
     pool->close();
     return {std::move(migrated), std::move(log)};
 }
@@ -149,39 +161,47 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
     }
 }
 
-TEST(Migration, OnlyACurrentFileMayLeaveTheWholeFileCheckToItsCaller) {
+TEST(Migration, EachWholeFileCheckIsLeftToTheCallerOnlyWhenAsked) {
+    using enum WholeFileCheck;
+    constexpr std::int64_t kLatest = LATEST_SCHEMA_VERSION;
     struct Case {
         std::int64_t version;
-        WholeFileCheck current_file;
-        std::size_t integrity_checks;
+        WholeFileCheck finished_file;
+        WholeFileCheck before_steps;
+        std::size_t checks_before_steps;
+        std::size_t checks_after_steps;
     };
     const Case cases[] = {
-        {25, WholeFileCheck::included, 1},
-        {25, WholeFileCheck::left_out, 0},
-        {24, WholeFileCheck::left_out, 2},
-        {23, WholeFileCheck::left_out, 2},
-        {22, WholeFileCheck::left_out, 2},
-        // An upgrade checks the whole file before and after its steps, whatever was asked.
-        {20, WholeFileCheck::left_out, 2},
-        {19, WholeFileCheck::left_out, 2},
-        {18, WholeFileCheck::left_out, 2},
-        {17, WholeFileCheck::left_out, 2},
-        {16, WholeFileCheck::left_out, 2},
-        {15, WholeFileCheck::left_out, 2},
-        {14, WholeFileCheck::left_out, 2},
-        {13, WholeFileCheck::left_out, 2},
-        {11, WholeFileCheck::left_out, 2},
-        {4, WholeFileCheck::left_out, 2},
+        // A current file has no steps: its one check is that of the finished file.
+        {kLatest, included, included, 1, 0}, {kLatest, left_out, included, 0, 0},
+        {kLatest, included, left_out, 1, 0}, {kLatest - 1, included, included, 1, 1},
+        {11, included, included, 1, 1}, {4, included, included, 1, 1},
+        {kLatest - 1, left_out, included, 1, 0}, {11, left_out, included, 1, 0},
+        {4, left_out, included, 1, 0},  {11, included, left_out, 0, 1},
+        {11, left_out, left_out, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
+        SCOPED_TRACE(c.finished_file == included ? "finished file included"
+                                                 : "finished file left out");
+        SCOPED_TRACE(c.before_steps == included ? "before steps included"
+                                                : "before steps left out");
         TempFolder folder;
         auto path = folder / "checks.db";
         build_database(path, c.version);
-        auto migration = migrate_logged(path, c.current_file);
+        MigrationChecks checks;
+        checks.finished_file = c.finished_file;
+        checks.before_steps = c.before_steps;
+        auto migration = migrate_logged(path, checks);
         ASSERT_TRUE(migration.result) << migration.result.message();
-        EXPECT_EQ(migration.log->count("PRAGMA integrity_check"), c.integrity_checks);
-        EXPECT_EQ(migration.log->count("PRAGMA foreign_key_check"), c.integrity_checks);
+        // Where the steps would begin; the end of the log for a current file.
+        auto steps = migration.log->position("BEGIN IMMEDIATE");
+        EXPECT_EQ(migration.log->count_before("PRAGMA integrity_check", steps),
+                  c.checks_before_steps);
+        EXPECT_EQ(migration.log->count_before("PRAGMA foreign_key_check", steps),
+                  c.checks_before_steps);
+        EXPECT_EQ(migration.log->count("PRAGMA integrity_check"),
+                  c.checks_before_steps + c.checks_after_steps);
     }
 }
 

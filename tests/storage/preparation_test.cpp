@@ -7,6 +7,7 @@
 
 #include "storage/database_integrity.h"
 #include "storage/preparation.h"
+#include "storage/schema_versions.h"
 #include "storage/write_gate.h"
 #include "testing/temp_folder.h"
 #include "testing/test_databases.h"
@@ -86,22 +87,64 @@ TEST(PrepareDatabase, AnOlderFileIsCopiedAsideOnceBeforeItIsUpgraded) {
     EXPECT_EQ(backups_in(folder.path()).size(), 1u);
 }
 
-TEST(PrepareDatabase, AVersionElevenFileIsCopiedAsideAndToldBeforeItsUpgrade) {
+TEST(PrepareDatabase, AVersionElevenFileIsCopiedAsideAndEachStepOfItsUpgradeIsTold) {
     TempFolder folder;
     auto path = folder / "laundry.db";
     build_database(path, 11);
-    std::vector<std::string> notices;
-    DatabaseState state =
-        prepare_database(path, [&](const std::string& text) { notices.push_back(text); });
+    std::vector<std::string> steps;
+    DatabaseState state = prepare_database(path, [&](const std::string& step, bool upgrading) {
+        EXPECT_TRUE(upgrading) << step;
+        steps.push_back(step);
+    });
     ASSERT_EQ(open_error(state), "<open>");
-    EXPECT_FALSE(state.whole_file_check_due);
-    EXPECT_EQ(notices, std::vector<std::string>{
-                           "Upgrading the local database from version 11 to version 25: the file "
-                           "is copied aside and checked in full before and after the upgrade, "
-                           "which can take several minutes on a large database."});
+    // Checked in full before its steps; as they left it, in the background.
+    EXPECT_TRUE(state.whole_file_check_due);
+    std::vector<std::string> expected{
+        "Copying the file aside and checking the copy in full before the upgrade"};
+    for (const auto& step : MIGRATION_STEPS) {
+        if (step.version <= 11) continue;
+        expected.push_back("Upgrade step " + std::to_string(step.version - 11) + " of " +
+                           std::to_string(LATEST_SCHEMA_VERSION - 11) + ": " +
+                           std::string(step.name));
+    }
+    expected.push_back("Checking the upgraded file");
+    expected.push_back("Opening the upgraded file");
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(steps[1], "Upgrade step 1 of " + std::to_string(LATEST_SCHEMA_VERSION - 11) +
+                            ": v12 order indexes");
     auto snapshots = backups_in(folder.path());
     ASSERT_EQ(snapshots.size(), 1u);
     EXPECT_EQ(snapshots[0].rfind("pre-upgrade-v11-", 0), 0u);
+}
+
+// An upgrade that was interrupted (the program closed or killed during its steps) leaves its
+// copy; the next attempt copies the file again and keeps only that copy of the version.
+TEST(PrepareDatabase, EachVersionKeepsOneCopyWhateverTheAttempts) {
+    TempFolder folder;
+    auto path = folder / "laundry.db";
+    build_database(path, 11);
+    std::filesystem::create_directory(folder / "backups");
+    const char* earlier[] = {"pre-upgrade-v11-100-7-0.db", "pre-upgrade-v11-100-7-0.db-wal",
+                             "pre-upgrade-v11-200-8-0.db"};
+    const char* kept[] = {"pre-upgrade-v1-300-9-0.db", "pre-upgrade-v4-300-9-1.db",
+                          "laundry-400-9-0.db", "pre-upgrade-v11-notes.txt"};
+    for (const char* name : earlier) std::ofstream(folder / "backups" / name) << "an earlier copy";
+    for (const char* name : kept) std::ofstream(folder / "backups" / name) << "not this one's";
+
+    DatabaseState state = prepare_database(path);
+    ASSERT_EQ(open_error(state), "<open>");
+    for (const char* name : earlier) {
+        EXPECT_FALSE(std::filesystem::exists(folder / "backups" / name)) << name;
+    }
+    for (const char* name : kept) {
+        EXPECT_TRUE(std::filesystem::exists(folder / "backups" / name)) << name;
+    }
+    std::vector<std::string> copies;
+    for (const auto& name : backups_in(folder.path())) {
+        if (name.rfind("pre-upgrade-v11-", 0) == 0 && name.ends_with(".db")) copies.push_back(name);
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(user_version_of(folder / "backups" / copies[0]), 11);
 }
 
 TEST(PrepareDatabase, ACurrentFileOpensWithItsWholeFileCheckLeftDue) {
@@ -111,12 +154,12 @@ TEST(PrepareDatabase, ACurrentFileOpensWithItsWholeFileCheckLeftDue) {
     // Damage that only the whole-file check sees: had preparation run it, the file would stay
     // closed.
     testing::damage_name_index(path);
-    std::vector<std::string> notices;
+    std::vector<std::string> steps;
     DatabaseState state =
-        prepare_database(path, [&](const std::string& text) { notices.push_back(text); });
+        prepare_database(path, [&](const std::string& step, bool) { steps.push_back(step); });
     ASSERT_EQ(open_error(state), "<open>");
     EXPECT_TRUE(state.whole_file_check_due);
-    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(steps.empty());
     EXPECT_TRUE(backups_in(folder.path()).empty());
 }
 

@@ -19,6 +19,8 @@ namespace tavoline::storage {
 namespace {
 
 using testing::build_database;
+using testing::exec;
+using testing::integer;
 using testing::TempFolder;
 using testing::with_connection;
 
@@ -58,20 +60,36 @@ TEST(BackupFilePath, CreatesTheBackupsFolderOrSaysWhy) {
     EXPECT_EQ(refused.message(), "Could not create the backup directory: Not a directory");
 }
 
-TEST(WriteDatabaseSnapshot, WritesAValidatedOwnerOnlyCopy) {
-    TempFolder folder;
-    auto source = folder / "laundry.db";
-    build_database(source, 11);
-    auto target = folder / "copy.db";
-    with_connection(source, [&](Connection& connection) {
-        auto written = write_database_snapshot(connection, target);
-        ASSERT_TRUE(written) << written.message();
-    });
-    EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
-    EXPECT_TRUE(validate_database_file(target));
-    struct stat info;
-    ASSERT_EQ(::stat(target.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+TEST(WriteDatabaseSnapshot, WritesAValidatedOwnerOnlyCopyAtEitherPace) {
+    for (CopyPace pace : {CopyPace::beside_writers, CopyPace::alone}) {
+        SCOPED_TRACE(pace == CopyPace::alone ? "alone" : "beside writers");
+        TempFolder folder;
+        auto source = folder / "laundry.db";
+        build_database(source, 11);
+        // More pages than one step of a copy beside the writers takes.
+        with_connection(source, [](Connection& connection) {
+            exec(connection,
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                 "INSERT INTO app_settings(key, value, updated_at) "
+                 "SELECT 'filler-' || i, printf('%.2000d', i), 't' FROM n;");
+        });
+        auto target = folder / "copy.db";
+        with_connection(source, [&](Connection& connection) {
+            auto written = write_database_snapshot(connection, target, {}, pace);
+            ASSERT_TRUE(written) << written.message();
+        });
+        EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
+        EXPECT_TRUE(validate_database_file(target));
+        struct stat info;
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        with_connection(target, [](Connection& copy) {
+            EXPECT_EQ(integer(copy,
+                              "SELECT sum(CAST(value AS INTEGER)) FROM app_settings "
+                              "WHERE key LIKE 'filler-%'"),
+                      4501500);
+        });
+    }
 }
 
 TEST(WriteDatabaseSnapshot, ALeftoverPartialFailsOnceAndIsCleanedAway) {

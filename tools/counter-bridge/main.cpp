@@ -191,14 +191,17 @@ int main(int argc, char** argv) {
     static QueuedDialogs dialogs;
     registry.manage(&dialogs);
 
-    std::error_code error;
-    std::filesystem::path folder = std::filesystem::absolute(data_dir, error);
-    setup_application(registry,
-                      error ? Result<std::filesystem::path>(fail(error.message()))
-                            : Result<std::filesystem::path>(folder),
-                      kBackupInterval);
-
     counter_bridge::HttpServer server(static_cast<std::uint16_t>(port));
+    // As the desktop window does: the server answers at once, every command waits for the start.
+    start_application(
+        registry, runtime,
+        [data_dir]() -> Result<std::filesystem::path> {
+            std::error_code error;
+            std::filesystem::path folder = std::filesystem::absolute(data_dir, error);
+            if (error) return fail(error.message());
+            return folder;
+        },
+        kBackupInterval);
     std::cout << "listening on http://127.0.0.1:" << server.port() << std::endl;
 
     server.serve([](const HttpRequest& request) -> HttpResponse {

@@ -102,8 +102,9 @@ GtkWidget* create_main_window(GtkApplication* application, const WindowSettings&
     return window;
 }
 
-// The window exists and its interface is loading before the start-up hook runs; the loop handles
-// nothing, no command included, until the hook has returned.
+// The window exists and its interface is loading before the start-up hook begins. The hook
+// prepares the database on a thread of its own, so the window paints and answers throughout an
+// upgrade of minutes; the commands wait for it in the registry's start-up gate.
 void on_activate(GtkApplication* application, gpointer data) {
     auto* host = static_cast<DesktopHost*>(data);
     try {
@@ -119,7 +120,7 @@ void on_activate(GtkApplication* application, gpointer data) {
         load_interface(view, host->context);
 
         host->registry.manage(&host->dialogs);
-        host->startup(host->registry, platform::local_data_directory());
+        host->startup(host->registry, host->runtime, platform::local_data_directory);
     } catch (const std::exception& failure) {
         fail_start(std::string("Failed to setup app: ") + failure.what());
     }
