@@ -60,7 +60,7 @@ TEST(PrepareDatabase, FirstStartCreatesTheFolderAndALatestDatabase) {
     EXPECT_EQ(pools.reader->settings().max_connections, 4u);
     EXPECT_TRUE(pools.reader->settings().connection.read_only);
     auto lease = pools.writer->acquire();
-    EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), 24);
+    EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), 25);
     EXPECT_EQ(integer(lease->get(), "SELECT length(value) FROM app_settings WHERE key='device_id'"),
               32);
     EXPECT_TRUE(backups_in(data).empty());
@@ -96,7 +96,7 @@ TEST(PrepareDatabase, AVersionElevenFileIsCopiedAsideAndToldBeforeItsUpgrade) {
     ASSERT_EQ(open_error(state), "<open>");
     EXPECT_FALSE(state.whole_file_check_due);
     EXPECT_EQ(notices, std::vector<std::string>{
-                           "Upgrading the local database from version 11 to version 24: the file "
+                           "Upgrading the local database from version 11 to version 25: the file "
                            "is copied aside and checked in full before and after the upgrade, "
                            "which can take several minutes on a large database."});
     auto snapshots = backups_in(folder.path());
@@ -107,7 +107,7 @@ TEST(PrepareDatabase, AVersionElevenFileIsCopiedAsideAndToldBeforeItsUpgrade) {
 TEST(PrepareDatabase, ACurrentFileOpensWithItsWholeFileCheckLeftDue) {
     TempFolder folder;
     auto path = folder / "laundry.db";
-    build_database(path, 24);
+    build_database(path, 25);
     // Damage that only the whole-file check sees: had preparation run it, the file would stay
     // closed.
     testing::damage_name_index(path);
@@ -155,15 +155,15 @@ TEST(PrepareDatabase, UnversionedCounterTablesUpgradeFromVersionTwo) {
 }
 
 TEST(PrepareDatabase, VersionsItDoesNotKnowKeepTheLockAndTakeNoCopy) {
-    for (std::int64_t version : {25, -1}) {
+    for (std::int64_t version : {26, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "laundry.db";
-        build_database(path, 24, version);
+        build_database(path, 25, version);
         DatabaseState state = prepare_database(path);
         EXPECT_EQ(open_error(state), "The local database uses unsupported schema version " +
                                          std::to_string(version) +
-                                         ". This app supports versions up to 24; install the "
+                                         ". This app supports versions up to 25; install the "
                                          "latest version of the app.");
         EXPECT_TRUE(state.instance_lock);
         EXPECT_TRUE(backups_in(folder.path()).empty());

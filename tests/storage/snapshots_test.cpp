@@ -93,12 +93,12 @@ TEST(WriteDatabaseSnapshot, ALeftoverPartialFailsOnceAndIsCleanedAway) {
 TEST(WriteDatabaseSnapshot, RefusesACopyThatFailsValidation) {
     TempFolder folder;
     auto source = folder / "laundry.db";
-    build_database(source, 24, 25);
+    build_database(source, 25, 26);
     auto target = folder / "copy.db";
     with_connection(source, [&](Connection& connection) {
         auto written = write_database_snapshot(connection, target);
         EXPECT_EQ(
-            written.message().rfind("The local database uses unsupported schema version 25.", 0),
+            written.message().rfind("The local database uses unsupported schema version 26.", 0),
             0u);
     });
     EXPECT_FALSE(std::filesystem::exists(target));
