@@ -219,6 +219,29 @@ TEST_F(QueryPlans, TheCheckSeesWholeReadsThroughAliasesSubqueriesAndAutomaticInd
     }
 }
 
+TEST_F(QueryPlans, TheCheckNamesTheIndexEachWalkGoesThrough) {
+    using Walks = std::set<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* sql;
+        Walks walked;
+    };
+    const Case cases[] = {
+        {"SELECT id FROM customers WHERE address=?", {{"customers", ""}}},
+        {"SELECT id FROM customers ORDER BY name COLLATE NOCASE,created_at LIMIT 5",
+         {{"customers", "idx_customers_listed"}}},
+        {"SELECT name FROM customers ORDER BY name", {{"customers", "idx_customers_name"}}},
+        {"SELECT id FROM customers WHERE id=?", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        std::vector<SampleValue> samples;
+        if (std::string(c.sql).find('?') != std::string::npos) samples.emplace_back("x");
+        PlanFinding finding = inspect_plan(db(), c.sql, samples, tables_);
+        ASSERT_EQ(finding.error, "");
+        EXPECT_EQ(finding.walked, c.walked) << finding.plan;
+    }
+}
+
 // Removing an order, a line, a piece, a payment or a print job makes the engine look up the rows
 // that refer to it (to cascade or to refuse); each such look-up needs an index that starts with
 // the referring column, or every removal reads the whole referring table.
