@@ -243,6 +243,23 @@ TEST_F(Customers, SearchesAnswerAsThePlainStatementByEveryRoute) {
     EXPECT_EQ(names("9000012345"), "");
 }
 
+// Orders taken without a customer row count for the customer of their phone. A shop that took
+// most orders that way would otherwise have each row of a page count every such order.
+TEST_F(Customers, OrdersWithoutACustomerAreCountedThroughTheirPhone) {
+    for (auto route :
+         {CustomerPageRoute::every, CustomerPageRoute::walk, CustomerPageRoute::text_index}) {
+        auto plan = writer().query("EXPLAIN QUERY PLAN " + customer_page_statement(route),
+                                   {std::string("\"ravi\""), std::string("%ravi%"),
+                                    std::string("%ravi%"), std::int64_t{50}, std::int64_t{0}});
+        ASSERT_TRUE(plan) << plan.message();
+        std::string details;
+        for (const auto& row : *plan) details += *row.text("detail") + "\n";
+        release_writer();
+        EXPECT_NE(details.find("idx_orders_unlinked_phone (customer_phone=?)"), std::string::npos)
+            << details;
+    }
+}
+
 TEST_F(Customers, DetailShowsTenNewestOrdersWithPaidInPaise) {
     auto c = create("Asha", "9000000001");
     for (int i = 0; i < 11; ++i) {

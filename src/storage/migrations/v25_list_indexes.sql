@@ -1,9 +1,10 @@
 -- v25 list indexes: on years of orders several lists read a whole table to show a page or
 -- nothing. The print queue joined and sorted every print job to keep two hundred; the trash
 -- requests walked every order not in the trash to find the few marked ones; the trash list sorted
--- its orders past the order the trash index keeps; and a name searched in the customer directory
--- tested four texts of every customer when nobody held it. Each list now has an index in its own
--- order, and the customers' searched texts are kept in a trigram index as the orders' are.
+-- the orders of one moment past the order the trash index keeps; a name searched in the customer
+-- directory tested four texts of every customer when nobody held it; and each customer's order
+-- figures read every order taken without a customer. Each list now has an index in its own order,
+-- and the customers' searched texts are kept in a trigram index as the orders' are.
 
 -- The print queue's two groups, each newest first with the jobs of one moment in the order they
 -- were made: the jobs that still need attention, and the printed ones.
@@ -22,6 +23,11 @@ CREATE INDEX idx_orders_trash_list ON orders(trashed_at DESC, id) WHERE trashed_
 -- a short text reads this index and never the customer rows.
 CREATE INDEX idx_customers_search ON customers(
     name COLLATE NOCASE, created_at, customer_code, phone, alternate_phone);
+
+-- The orders of a customer that no customer row is linked to, found by their phone: each row of
+-- the directory and each customer's detail count them, and without this index every such count
+-- read every order taken without a customer.
+CREATE INDEX idx_orders_unlinked_phone ON orders(customer_phone) WHERE customer_id IS NULL;
 
 -- Each customer's lasting number in the text index. The index points at this number and never at
 -- the customer row's own, which a copy of the file made by VACUUM may number anew.
