@@ -1,23 +1,13 @@
 -- v25 list indexes: on years of orders several lists read a whole table to show a page or
--- nothing. The print queue joined and sorted every print job to keep two hundred; the trash
--- requests walked every order not in the trash to find the few marked ones; the trash list sorted
--- the orders of one moment past the order the trash index keeps; a name searched in the customer
--- directory tested four texts of every customer when nobody held it; and each customer's order
--- figures read every order taken without a customer. Each list now has an index in its own order,
--- and the customers' searched texts are kept in a trigram index as the orders' are.
-
--- The print queue's two groups, each newest first with the jobs of one moment in the order they
--- were made: the jobs that still need attention, and the printed ones.
-CREATE INDEX idx_print_jobs_open_queue ON print_jobs(created_at DESC)
-    WHERE state IN ('pending', 'submitting', 'failed', 'uncertain');
-CREATE INDEX idx_print_jobs_done_queue ON print_jobs(created_at DESC)
-    WHERE state NOT IN ('pending', 'submitting', 'failed', 'uncertain');
+-- nothing. The trash requests walked every order not in the trash to find the few marked ones; a
+-- name searched in the customer directory tested four texts of every customer when nobody held
+-- it; and each customer's order figures read every order taken without a customer. Each now has
+-- an index of its own, and the customers' searched texts are kept in a trigram index as the
+-- orders' are.
 
 -- The trash requests waiting for the owner, oldest first.
 CREATE INDEX idx_orders_trash_requests ON orders(trash_requested_at, id)
     WHERE trashed_at IS NULL AND trash_requested_at IS NOT NULL;
--- The orders in the trash, newest first and by id within one moment.
-CREATE INDEX idx_orders_trash_list ON orders(trashed_at DESC, id) WHERE trashed_at IS NOT NULL;
 
 -- The customer directory's search walk in the list's order, holding every text it tests, so that
 -- a short text reads this index and never the customer rows.
