@@ -17,17 +17,8 @@ namespace tavoline {
 // The shop-wide queue shows at most this many jobs.
 inline constexpr int kPrintQueueLimit = 200;
 
-// The shop-wide queue (?1 its length). Each group is read newest first from the index of jobs by
-// state and time, so that the page costs the same with a million printed jobs as with ten; the
-// jobs of one moment (a bill and its tags) come in the order they were made. A job that needs no
-// attention is a submitted one: the table holds no other state.
-inline constexpr const char* kPrintQueueStatement =
-    "SELECT j.id,j.kind,j.state,j.printer_id,j.os_job_id,j.last_error,j.order_id,o.order_number "
-    "FROM (SELECT 0 AS grp,r,c FROM (SELECT rowid AS r,created_at AS c FROM print_jobs WHERE state "
-    "IN ('pending','submitting','failed','uncertain') ORDER BY created_at DESC,rowid LIMIT ?1) "
-    "UNION ALL SELECT 1,r,c FROM (SELECT rowid AS r,created_at AS c FROM print_jobs WHERE "
-    "state='submitted' ORDER BY created_at DESC,rowid LIMIT ?1)) page JOIN print_jobs j ON "
-    "j.rowid=page.r JOIN orders o ON o.id=j.order_id ORDER BY page.grp,page.c DESC,page.r LIMIT ?1";
+// The shop-wide queue (?1 its length).
+std::string print_queue_statement();
 
 // With an order id: that order's jobs in every state, oldest first. Without one: pending,
 // submitting, failed and uncertain jobs before submitted ones, newest first in each group and in

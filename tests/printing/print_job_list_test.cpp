@@ -98,11 +98,13 @@ TEST_F(PrintJobList, TheQueueEqualsThePlainStatementWithTiesInTheOrderTheyWereMa
     struct Case {
         const char* shape;
         int jobs;
-        int open_one_in;  // every n-th job still needs attention
+        int open_one_in;                   // every n-th job still needs attention
+        const char* open_state = nullptr;  // its state; by turns every open state when null
     };
     const Case cases[] = {
         {"a few open jobs among many printed", 260, 37},
         {"open jobs alone fill the page", 260, 1},
+        {"failed jobs alone fill the page", 260, 1, "failed"},
         {"open and printed jobs meet inside the page", 150, 2},
         {"fewer jobs than a page, none open", 30, 0},
     };
@@ -119,7 +121,11 @@ TEST_F(PrintJobList, TheQueueEqualsThePlainStatementWithTiesInTheOrderTheyWereMa
             char stamp[40];
             std::snprintf(stamp, sizeof stamp, "2026-01-05T10:%02d:00.000Z", moment);
             add_job("job-" + std::to_string(1000 + i), i % 3 == 0 ? "o-2" : "o-1",
-                    i % 2 == 0 ? "bill" : "tags", open ? open_states[i % 4] : "submitted", stamp);
+                    i % 2 == 0 ? "bill" : "tags",
+                    !open          ? "submitted"
+                    : c.open_state ? c.open_state
+                                   : open_states[i % 4],
+                    stamp);
         }
         auto plain = writer().query(
             "SELECT j.id FROM print_jobs j JOIN orders o ON o.id=j.order_id ORDER BY CASE WHEN "

@@ -40,7 +40,7 @@ const QueryPlans printing_statements{{
      "o.order_number FROM print_jobs j JOIN orders o ON o.id=j.order_id WHERE j.order_id=?"
      " ORDER BY j.created_at",
      {std::string("order-1")}},
-    {"the shop-wide print queue", kPrintQueueStatement, {std::int64_t{200}}},
+    {"the shop-wide print queue", print_queue_statement(), {std::int64_t{200}}},
     {"the printer of each print kind", "SELECT kind,printer_id FROM printer_profiles", {}},
     {"a reprint request",
      "SELECT id,order_id,kind,reprint_payload_hash FROM print_jobs WHERE reprint_request_i"
