@@ -4,9 +4,11 @@
 
 #include "records/customer_identity.h"
 #include "records/row_objects.h"
+#include "records/search_text.h"
 #include "records/text_pieces.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
+#include "storage/text_index.h"
 #include "storage/writer_reads.h"
 #include "support/decimal_digits.h"
 
@@ -30,7 +32,22 @@ std::string escape_like(std::string_view text) {
     return escaped;
 }
 
+// Up to this many customers named by the text index are ranked; more walk the names instead.
+constexpr std::int64_t kFewCustomerMatches = 1000;
+
 }  // namespace
+
+std::string customer_lookup_statement(bool by_name, bool through_text_index) {
+    std::string sql = "SELECT id,name,phone,address FROM customers WHERE ";
+    if (through_text_index) {
+        sql +=
+            "id IN (SELECT k.id FROM customer_search_text f JOIN customer_search_rows k ON "
+            "k.key=f.rowid WHERE customer_search_text MATCH ?2) AND ";
+    }
+    sql += by_name ? "lower(name) LIKE ?1 ESCAPE '\\'" : "phone LIKE ?1";
+    // The row id settles the order of two customers of one name as the name index keeps them.
+    return sql + " ORDER BY name,rowid LIMIT 20";
+}
 
 Result<std::vector<records::Json>> counter_search_customers(const DatabaseState& state,
                                                             CounterSession& session,
@@ -38,26 +55,36 @@ Result<std::vector<records::Json>> counter_search_customers(const DatabaseState&
     if (auto account = current_session(state, session); !account) {
         return std::move(account).failure();
     }
-    std::string sql;
+    auto text = records::bounded_search_text(query);
+    if (!text) return std::move(text).failure();
+    const bool by_name = has_letter(*text);
     std::string pattern;
-    if (has_letter(query)) {
-        std::string key = records::customer_name_key(query);
+    std::optional<std::string> index_query;
+    if (by_name) {
+        std::string key = records::customer_name_key(*text);
         if (records::collect_text_chars(key).size() < 2) return std::vector<records::Json>();
-        sql =
-            "SELECT id,name,phone,address FROM customers WHERE lower(name) LIKE ? ESCAPE '\\' "
-            "ORDER BY name LIMIT 20";
         pattern = "%" + escape_like(key) + "%";
+        index_query = storage::text_index_query({{"name", key}});
     } else {
-        std::string digits = extract_ascii_digits(query);
+        std::string digits = extract_ascii_digits(*text);
         if (digits.size() < 2) return std::vector<records::Json>();
-        sql =
-            "SELECT id,name,phone,address FROM customers WHERE phone LIKE ? ORDER BY name "
-            "LIMIT 20";
         pattern = digits + "%";
+        index_query = storage::text_index_query({{"phone", digits}});
     }
     auto lease = borrow_writer(state);
     if (!lease) return std::move(lease).failure();
-    auto rows = lease->get().query(sql, {pattern});
+    // A text that few customers hold is found through the text index; a short one, or one that
+    // many hold, walks the names until twenty are found, which a common text does at once.
+    bool through_text_index = false;
+    if (index_query) {
+        auto narrows = storage::text_index_narrows(lease->get(), "customer_search_text",
+                                                   *index_query, kFewCustomerMatches);
+        if (!narrows) return fail(db_error_text(narrows.message()));
+        through_text_index = *narrows;
+    }
+    const std::string sql = customer_lookup_statement(by_name, through_text_index);
+    auto rows = through_text_index ? lease->get().query(sql, {pattern, *index_query})
+                                   : lease->get().query(sql, {pattern});
     if (!rows) return fail(db_error_text(rows.message()));
     return records::collect_row_objects(*rows);
 }

@@ -15,6 +15,11 @@ namespace tavoline {
 
 inline constexpr int kCustomerMatchLimit = 20;
 
+// The lookup by name (?1 a pattern of the name key) or by the beginning of a phone (?1 its
+// digits and a percent sign), walking the names or ranking only the customers the text index
+// names (?2 its query).
+std::string customer_lookup_statement(bool by_name, bool through_text_index);
+
 Result<std::vector<records::Json>> counter_search_customers(const DatabaseState& state,
                                                             CounterSession& session,
                                                             std::string query);

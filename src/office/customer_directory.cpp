@@ -4,8 +4,10 @@
 #include "office/office_rows.h"
 #include "records/customer_identity.h"
 #include "records/row_lists.h"
+#include "records/search_text.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
+#include "storage/text_index.h"
 #include "storage/writer_reads.h"
 #include "support/clock.h"
 #include "support/unicode_text.h"
@@ -14,7 +16,8 @@ namespace tavoline {
 namespace {
 
 constexpr std::uint32_t kLargestCustomerPage = 200;
-constexpr std::size_t kLongestSearch = 100;
+// Up to this many customers named by the text index are ranked; more walk the list instead.
+constexpr std::int64_t kFewCustomerMatches = 1000;
 constexpr std::int64_t kRecentOrders = 10;
 
 bool phone_like(const std::string& text) {
@@ -30,16 +33,49 @@ bool phone_like(const std::string& text) {
 
 }  // namespace
 
-std::string customer_phone_pattern(const std::string& trimmed_search) {
+std::string customer_phone_text(const std::string& trimmed_search) {
     std::string digits;
     for (char c : trimmed_search) {
         if (c >= '0' && c <= '9') digits.push_back(c);
     }
-    if (!phone_like(trimmed_search) || digits.size() < 3) {
-        return like_contains_pattern(trimmed_search);
-    }
+    if (!phone_like(trimmed_search) || digits.size() < 3) return trimmed_search;
     auto mobile = records::normalize_mobile_number(trimmed_search);
-    return "%" + (mobile ? *mobile : digits) + "%";
+    return mobile ? *mobile : digits;
+}
+
+std::string customer_phone_pattern(const std::string& trimmed_search) {
+    return like_contains_pattern(customer_phone_text(trimmed_search));
+}
+
+std::string customer_page_statement(CustomerPageRoute route) {
+    // The search's own rules: ?2 in the name or the code, ?3 in either phone.
+    constexpr const char* kMatches =
+        "(l.name LIKE ?2 ESCAPE '\\' OR l.customer_code LIKE ?2 ESCAPE '\\' OR l.phone LIKE ?3 "
+        "ESCAPE '\\' OR l.alternate_phone LIKE ?3 ESCAPE '\\')";
+    std::string page;
+    switch (route) {
+        case CustomerPageRoute::every:
+            page = "SELECT l.id FROM customers l";
+            break;
+        case CustomerPageRoute::walk:
+            page =
+                std::string("SELECT l.id FROM customers l INDEXED BY idx_customers_search WHERE ") +
+                kMatches;
+            break;
+        case CustomerPageRoute::text_index:
+            page = std::string(
+                       "SELECT l.id FROM customers l WHERE l.id IN (SELECT k.id FROM "
+                       "customer_search_text f JOIN customer_search_rows k ON k.key=f.rowid "
+                       "WHERE customer_search_text MATCH ?1) AND ") +
+                   kMatches;
+            break;
+    }
+    // The page's customers first, in the order of the listing; their order counts and sums only
+    // for those. The row id settles the order of two customers of one name and one time.
+    return customer_record_statement(
+        "JOIN (" + page +
+        " ORDER BY l.name COLLATE NOCASE,l.created_at,l.rowid LIMIT ?4 OFFSET ?5) page ON "
+        "c.id=page.id ORDER BY c.name COLLATE NOCASE,c.created_at,c.rowid");
 }
 
 Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& state,
@@ -55,24 +91,29 @@ Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& 
     if (auto page = check_page_range(offset, limit, kLargestCustomerPage); !page) {
         return std::move(page).failure();
     }
-    std::string trimmed = trim_white_space(search);
-    if (code_point_count(trimmed) > kLongestSearch) {
-        return fail("Keep the search to 100 characters or fewer.");
-    }
-    std::string name_pattern = like_contains_pattern(trimmed);
-    std::string phone_pattern = customer_phone_pattern(trimmed);
+    auto trimmed = records::bounded_search_text(search);
+    if (!trimmed) return std::move(trimmed).failure();
+    const std::string phone_text = customer_phone_text(*trimmed);
+    std::string name_pattern = like_contains_pattern(*trimmed);
+    std::string phone_pattern = like_contains_pattern(phone_text);
 
-    // The page's customers first, in the order of the listing index; their order counts and sums
-    // only for those. The row id settles the order of two customers of one name and one time.
-    auto rows = lease->get().query(
-        customer_record_statement(
-            "JOIN (SELECT l.id FROM customers l WHERE ?1='' OR l.name LIKE ?2 ESCAPE '\\' OR "
-            "l.customer_code LIKE ?2 ESCAPE '\\' OR l.phone LIKE ?3 ESCAPE '\\' OR "
-            "l.alternate_phone LIKE ?3 ESCAPE '\\' ORDER BY l.name COLLATE NOCASE,l.created_at,"
-            "l.rowid LIMIT ?4 OFFSET ?5) page ON c.id=page.id ORDER BY c.name COLLATE NOCASE,"
-            "c.created_at,c.rowid"),
-        {trimmed, name_pattern, phone_pattern, static_cast<std::int64_t>(limit),
-         static_cast<std::int64_t>(offset)});
+    // A text that few customers hold is found through the text index and only those are ranked;
+    // a short text, or one that many hold, walks the list's order until a page of them is found,
+    // which a common text fills at once.
+    storage::Connection& connection = lease->get();
+    CustomerPageRoute route = trimmed->empty() ? CustomerPageRoute::every : CustomerPageRoute::walk;
+    auto index_query = storage::text_index_query(
+        {{"{name customer_code}", *trimmed}, {"{phone alternate_phone}", phone_text}});
+    if (index_query) {
+        auto narrows = storage::text_index_narrows(connection, "customer_search_text", *index_query,
+                                                   kFewCustomerMatches);
+        if (!narrows) return fail(db_error_text(narrows.message()));
+        if (*narrows) route = CustomerPageRoute::text_index;
+    }
+    auto rows =
+        connection.query(customer_page_statement(route),
+                         {index_query.value_or(""), name_pattern, phone_pattern,
+                          static_cast<std::int64_t>(limit), static_cast<std::int64_t>(offset)});
     if (!rows) return fail(db_error_text(rows.message()));
     return records::collect_rows(*rows, decode_customer_row);
 }

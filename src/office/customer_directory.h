@@ -17,7 +17,14 @@ namespace tavoline {
 // The trimmed search text is phone-like (only digits and the characters people type between
 // them) with at least three digits: its ten-digit number, or else its digits, anywhere in a
 // phone. Otherwise the phones are searched with the name pattern.
+std::string customer_phone_text(const std::string& trimmed_search);
 std::string customer_phone_pattern(const std::string& trimmed_search);
+
+// How a page of the directory is picked: every customer in the list's order; a search walking
+// that order and testing each customer; or a search ranking only the customers the text index
+// names (?1 its query). ?2 is the name pattern, ?3 the phone pattern, ?4 and ?5 the page.
+enum class CustomerPageRoute { every, walk, text_index };
+std::string customer_page_statement(CustomerPageRoute route);
 
 Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& state,
                                                            CounterSession& session,

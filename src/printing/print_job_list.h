@@ -17,9 +17,13 @@ namespace tavoline {
 // The shop-wide queue shows at most this many jobs.
 inline constexpr int kPrintQueueLimit = 200;
 
+// The shop-wide queue (?1 its length).
+std::string print_queue_statement();
+
 // With an order id: that order's jobs in every state, oldest first. Without one: pending,
-// submitting, failed and uncertain jobs before submitted ones, newest first in each group, at
-// most kPrintQueueLimit. Neither list looks at the order's status or trash mark.
+// submitting, failed and uncertain jobs before submitted ones, newest first in each group and in
+// the order they were made within one moment, at most kPrintQueueLimit. Neither list looks at the
+// order's status or trash mark.
 Result<std::vector<records::PrintJobRecord>> list_print_job_rows(
     storage::Connection& connection, const std::optional<std::string>& order_id);
 

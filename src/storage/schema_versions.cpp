@@ -30,11 +30,12 @@ extern const std::string_view v22_order_search_ranks;
 extern const std::string_view v23_sales_day_figures;
 extern const std::string_view v24_order_search_collected;
 extern const std::string_view v25_open_order_facts;
+extern const std::string_view v26_list_indexes;
 }  // namespace migration_scripts
 
 namespace scripts = migration_scripts;
 
-const std::array<MigrationStep, 25> MIGRATION_STEPS = {{
+const std::array<MigrationStep, 26> MIGRATION_STEPS = {{
     {scripts::v01_local_database, 1, "v1 local database"},
     {scripts::v02_counter, 2, "v2 counter"},
     {scripts::v03_default_rate_card, 3, "v3 default rate card"},
@@ -61,6 +62,7 @@ const std::array<MigrationStep, 25> MIGRATION_STEPS = {{
     {scripts::v23_sales_day_figures, 23, "v23 sales day figures"},
     {scripts::v24_order_search_collected, 24, "v24 order search collected"},
     {scripts::v25_open_order_facts, 25, "v25 open order facts"},
+    {scripts::v26_list_indexes, 26, "v26 list indexes"},
 }};
 
 Result<bool> table_exists(Connection& connection, std::string_view name) {

@@ -6,8 +6,10 @@
 #include "records/customer_identity.h"
 #include "records/row_fields.h"
 #include "records/row_lists.h"
+#include "records/search_text.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
+#include "storage/text_index.h"
 #include "storage/transaction.h"
 #include "storage/writer_reads.h"
 #include "support/decimal_digits.h"
@@ -214,17 +216,6 @@ std::optional<std::chrono::year_month_day> parse_calendar_date(std::string_view 
     return date;
 }
 
-// A phrase of the text index's query language: the text between double quotes, each quote doubled.
-std::string index_phrase(std::string_view text) {
-    std::string phrase = "\"";
-    for (char c : text) {
-        if (c == '"') phrase.push_back('"');
-        phrase.push_back(c);
-    }
-    phrase.push_back('"');
-    return phrase;
-}
-
 bool ascii_digits(std::string_view text) {
     for (char c : text) {
         if (c < '0' || c > '9') return false;
@@ -329,9 +320,10 @@ OrderSearchParams build_order_search_params(std::string_view raw_text, SystemTim
     // character its query cannot carry, walks the queue instead.
     if (code_point_count(params.text) >= 3 && params.text.find('\0') == std::string::npos) {
         params.text_index_query =
-            phone_digits_only ? "{order_number customer_name} : " + index_phrase(params.text) +
-                                    " OR customer_phone : " + index_phrase(phone_digits)
-                              : index_phrase(params.text);
+            phone_digits_only
+                ? "{order_number customer_name} : " + storage::text_index_phrase(params.text) +
+                      " OR customer_phone : " + storage::text_index_phrase(phone_digits)
+                : storage::text_index_phrase(params.text);
     }
 
     if (has_tag_identifier_form(params.text)) params.tag_id = params.text;
@@ -554,9 +546,11 @@ Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& st
     }
     auto parsed = parse_order_filter(filter);
     if (!parsed) return std::move(parsed).failure();
+    auto text = records::bounded_search_text(query);
+    if (!text) return std::move(text).failure();
     // The first character typed never reaches the search: one letter or digit matches half the
     // shop's orders and tells the counter nothing.
-    if (code_point_count(trim_white_space(query)) == 1) return std::vector<records::OrderSummary>{};
+    if (code_point_count(*text) == 1) return std::vector<records::OrderSummary>{};
 
     OrderSearchParams params = build_order_search_params(query, now);
     if (parsed->kind == OrderFilterKind::day) set_order_search_day(params, parsed->day);

@@ -31,11 +31,27 @@ TEST_F(CustomerSearch, NamesByKeyAndPhonesByTheirBeginning) {
         std::string query;
         std::string ids;
     } cases[] = {
-        {"Ra", "c2 "},           {"R", ""},         {"R   ", ""},   {"  Sunil   KUMAR ", "c1 "},
-        {"50%", "c3 "},          {"a%b", "c3 "},    {"a_b", "c4 "}, {"98765", "c1 "},
-        {"9-87 65", "c1 "},      {"+91 98765", ""}, {"01", "c4 "},  {"9", ""},
+        {"Ra", "c2 "},
+        {"R", ""},
+        {"R   ", ""},
+        {"  Sunil   KUMAR ", "c1 "},
+        {"50%", "c3 "},
+        {"a%b", "c3 "},
+        {"a_b", "c4 "},
+        {"98765", "c1 "},
+        {"9-87 65", "c1 "},
+        {"+91 98765", ""},
+        {"01", "c4 "},
+        {"9", ""},
         {"\u096f\u096e", "c1 "},  // Devanagari 9 and 8
-        {"mile", "c6 "},         {"émile", ""},
+        {"mile", "c6 "},
+        {"émile", ""},
+        // Through the text index, which finds a phone's digits anywhere and folds É with é: the
+        // lookup's own rules still decide.
+        {"765", ""},
+        {"98765432", "c1 "},
+        {"Émile", ""},
+        {"NIL  kum", "c1 "},
     };
     for (const auto& c : cases) EXPECT_EQ(ids(c.query), c.ids) << c.query;
 }
@@ -47,6 +63,12 @@ TEST_F(CustomerSearch, RowsAsObjectsAtMostTwenty) {
               R"([{"address":"MG Road","id":"c1","name":"Sunil Kumar","phone":"9876543210"}])");
     for (int i = 0; i < 25; ++i) add_customer("same" + std::to_string(i), "Same Name", "9");
     EXPECT_EQ(counter_search_customers(state_, session_, "same name")->size(), 20u);
+}
+
+TEST_F(CustomerSearch, ATextLongerThanAnyNameIsRefused) {
+    EXPECT_EQ(ids(std::string(101, 'a')), "Keep the search to 100 characters or fewer.");
+    EXPECT_EQ(ids(std::string(50'001, '%')), "Keep the search to 100 characters or fewer.");
+    EXPECT_EQ(ids(" " + std::string(100, '9') + " "), "");
 }
 
 TEST_F(CustomerSearch, NeedsASignedInAccount) {

@@ -186,6 +186,80 @@ TEST_F(Customers, PagesAnswerAsTheStraightforwardStatementDoes) {
     }
 }
 
+// A search walks the list's order or ranks what the text index names, by the text's length and
+// by how many customers hold it; every way must answer as the plain statement does. The index
+// folds more letter cases than LIKE (É and é), and names a phone's digits anywhere where the
+// phone pattern may want its ten-digit number.
+TEST_F(Customers, SearchesAnswerAsThePlainStatementByEveryRoute) {
+    exec(
+        "INSERT INTO customers(id,customer_code,name,phone,alternate_phone,created_at,updated_at,"
+        "origin_device_id) VALUES "
+        "('k1','C-0001','Ravi Kumar','9876543210',NULL,'2026-01-02','t','d'),"
+        "('k2','C-0002','ravi','9123456789','9000012345','2026-01-01','t','d'),"
+        "('k3','C-0003','RAVI','9123456780',NULL,'2026-01-01','t','d'),"
+        "('k4','C-0004','\u00c9mile','9000000004',NULL,'2026-01-01','t','d'),"
+        "('k5','C-0005','\u00e9mile Roy','9000000005',NULL,'2026-01-01','t','d'),"
+        "('k6','C-RAVI6','50% Off_Shop','9000000006',NULL,'2026-01-01','t','d');"
+        // More customers of one name than the text index ranks: that text walks the list.
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1001) "
+        "INSERT INTO customers(id,customer_code,name,phone,created_at,updated_at,"
+        "origin_device_id) SELECT 's'||i,'C-S'||i,'Same Name '||i,'8'||printf('%09d',i),"
+        "'2026-01-0'||(i%9+1),'t','d' FROM n;");
+    const std::string reference = customer_record_statement(
+        "WHERE ?1='' OR c.name LIKE ?2 ESCAPE '\\' OR c.customer_code LIKE ?2 ESCAPE '\\' OR "
+        "c.phone LIKE ?3 ESCAPE '\\' OR c.alternate_phone LIKE ?3 ESCAPE '\\' ORDER BY c.name "
+        "COLLATE NOCASE,c.created_at,c.rowid LIMIT ?4 OFFSET ?5");
+    const char* searches[] = {
+        "",         "ra",        " ravi ",        "RAVI",   "\u00e9mile",
+        "mile",     "same name", "same name 100", "98765",  "+91 98765 43210",
+        "00012345", "%",         "f_s",           "c-ravi", "nobody holds this"};
+    for (const char* search : searches) {
+        for (std::uint32_t offset : {0u, 2u, 999u}) {
+            SCOPED_TRACE(std::string(search) + " / " + std::to_string(offset));
+            const std::string trimmed = trim_white_space(search);
+            auto expected =
+                writer().query(reference, {trimmed, like_contains_pattern(trimmed),
+                                           customer_phone_pattern(trimmed), std::int64_t{3},
+                                           static_cast<std::int64_t>(offset)});
+            ASSERT_TRUE(expected) << expected.message();
+            std::string wanted;
+            for (const auto& row : *expected) {
+                auto record = decode_customer_row(row);
+                ASSERT_TRUE(record) << record.message();
+                wanted += customer_record_to_json_value(*record).dump();
+            }
+            release_writer();
+            auto listed = counter_list_customers(state_, session_, search, offset, 3);
+            ASSERT_TRUE(listed) << listed.message();
+            std::string got;
+            for (const auto& record : *listed) got += customer_record_to_json_value(record).dump();
+            EXPECT_EQ(got, wanted);
+        }
+    }
+    // The index follows every change of a customer's searched texts.
+    exec("UPDATE customers SET name='Zubin' WHERE id='k1'; DELETE FROM customers WHERE id='k2'");
+    EXPECT_EQ(names("zubin"), "Zubin");
+    EXPECT_EQ(names("ravi kumar"), "");
+    EXPECT_EQ(names("9000012345"), "");
+}
+
+// Orders taken without a customer row count for the customer of their phone. A shop that took
+// most orders that way would otherwise have each row of a page count every such order.
+TEST_F(Customers, OrdersWithoutACustomerAreCountedThroughTheirPhone) {
+    for (auto route :
+         {CustomerPageRoute::every, CustomerPageRoute::walk, CustomerPageRoute::text_index}) {
+        auto plan = writer().query("EXPLAIN QUERY PLAN " + customer_page_statement(route),
+                                   {std::string("\"ravi\""), std::string("%ravi%"),
+                                    std::string("%ravi%"), std::int64_t{50}, std::int64_t{0}});
+        ASSERT_TRUE(plan) << plan.message();
+        std::string details;
+        for (const auto& row : *plan) details += *row.text("detail") + "\n";
+        release_writer();
+        EXPECT_NE(details.find("idx_orders_unlinked_phone (customer_phone=?)"), std::string::npos)
+            << details;
+    }
+}
+
 TEST_F(Customers, DetailShowsTenNewestOrdersWithPaidInPaise) {
     auto c = create("Asha", "9000000001");
     for (int i = 0; i < 11; ++i) {

@@ -91,6 +91,54 @@ TEST_F(PrintJobList, TheQueueShowsJobsNeedingAttentionFirstAndAtMostTwoHundred) 
     for (const auto& job : *jobs) EXPECT_NE(job.state, "submitted") << job.id;
 }
 
+// The queue walks each group through its own index; its page must equal the plain statement's,
+// with the jobs of one moment (a bill and its tags) in the order they were made, whichever side
+// of the two hundredth row the groups meet.
+TEST_F(PrintJobList, TheQueueEqualsThePlainStatementWithTiesInTheOrderTheyWereMade) {
+    struct Case {
+        const char* shape;
+        int jobs;
+        int open_one_in;                   // every n-th job still needs attention
+        const char* open_state = nullptr;  // its state; by turns every open state when null
+    };
+    const Case cases[] = {
+        {"a few open jobs among many printed", 260, 37},
+        {"open jobs alone fill the page", 260, 1},
+        {"failed jobs alone fill the page", 260, 1, "failed"},
+        {"open and printed jobs meet inside the page", 150, 2},
+        {"fewer jobs than a page, none open", 30, 0},
+    };
+    const char* open_states[] = {"pending", "submitting", "failed", "uncertain"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        exec("DELETE FROM print_jobs; DELETE FROM orders");
+        add_order("o-1", "202601050001");
+        add_order("o-2", "202601050002");
+        // Made out of time order, a dozen moments shared by many jobs each.
+        for (int i = 0; i < c.jobs; ++i) {
+            const int moment = (i * 7) % 12;
+            const bool open = c.open_one_in > 0 && i % c.open_one_in == 0;
+            char stamp[40];
+            std::snprintf(stamp, sizeof stamp, "2026-01-05T10:%02d:00.000Z", moment);
+            add_job("job-" + std::to_string(1000 + i), i % 3 == 0 ? "o-2" : "o-1",
+                    i % 2 == 0 ? "bill" : "tags",
+                    !open          ? "submitted"
+                    : c.open_state ? c.open_state
+                                   : open_states[i % 4],
+                    stamp);
+        }
+        auto plain = writer().query(
+            "SELECT j.id FROM print_jobs j JOIN orders o ON o.id=j.order_id ORDER BY CASE WHEN "
+            "j.state IN ('pending','submitting','failed','uncertain') THEN 0 ELSE 1 END, "
+            "j.created_at DESC, j.rowid LIMIT 200");
+        ASSERT_TRUE(plain) << plain.message();
+        std::string wanted;
+        for (const auto& row : *plain) wanted += (wanted.empty() ? "" : " ") + *row.text("id");
+        release_writer();
+        EXPECT_EQ(listed(std::nullopt), wanted);
+    }
+}
+
 TEST_F(PrintJobList, NeedsASignedInAccount) {
     clear_counter_session(session_);
     EXPECT_EQ(listed(std::nullopt), "Log in before using the local counter.");

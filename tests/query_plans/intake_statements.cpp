@@ -1,3 +1,4 @@
+#include "intake/customer_search.h"
 #include "query_plans/query_plan_registry.h"
 
 namespace tavoline::testing {
@@ -5,6 +6,22 @@ namespace {
 
 // Order intake: the customer, the lines, the pieces and the bill of one order.
 const QueryPlans intake_statements{{
+    {"the customer lookup by name, walking the names",
+     customer_lookup_statement(true, false),
+     {std::string("%ravi%")},
+     {"customers"},
+     {"idx_customers_name"}},
+    {"the customer lookup by phone, walking the names",
+     customer_lookup_statement(false, false),
+     {std::string("98%")},
+     {"customers"},
+     {"idx_customers_name"}},
+    {"the customer lookup by name through the text index",
+     customer_lookup_statement(true, true),
+     {std::string("%ravi%"), std::string("name : \"ravi\"")}},
+    {"the customer lookup by phone through the text index",
+     customer_lookup_statement(false, true),
+     {std::string("987%"), std::string("phone : \"987\"")}},
     {"a customer by id",
      "SELECT name,phone FROM customers WHERE id=?",
      {std::string("customer-1")}},

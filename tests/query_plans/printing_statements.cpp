@@ -1,10 +1,12 @@
+#include "printing/print_job_list.h"
 #include "query_plans/query_plan_registry.h"
 
 namespace tavoline::testing {
 namespace {
 
-// Printers and print jobs: the jobs of one order, one job and its attempts, and the recovery of
-// submissions a crash left open, which runs before the first answer of every start.
+// Printers and print jobs: the jobs of one order, one job and its attempts, the shop-wide queue,
+// and the recovery of submissions a crash left open, which runs before the first answer of every
+// start.
 const QueryPlans printing_statements{{
     {"one pending job of an order",
      "SELECT id FROM print_jobs WHERE order_id=? AND id=? AND state='pending'",
@@ -38,13 +40,8 @@ const QueryPlans printing_statements{{
      "o.order_number FROM print_jobs j JOIN orders o ON o.id=j.order_id WHERE j.order_id=?"
      " ORDER BY j.created_at",
      {std::string("order-1")}},
-    {"the shop-wide print queue",
-     "SELECT j.id,j.kind,j.state,j.printer_id,j.os_job_id,j.last_error,j.order_id,"
-     "o.order_number FROM print_jobs j JOIN orders o ON o.id=j.order_id ORDER BY CASE WHEN "
-     "j.state IN ('pending','submitting','failed','uncertain') THEN 0 ELSE 1 END, j.created_at "
-     "DESC LIMIT ?",
-     {std::int64_t{200}},
-     {"print_jobs"}},
+    {"the shop-wide print queue", print_queue_statement(), {std::int64_t{200}}},
+    {"the printer of each print kind", "SELECT kind,printer_id FROM printer_profiles", {}},
     {"a reprint request",
      "SELECT id,order_id,kind,reprint_payload_hash FROM print_jobs WHERE reprint_request_i"
      "d=?",

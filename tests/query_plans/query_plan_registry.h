@@ -18,8 +18,9 @@
 // allows) and computes the per-row figures -- items text, paid sums, piece counts -- only for the
 // rows of that page, so that a page costs the same after five years as after one week. Its replies
 // must stay identical to the straightforward statement's (a golden test compares the two on a
-// fixture). A list statement registers the table it walks to pick its page in `walks`; every other
-// growing table it touches must still be reached through an index.
+// fixture). A list statement registers the table it walks to pick its page in `walks`, and the
+// index in the list's order that it walks in `through`; every other growing table it touches must
+// still be reached through an index.
 
 #include <cstdint>
 #include <initializer_list>
@@ -40,6 +41,9 @@ struct PlannedStatement {
     std::vector<SampleValue> samples;
     // For a list statement only: the growing tables it walks on purpose to pick its page.
     std::vector<std::string> walks = {};
+    // The indexes those walks must go through, each kept in the list's own order, so that the
+    // page stops at its last row; empty allows any walk of those tables.
+    std::vector<std::string> through = {};
 };
 
 inline std::vector<PlannedStatement>& query_plan_registry() {

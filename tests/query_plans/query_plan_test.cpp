@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <string>
@@ -87,7 +88,9 @@ std::string table_behind(const std::string& sql, const std::string& name,
 
 struct PlanFinding {
     std::set<std::string> read_whole;  // growing tables scanned or indexed on the fly
-    std::string plan;                  // every line, for the failure message
+    // Each growing table scanned, with the index the scan walks ("" for the table itself).
+    std::set<std::pair<std::string, std::string>> walked;
+    std::string plan;  // every line, for the failure message
     std::string error;
 };
 
@@ -102,6 +105,7 @@ PlanFinding inspect_plan(sqlite3* db, const std::string& sql,
     }
     explained.bind(samples);
     std::regex whole_read("^(?:SCAN (\\w+)|SEARCH (\\w+) USING AUTOMATIC)");
+    std::regex walked_index("^SCAN \\w+ USING (?:COVERING )?INDEX (\\w+)");
     while (sqlite3_step(explained.get()) == SQLITE_ROW) {
         std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(explained.get(), 3));
         finding.plan += "\n    " + detail;
@@ -109,7 +113,13 @@ PlanFinding inspect_plan(sqlite3* db, const std::string& sql,
         if (!std::regex_search(detail, match, whole_read)) continue;
         std::string name = match[1].matched ? match[1].str() : match[2].str();
         std::string table = table_behind(sql, name, tables);
-        if (kGrowingTables.count(table)) finding.read_whole.insert(table);
+        if (!kGrowingTables.count(table)) continue;
+        finding.read_whole.insert(table);
+        std::smatch index;
+        if (match[1].matched) {
+            finding.walked.emplace(
+                table, std::regex_search(detail, index, walked_index) ? index[1].str() : "");
+        }
     }
     return finding;
 }
@@ -171,6 +181,15 @@ TEST_F(QueryPlans, EveryRegisteredStatementReachesGrowingTablesThroughAnIndex) {
         EXPECT_EQ(run_and_undo(db(), statement), "") << statement.sql;
         PlanFinding finding = inspect_plan(db(), statement.sql, statement.samples, tables_);
         ASSERT_EQ(finding.error, "") << statement.sql;
+        for (const auto& [table, index] : finding.walked) {
+            bool listed = std::find(statement.walks.begin(), statement.walks.end(), table) !=
+                          statement.walks.end();
+            if (!listed || statement.through.empty()) continue;
+            EXPECT_NE(std::find(statement.through.begin(), statement.through.end(), index),
+                      statement.through.end())
+                << statement.name << " walks " << table << " through \"" << index
+                << "\", not an index in its own order\n  plan:" << finding.plan;
+        }
         for (const std::string& walked : statement.walks) finding.read_whole.erase(walked);
         EXPECT_TRUE(finding.read_whole.empty())
             << statement.name
@@ -199,6 +218,29 @@ TEST_F(QueryPlans, TheCheckSeesWholeReadsThroughAliasesSubqueriesAndAutomaticInd
         PlanFinding finding = inspect_plan(db(), c.sql, {std::string("x")}, tables_);
         ASSERT_EQ(finding.error, "");
         EXPECT_EQ(finding.read_whole, c.read_whole) << finding.plan;
+    }
+}
+
+TEST_F(QueryPlans, TheCheckNamesTheIndexEachWalkGoesThrough) {
+    using Walks = std::set<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* sql;
+        Walks walked;
+    };
+    const Case cases[] = {
+        {"SELECT id FROM customers WHERE address=?", {{"customers", ""}}},
+        {"SELECT id FROM customers ORDER BY name COLLATE NOCASE,created_at LIMIT 5",
+         {{"customers", "idx_customers_listed"}}},
+        {"SELECT name FROM customers ORDER BY name", {{"customers", "idx_customers_name"}}},
+        {"SELECT id FROM customers WHERE id=?", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        std::vector<SampleValue> samples;
+        if (std::string(c.sql).find('?') != std::string::npos) samples.emplace_back("x");
+        PlanFinding finding = inspect_plan(db(), c.sql, samples, tables_);
+        ASSERT_EQ(finding.error, "");
+        EXPECT_EQ(finding.walked, c.walked) << finding.plan;
     }
 }
 

@@ -188,16 +188,14 @@ const QueryPlans tracking_statements{{
      "COALESCE(a.full_name,'') AS requested_by FROM orders o LEFT JOIN counter_accounts a ON "
      "a.id=o.trash_requested_by WHERE o.trashed_at IS NULL AND o.trash_requested_at IS NOT "
      "NULL ORDER BY o.trash_requested_at,o.id",
-     {},
-     {"orders"}},
+     {}},
     {"the orders in the trash",
      "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
      "CAST(ROUND(o.total_amount*100) AS INTEGER) AS total_minor,o.received_at,o.trashed_at,"
      "COALESCE(a.full_name,'') AS trashed_by,COALESCE(o.trash_request_reason,'') AS reason "
      "FROM orders o LEFT JOIN counter_accounts a ON a.id=o.trashed_by WHERE o.trashed_at IS "
      "NOT NULL ORDER BY o.trashed_at DESC,o.id LIMIT ?",
-     {std::int64_t{200}},
-     {"orders"}},
+     {std::int64_t{200}}},
 }};
 
 }  // namespace

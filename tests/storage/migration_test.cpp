@@ -84,13 +84,13 @@ TEST(Migration, ANewFileReachesTheLatestVersionWithADeviceIdentifier) {
     ASSERT_TRUE(migrate_database(*pool, /*existing_file=*/false));
     auto lease = pool->acquire();
     auto& connection = lease->get();
-    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 25);
+    EXPECT_EQ(integer(connection, "PRAGMA user_version"), 26);
     EXPECT_EQ(integer(connection, "PRAGMA foreign_keys"), 1);
     auto device = connection.query_first("SELECT value FROM app_settings WHERE key='device_id'");
     std::string id = *(*device)->text("value");
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_TRUE(verify_schema_version(connection, 25));
+    EXPECT_TRUE(verify_schema_version(connection, 26));
 }
 
 TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
@@ -135,8 +135,8 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
         ASSERT_TRUE(migrated) << migrated.message();
         auto lease = pool->acquire();
         auto& connection = lease->get();
-        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 25);
-        EXPECT_TRUE(verify_schema_version(connection, 25));
+        EXPECT_EQ(integer(connection, "PRAGMA user_version"), 26);
+        EXPECT_TRUE(verify_schema_version(connection, 26));
         EXPECT_TRUE(check_database_integrity(connection));
         EXPECT_EQ(integer(connection, "SELECT COUNT(*) FROM garments"), 33);
         EXPECT_EQ(integer(connection,
@@ -147,7 +147,7 @@ TEST(Migration, EveryOlderVersionUpgradesAndPassesTheContract) {
 }
 
 TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
-    for (std::int64_t version = 2; version <= 25; ++version) {
+    for (std::int64_t version = 2; version <= 26; ++version) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "fk.db";
@@ -156,8 +156,8 @@ TEST(Migration, ForeignKeysAreOffOnlyBelowTheLastTableRebuild) {
         ASSERT_TRUE(migration.result) << migration.result.message();
         EXPECT_EQ(migration.log->contains("PRAGMA foreign_keys = OFF"), version < 9);
         // A current file is only checked: no write transaction, no version written.
-        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 25);
-        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 25"), version < 25);
+        EXPECT_EQ(migration.log->contains("BEGIN IMMEDIATE"), version < 26);
+        EXPECT_EQ(migration.log->contains("PRAGMA user_version = 26"), version < 26);
     }
 }
 
@@ -261,7 +261,7 @@ TEST(Migration, AVersionElevenFileWithOrdersKeepsEveryRowAndGainsTheIndexes) {
         EXPECT_EQ(integer(connection, std::string("SELECT COUNT(*) FROM ") + tables[i]), before[i])
             << tables[i];
     }
-    EXPECT_TRUE(verify_schema_version(connection, 25));
+    EXPECT_TRUE(verify_schema_version(connection, 26));
     EXPECT_TRUE(check_database_integrity(connection));
     EXPECT_EQ(
         integer(connection,
@@ -323,7 +323,7 @@ TEST(Migration, AFailingStepRollsBackEveryStepOfTheRunAndNamesTheStep) {
 void upgrade_with_rows(std::int64_t version, const char* rows,
                        const std::function<void(Connection&)>& check) {
     testing::migrate_from(version, rows, [&](Connection& connection) {
-        EXPECT_TRUE(verify_schema_version(connection, 25));
+        EXPECT_TRUE(verify_schema_version(connection, 26));
         EXPECT_TRUE(check_database_integrity(connection));
         check(connection);
     });
@@ -673,6 +673,42 @@ TEST(Migration, AVersionTwentyFourFileKeepsWhatItsOpenOrdersShow) {
         });
 }
 
+// Every customer of the file is in the customers' text index under a key of its own, and the
+// index answers for each searched text.
+TEST(Migration, AVersionTwentyFourFileKeepsTheSearchedTextsOfItsCustomers) {
+    upgrade_with_rows(
+        24,
+        "INSERT INTO customers (id,customer_code,name,phone,alternate_phone,created_at,"
+        "updated_at,origin_device_id) VALUES "
+        "('c1','C-0001','Ravi Kumar','9876543210',NULL,'t','t','d'),"
+        "('c2','C-0002','Meera','9123456789','9000012345','t','t','d'),"
+        "('c3','C-AVI3','\u00c9mile','9000000003',NULL,'t','t','d');",
+        [](Connection& connection) {
+            exec(connection,
+                 "INSERT INTO customer_search_text(customer_search_text) "
+                 "VALUES('integrity-check')");
+            struct Case {
+                const char* query;
+                const char* ids;
+            };
+            const Case cases[] = {
+                {"\"avi\"", "c1 c3"},
+                {"name : \"avi\"", "c1"},
+                {"alternate_phone : \"00012\"", "c2"},
+                {"\"\u00e9mi\"", "c3"},
+            };
+            for (const Case& c : cases) {
+                auto found = connection.query_first(
+                    "SELECT group_concat(id,' ') AS v FROM (SELECT k.id FROM "
+                    "customer_search_text f JOIN customer_search_rows k ON k.key=f.rowid WHERE "
+                    "customer_search_text MATCH ? ORDER BY k.id)",
+                    {std::string(c.query)});
+                ASSERT_TRUE(found && *found) << (found ? "" : found.message());
+                EXPECT_EQ((*found)->optional_text("v")->value_or("<none>"), c.ids) << c.query;
+            }
+        });
+}
+
 TEST(Migration, AVersionSeventeenFileCountsItsShopDaysFromItsRows) {
     upgrade_with_rows(
         17,
@@ -769,17 +805,17 @@ TEST(Migration, AVersionTwentyTwoFileKeepsTheFiguresOfItsShopDays) {
 }
 
 TEST(Migration, RefusesVersionsItDoesNotKnowAndChangesNothing) {
-    for (std::int64_t version : {26, -1}) {
+    for (std::int64_t version : {27, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "future.db";
-        build_database(path, 25, version);
+        build_database(path, 26, version);
         auto pool = writable_pool(path);
         auto migrated = migrate_database(*pool, true);
         ASSERT_FALSE(migrated);
         EXPECT_EQ(migrated.message(), "The local database uses unsupported schema version " +
                                           std::to_string(version) +
-                                          ". This app supports versions up to 25; install the "
+                                          ". This app supports versions up to 26; install the "
                                           "latest version of the app.");
         auto lease = pool->acquire();
         EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), version);
@@ -802,7 +838,7 @@ TEST(Migration, RepairsOnlyAMissingOrBlankDeviceIdentifier) {
         SCOPED_TRACE(c.setup);
         TempFolder folder;
         auto path = folder / "device.db";
-        build_database(path, 25);
+        build_database(path, 26);
         with_connection(path, [&](Connection& connection) { exec(connection, c.setup); });
         auto pool = writable_pool(path);
         ASSERT_TRUE(migrate_database(*pool, true));

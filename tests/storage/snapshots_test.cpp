@@ -111,12 +111,12 @@ TEST(WriteDatabaseSnapshot, ALeftoverPartialFailsOnceAndIsCleanedAway) {
 TEST(WriteDatabaseSnapshot, RefusesACopyThatFailsValidation) {
     TempFolder folder;
     auto source = folder / "laundry.db";
-    build_database(source, 25, 26);
+    build_database(source, 26, 27);
     auto target = folder / "copy.db";
     with_connection(source, [&](Connection& connection) {
         auto written = write_database_snapshot(connection, target);
         EXPECT_EQ(
-            written.message().rfind("The local database uses unsupported schema version 26.", 0),
+            written.message().rfind("The local database uses unsupported schema version 27.", 0),
             0u);
     });
     EXPECT_FALSE(std::filesystem::exists(target));

@@ -286,6 +286,19 @@ TEST_F(OrderQueue, RefusesPagesOutOfRangeAndUnknownFilters) {
     EXPECT_EQ(failure_text(search("5")), "Log in before using the local counter.");
 }
 
+// A pasted page of text is refused before it reaches the database, under every filter.
+TEST_F(OrderQueue, ASearchTextLongerThanAnyNameIsRefused) {
+    const std::string page(3'000'000, '9');
+    for (const char* filter : {"all", "open", "collected"}) {
+        SCOPED_TRACE(filter);
+        EXPECT_EQ(failure_text(search(std::string(101, 'a'), filter)),
+                  "Keep the search to 100 characters or fewer.");
+        EXPECT_EQ(failure_text(search(page, filter)),
+                  "Keep the search to 100 characters or fewer.");
+        EXPECT_TRUE(search("  " + std::string(100, 'a') + "  ", filter));
+    }
+}
+
 TEST_F(OrderQueue, TrashedOrdersAreLeftOutAndRequestedOnesStay) {
     set_order(first_, "trash_requested_at='t',trash_requested_by='staff-1'");
     set_order(second_, "trashed_at='t',trashed_by='admin-1'");
