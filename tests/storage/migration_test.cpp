@@ -173,11 +173,11 @@ TEST(Migration, EachWholeFileCheckIsLeftToTheCallerOnlyWhenAsked) {
     };
     const Case cases[] = {
         // A current file has no steps: its one check is that of the finished file.
-        {kLatest, included, included, 1, 0}, {kLatest, left_out, included, 0, 0},
-        {kLatest, included, left_out, 1, 0}, {kLatest - 1, included, included, 1, 1},
-        {11, included, included, 1, 1}, {4, included, included, 1, 1},
+        {kLatest, included, included, 1, 0},     {kLatest, left_out, included, 0, 0},
+        {kLatest, included, left_out, 1, 0},     {kLatest - 1, included, included, 1, 1},
+        {11, included, included, 1, 1},          {4, included, included, 1, 1},
         {kLatest - 1, left_out, included, 1, 0}, {11, left_out, included, 1, 0},
-        {4, left_out, included, 1, 0},  {11, included, left_out, 0, 1},
+        {4, left_out, included, 1, 0},           {11, included, left_out, 0, 1},
         {11, left_out, left_out, 0, 0},
     };
     for (const Case& c : cases) {
