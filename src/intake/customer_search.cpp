@@ -5,9 +5,8 @@
 #include "records/customer_identity.h"
 #include "records/row_objects.h"
 #include "records/text_pieces.h"
-#include "session/session_checks.h"
+#include "session/command_read.h"
 #include "storage/database_error.h"
-#include "storage/writer_reads.h"
 #include "support/decimal_digits.h"
 
 namespace tavoline {
@@ -35,9 +34,8 @@ std::string escape_like(std::string_view text) {
 Result<std::vector<records::Json>> counter_search_customers(const DatabaseState& state,
                                                             CounterSession& session,
                                                             std::string query) {
-    if (auto account = current_session(state, session); !account) {
-        return std::move(account).failure();
-    }
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
     std::string sql;
     std::string pattern;
     if (has_letter(query)) {
@@ -55,9 +53,7 @@ Result<std::vector<records::Json>> counter_search_customers(const DatabaseState&
             "LIMIT 20";
         pattern = digits + "%";
     }
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    auto rows = lease->get().query(sql, {pattern});
+    auto rows = read->connection().query(sql, {pattern});
     if (!rows) return fail(db_error_text(rows.message()));
     return records::collect_row_objects(*rows);
 }

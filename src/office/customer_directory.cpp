@@ -4,6 +4,7 @@
 #include "office/office_rows.h"
 #include "records/customer_identity.h"
 #include "records/row_lists.h"
+#include "session/command_read.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/writer_reads.h"
@@ -80,12 +81,9 @@ Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& 
 Result<std::optional<CustomerDetail>> counter_get_customer(const DatabaseState& state,
                                                            CounterSession& session,
                                                            std::string customer_id) {
-    if (auto account = current_session(state, session); !account) {
-        return std::move(account).failure();
-    }
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    storage::Connection& connection = lease->get();
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
+    storage::Connection& connection = read->connection();
     auto customer = load_customer(connection, customer_id);
     if (!customer) return std::move(customer).failure();
     if (!*customer) return std::optional<CustomerDetail>();

@@ -36,7 +36,7 @@ std::optional<std::string> read_app_setting(storage::Connection& connection, std
 std::optional<std::string> read_app_setting(const DatabaseState& state, std::string_view key) {
     auto pools = require_database(state);
     if (!pools) return std::nullopt;
-    auto lease = pools->writer->acquire();
+    auto lease = pools->reader->acquire();
     if (!lease) return std::nullopt;
     return read_app_setting(lease->get(), key);
 }
