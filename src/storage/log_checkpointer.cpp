@@ -49,7 +49,10 @@ void LogCheckpointer::committed(sqlite3* db, const char* schema, std::int64_t lo
         if (log_pages < copied_pages_) copied_pages_ = 0;
         log_pages_ = log_pages;
         ++commits_;
-        if (!broken_ && log_pages_ - copied_pages_ < kPagesBeforeCopy) return;
+        // A long log wakes the thread too: its emptying may be due with little of it to copy.
+        const bool due =
+            log_pages_ - copied_pages_ >= kPagesBeforeCopy || log_pages_ >= pages_before_emptying_;
+        if (!broken_ && !due) return;
         // Started at the first copy: a file that is seldom written needs no thread for it.
         if (!broken_ && !thread_.joinable()) {
             try {
