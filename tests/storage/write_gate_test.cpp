@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-
-#include <fstream>
 #include <sqlite3.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "storage/preparation.h"
