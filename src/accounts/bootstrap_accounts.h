@@ -20,7 +20,7 @@ struct BootstrapAccounts {
     std::vector<CounterAccount> accounts;
 };
 
-// Reads only, each query on the writer borrowed for it alone; the database must be open.
+// Reads only, in one read on a read-only connection; the database must be open.
 Result<BootstrapAccounts> read_bootstrap_accounts(const DatabaseState& state,
                                                   const CounterSession& session);
 

@@ -78,7 +78,9 @@ Result<CounterAccount> counter_login(const DatabaseState& state, CounterSession&
                                      std::string user_id, std::string pin) {
     if (!pin_has_digits_only(pin)) return fail(incorrect_name_or_pin_error());
 
-    auto lease = borrow_writer(state);
+    // A first look on a read-only connection: a wrong PIN is hashed without the writer, and the
+    // write below reads the row again before it counts anything.
+    auto lease = borrow_reader(state);
     if (!lease) return std::move(lease).failure();
     auto before = read_account(lease->get(), user_id);
     lease->release();

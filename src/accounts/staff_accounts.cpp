@@ -2,6 +2,7 @@
 
 #include "accounts/account_pins.h"
 #include "session/audit_writer.h"
+#include "session/command_read.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
@@ -23,10 +24,10 @@ Result<SessionAccount> staff_manager(const DatabaseState& state, CounterSession&
     return account;
 }
 
-// The target's role, read on the writer outside any transaction; roles never change, so the
-// answer still holds inside the write that follows.
+// The target's role, read on a read-only connection before the write; roles never change, so
+// the answer still holds inside the write that follows.
 Status require_staff_target(const DatabaseState& state, const std::string& target_id) {
-    auto lease = borrow_writer(state);
+    auto lease = borrow_reader(state);
     if (!lease) return std::move(lease).failure();
     auto row =
         lease->get().query_first("SELECT role FROM counter_accounts WHERE id=?", {target_id});
@@ -88,10 +89,10 @@ Result<CounterAccount> counter_create_staff(const DatabaseState& state, CounterS
 
 Result<std::vector<CounterAccount>> counter_list_staff(const DatabaseState& state,
                                                        CounterSession& session) {
-    if (auto manager = staff_manager(state, session); !manager) return std::move(manager).failure();
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    auto rows = lease->get().query(
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
+    if (read->account.role != Role::admin) return fail(kAdminOnlyText);
+    auto rows = read->connection().query(
         "SELECT id,full_name,role,active FROM counter_accounts ORDER BY role,full_name");
     if (!rows) return fail(db_error_text(rows.message()));
     std::vector<CounterAccount> accounts;

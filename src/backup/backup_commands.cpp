@@ -12,6 +12,7 @@
 #include "session/session_checks.h"
 #include "storage/database_files.h"
 #include "storage/write_gate.h"
+#include "storage/writer_reads.h"
 #include "support/clock.h"
 #include "support/digest.h"
 #include "support/unicode_text.h"
@@ -25,8 +26,8 @@ using storage::system_error_text;
 constexpr const char* kMirrorAction = "change backup settings";
 constexpr const char* kNotWritableText = "That folder cannot be written to: ";
 
-std::optional<std::string> stored_value(const DatabaseState& state, std::string_view key) {
-    auto value = read_app_setting(state, key);
+std::optional<std::string> stored_value(storage::Connection& connection, std::string_view key) {
+    auto value = read_app_setting(connection, key);
     if (!value || value->empty()) return std::nullopt;
     return value;
 }
@@ -105,9 +106,11 @@ Result<records::BackupStatus> read_backup_status(const DatabaseState& state) {
     if (!folder) return fail(storage::kFolderUnavailableText);
     records::BackupStatus status;
     status.folder = path_text(*folder / storage::kBackupsFolderName);
-    status.mirror_dir = stored_value(state, "backup_mirror_dir");
-    status.mirror_status = stored_value(state, "backup_mirror_status");
-    status.last_backup_at = stored_value(state, "backup_last_at");
+    auto read = begin_reader_read(state);
+    if (!read) return std::move(read).failure();
+    status.mirror_dir = stored_value(read->connection(), "backup_mirror_dir");
+    status.mirror_status = stored_value(read->connection(), "backup_mirror_status");
+    status.last_backup_at = stored_value(read->connection(), "backup_last_at");
     return status;
 }
 

@@ -186,7 +186,8 @@ Result<std::string> stage_restore(const RestoreStagingContext& request) {
         path_exists(storage::staged_restore_path(request.database_path))) {
         return give_up(kAlreadyStagedText);
     }
-    auto transaction = storage::Transaction::begin(std::move(*lease));
+    // With the file's write lock from the start, as the write gate takes it.
+    auto transaction = storage::Transaction::begin(std::move(*lease), "BEGIN IMMEDIATE");
     if (!transaction) return give_up(db_error_text(transaction.message()));
     if (auto recorded = record_restore_request(
             *transaction, request.acting_administrator.value_or(""), request.source_path);

@@ -1,9 +1,8 @@
 #include "catalogue/catalogue_snapshot.h"
 
 #include "records/row_objects.h"
-#include "session/session_checks.h"
+#include "session/command_read.h"
 #include "storage/database_error.h"
-#include "storage/writer_reads.h"
 
 namespace tavoline {
 namespace {
@@ -40,16 +39,11 @@ Result<records::CatalogueSnapshot> read_catalogue(storage::Connection& connectio
 
 Result<records::CatalogueSnapshot> load_catalogue(const DatabaseState& state,
                                                   CounterSession& session) {
-    // The session comes first, so a signed-out caller hears about signing in even while the
-    // database is unavailable.
-    if (auto account = current_session(state, session); !account) {
-        return std::move(account).failure();
-    }
-    // The three statements run one after another on one borrowed connection: the snapshot cannot
-    // interleave with a write, which holds that same connection from begin to commit.
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    return read_catalogue(lease->get());
+    // The three statements read one snapshot: a rate card saved meanwhile shows whole or not at
+    // all.
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
+    return read_catalogue(read->connection());
 }
 
 Result<records::CatalogueSnapshot> counter_get_catalogue(const DatabaseState& state,

@@ -2,11 +2,11 @@
 
 #include "records/row_lists.h"
 #include "session/audit_writer.h"
+#include "session/command_read.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/write_gate.h"
-#include "storage/writer_reads.h"
 #include "support/clock.h"
 #include "support/unicode_text.h"
 #include "support/uuid.h"
@@ -122,12 +122,9 @@ Result<Done> counter_set_discount(const DatabaseState& state, CounterSession& se
 
 Result<std::vector<records::DiscountRule>> counter_list_discounts(const DatabaseState& state,
                                                                   CounterSession& session) {
-    if (auto admin = require_admin(state, session, "view discounts"); !admin) {
-        return std::move(admin).failure();
-    }
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    auto rows = lease->get().query(
+    auto read = begin_admin_read(state, session, "view discounts");
+    if (!read) return std::move(read).failure();
+    auto rows = read->connection().query(
         "SELECT d.id,d.scope,d.customer_id,c.name AS customer_name,c.phone AS customer_phone,"
         "d.percent_bp,d.label,d.active FROM counter_discounts d LEFT JOIN customers c ON "
         "c.id=d.customer_id ORDER BY d.scope,c.name");

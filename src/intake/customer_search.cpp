@@ -6,10 +6,9 @@
 #include "records/row_objects.h"
 #include "records/search_text.h"
 #include "records/text_pieces.h"
-#include "session/session_checks.h"
+#include "session/command_read.h"
 #include "storage/database_error.h"
 #include "storage/text_index.h"
-#include "storage/writer_reads.h"
 #include "support/decimal_digits.h"
 
 namespace tavoline {
@@ -52,9 +51,8 @@ std::string customer_lookup_statement(bool by_name, bool through_text_index) {
 Result<std::vector<records::Json>> counter_search_customers(const DatabaseState& state,
                                                             CounterSession& session,
                                                             std::string query) {
-    if (auto account = current_session(state, session); !account) {
-        return std::move(account).failure();
-    }
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
     auto text = records::bounded_search_text(query);
     if (!text) return std::move(text).failure();
     const bool by_name = has_letter(*text);
@@ -71,20 +69,18 @@ Result<std::vector<records::Json>> counter_search_customers(const DatabaseState&
         pattern = digits + "%";
         index_query = storage::text_index_query({{"phone", digits}});
     }
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
     // A text that few customers hold is found through the text index; a short one, or one that
     // many hold, walks the names until twenty are found, which a common text does at once.
     bool through_text_index = false;
     if (index_query) {
-        auto narrows = storage::text_index_narrows(lease->get(), "customer_search_text",
+        auto narrows = storage::text_index_narrows(read->connection(), "customer_search_text",
                                                    *index_query, kFewCustomerMatches);
         if (!narrows) return fail(db_error_text(narrows.message()));
         through_text_index = *narrows;
     }
     const std::string sql = customer_lookup_statement(by_name, through_text_index);
-    auto rows = through_text_index ? lease->get().query(sql, {pattern, *index_query})
-                                   : lease->get().query(sql, {pattern});
+    auto rows = through_text_index ? read->connection().query(sql, {pattern, *index_query})
+                                   : read->connection().query(sql, {pattern});
     if (!rows) return fail(db_error_text(rows.message()));
     return records::collect_row_objects(*rows);
 }

@@ -1,18 +1,14 @@
 #include "intake/order_pricing.h"
 
-#include "session/session_checks.h"
-#include "storage/writer_reads.h"
+#include "session/command_read.h"
 
 namespace tavoline {
 
 Result<records::Quote> counter_quote_order(const DatabaseState& state, CounterSession& session,
                                            records::OrderInput input) {
-    if (auto account = current_session(state, session); !account) {
-        return std::move(account).failure();
-    }
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    return records::price_order_draft(lease->get(), input, clock_now());
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
+    return records::price_order_draft(read->connection(), input, clock_now());
 }
 
 }  // namespace tavoline

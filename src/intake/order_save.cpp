@@ -67,7 +67,8 @@ Result<records::OrderDetail> replay(const DatabaseState& state, const std::strin
 }
 
 // Steps that read before the write: the request row, an older order under the key, the fresh
-// quote. The writer connection is borrowed for them and given back before the write begins.
+// quote. They read one committed state on a read-only connection, so pricing never holds the
+// writer; the write checks the key and the prices again before it saves.
 struct Prepared {
     std::optional<KnownRequest> known;
     records::Quote fresh;
@@ -75,9 +76,9 @@ struct Prepared {
 
 Result<Prepared> read_before_write(const DatabaseState& state, const records::SaveInput& input,
                                    SystemTime now) {
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    storage::Connection& connection = lease->get();
+    auto read = begin_reader_read(state);
+    if (!read) return std::move(read).failure();
+    storage::Connection& connection = read->connection();
     Prepared prepared;
     auto known = find_request(connection, input.idempotency_key);
     if (!known) return std::move(known).failure();

@@ -5,6 +5,7 @@
 #include "records/customer_identity.h"
 #include "records/row_lists.h"
 #include "records/search_text.h"
+#include "session/command_read.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/text_index.h"
@@ -82,12 +83,9 @@ Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& 
                                                            CounterSession& session,
                                                            std::string search, std::uint32_t offset,
                                                            std::uint32_t limit) {
-    // The list only reads: it runs on a read-only connection and never waits for a write.
-    auto lease = borrow_reader(state);
-    if (!lease) return std::move(lease).failure();
-    if (auto account = confirm_session_on(lease->get(), session); !account) {
-        return std::move(account).failure();
-    }
+    // The capped count that picks the way and the page itself read one committed state.
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
     if (auto page = check_page_range(offset, limit, kLargestCustomerPage); !page) {
         return std::move(page).failure();
     }
@@ -100,7 +98,7 @@ Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& 
     // A text that few customers hold is found through the text index and only those are ranked;
     // a short text, or one that many hold, walks the list's order until a page of them is found,
     // which a common text fills at once.
-    storage::Connection& connection = lease->get();
+    storage::Connection& connection = read->connection();
     CustomerPageRoute route = trimmed->empty() ? CustomerPageRoute::every : CustomerPageRoute::walk;
     auto index_query = storage::text_index_query(
         {{"{name customer_code}", *trimmed}, {"{phone alternate_phone}", phone_text}});
@@ -121,12 +119,9 @@ Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& 
 Result<std::optional<CustomerDetail>> counter_get_customer(const DatabaseState& state,
                                                            CounterSession& session,
                                                            std::string customer_id) {
-    if (auto account = current_session(state, session); !account) {
-        return std::move(account).failure();
-    }
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    storage::Connection& connection = lease->get();
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
+    storage::Connection& connection = read->connection();
     auto customer = load_customer(connection, customer_id);
     if (!customer) return std::move(customer).failure();
     if (!*customer) return std::optional<CustomerDetail>();

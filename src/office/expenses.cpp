@@ -5,11 +5,11 @@
 #include "office/office_writes.h"
 #include "records/row_lists.h"
 #include "session/audit_writer.h"
+#include "session/command_read.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/write_gate.h"
-#include "storage/writer_reads.h"
 #include "support/clock.h"
 #include "support/unicode_text.h"
 #include "support/uuid.h"
@@ -45,9 +45,9 @@ bool valid_expense_method(const std::string& method) {
 
 Result<ExpenseList> counter_list_expenses(const DatabaseState& state, CounterSession& session,
                                           ExpenseFilter filter) {
-    if (auto account = current_session(state, session); !account) {
-        return std::move(account).failure();
-    }
+    // The page, its totals and the categories from one snapshot.
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
     auto from = optional_bound(filter.from, "From date");
     if (!from) return std::move(from).failure();
     auto to = optional_bound(filter.to, "To date");
@@ -63,9 +63,7 @@ Result<ExpenseList> counter_list_expenses(const DatabaseState& state, CounterSes
         return std::move(page).failure();
     }
 
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    storage::Connection& connection = lease->get();
+    storage::Connection& connection = read->connection();
     std::string condition(kExpenseCondition);
     auto rows = connection.query(
         "SELECT " + std::string(kExpenseColumns) +

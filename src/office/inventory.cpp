@@ -7,11 +7,11 @@
 #include "office/office_writes.h"
 #include "records/row_lists.h"
 #include "session/audit_writer.h"
+#include "session/command_read.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/write_gate.h"
-#include "storage/writer_reads.h"
 #include "support/clock.h"
 #include "support/number_text.h"
 #include "support/uuid.h"
@@ -47,13 +47,10 @@ Result<double> check_stock_quantity(double value, std::string_view label, bool a
 
 Result<std::vector<InventoryItemRecord>> counter_list_inventory(const DatabaseState& state,
                                                                 CounterSession& session) {
-    if (auto account = current_session(state, session); !account) {
-        return std::move(account).failure();
-    }
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    auto rows = lease->get().query("SELECT " + std::string(kInventoryItemColumns) +
-                                   " FROM inventory_items ORDER BY name COLLATE NOCASE,id");
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
+    auto rows = read->connection().query("SELECT " + std::string(kInventoryItemColumns) +
+                                         " FROM inventory_items ORDER BY name COLLATE NOCASE,id");
     if (!rows) return fail(db_error_text(rows.message()));
     return records::collect_rows(*rows, decode_inventory_item_row);
 }

@@ -5,11 +5,11 @@
 #include "office/office_writes.h"
 #include "records/row_lists.h"
 #include "session/audit_writer.h"
+#include "session/command_read.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/write_gate.h"
-#include "storage/writer_reads.h"
 #include "support/clock.h"
 #include "support/unicode_text.h"
 #include "support/uuid.h"
@@ -108,12 +108,9 @@ Result<MachineRecord> read_back_audit_and_commit(OfficeWrite& write, std::string
 
 Result<std::vector<MachineRecord>> counter_list_machines(const DatabaseState& state,
                                                          CounterSession& session) {
-    if (auto account = current_session(state, session); !account) {
-        return std::move(account).failure();
-    }
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    auto rows = lease->get().query(
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
+    auto rows = read->connection().query(
         "SELECT " + std::string(kMachineColumns) +
         " FROM machines ORDER BY COALESCE(next_maintenance_date,'9999-12-31'),name COLLATE "
         "NOCASE,id");

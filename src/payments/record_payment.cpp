@@ -14,7 +14,7 @@ Result<std::optional<RequestKeyState>> early_key_answer(const DatabaseState& sta
                                                         const std::string& order_id,
                                                         const std::string& key,
                                                         const std::string& fingerprint) {
-    auto lease = borrow_writer(state);
+    auto lease = borrow_reader(state);
     if (!lease) return std::move(lease).failure();
     return compare_stored_payment_request(lease->get(), PaymentRequestTable::single_payments,
                                           order_id, key, fingerprint);

@@ -34,9 +34,9 @@ Result<RequestKeyState> check_split_request_key(storage::Connection& connection,
 Result<RequestKeyState> early_split_key_answer(const DatabaseState& state,
                                                const std::string& order_id, const std::string& key,
                                                const std::string& fingerprint) {
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    return check_split_request_key(lease->get(), order_id, key, fingerprint);
+    auto read = begin_reader_read(state);
+    if (!read) return std::move(read).failure();
+    return check_split_request_key(read->connection(), order_id, key, fingerprint);
 }
 
 Status write_split(CounterWriteTransaction& transaction, std::string_view actor,

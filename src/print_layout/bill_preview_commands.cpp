@@ -7,10 +7,8 @@
 #include "records/order_rows.h"
 #include "records/print_document_reader.h"
 #include "records/shop_settings_rows.h"
-#include "session/session_checks.h"
+#include "session/command_read.h"
 #include "storage/database_error.h"
-#include "storage/transaction.h"
-#include "storage/writer_reads.h"
 #include "support/clock.h"
 #include "support/unicode_text.h"
 
@@ -25,26 +23,14 @@ Result<records::PrintLayout> preview_of(const records::BillDocument& bill) {
     return std::move(*layout);
 }
 
-// A read transaction on the borrowed writer connection; it only reads and is rolled back.
-Result<storage::Transaction> begin_read(const DatabaseState& state) {
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    auto read = storage::Transaction::begin(std::move(*lease));
-    if (!read) return fail(db_error_text(read.message()));
-    return read;
-}
-
 }  // namespace
 
 Result<records::PrintLayout> counter_preview_order_bill(const DatabaseState& state,
                                                         CounterSession& session,
                                                         std::string order_id) {
-    if (auto account = current_session(state, session); !account) {
-        return std::move(account).failure();
-    }
     // The stored bill and the order's amounts in one read: a bill edit committing between the two
     // would make the stored total disagree with the order's and the preview be refused.
-    auto read = begin_read(state);
+    auto read = begin_command_read(state, session);
     if (!read) return std::move(read).failure();
     auto& connection = read->connection();
     auto payload = records::query_current_bill_payload(connection, order_id);
@@ -57,17 +43,16 @@ Result<records::PrintLayout> counter_preview_order_bill(const DatabaseState& sta
     if (auto paid = records::set_current_payments(connection, order_id, *bill); !paid) {
         return std::move(paid).failure();
     }
-    if (auto ended = read->rollback(); !ended) return fail(db_error_text(ended.message()));
+    if (auto ended = read->transaction.rollback(); !ended) {
+        return fail(db_error_text(ended.message()));
+    }
     return preview_of(*bill);
 }
 
 Result<records::PrintLayout> counter_preview_draft_bill(const DatabaseState& state,
                                                         CounterSession& session,
                                                         records::OrderInput input) {
-    if (auto account = current_session(state, session); !account) {
-        return std::move(account).failure();
-    }
-    auto read = begin_read(state);
+    auto read = begin_command_read(state, session);
     if (!read) return std::move(read).failure();
     // One time for the quote's promised time and the bill's received time.
     const SystemTime now = clock_now();
@@ -77,7 +62,9 @@ Result<records::PrintLayout> counter_preview_draft_bill(const DatabaseState& sta
     if (!phone) return std::move(phone).failure();
     auto settings = records::load_shop_settings_record(read->connection());
     if (!settings) return std::move(settings).failure();
-    if (auto ended = read->rollback(); !ended) return fail(db_error_text(ended.message()));
+    if (auto ended = read->transaction.rollback(); !ended) {
+        return fail(db_error_text(ended.message()));
+    }
     auto bill = records::build_bill_document(records::bill_header_from_settings(*settings),
                                              kDraftBillNumber, now, *quote,
                                              trim_white_space(input.customer.name), *phone, 0);

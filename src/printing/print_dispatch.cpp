@@ -168,7 +168,7 @@ Status dispatch_one(const DatabaseState& state, const SessionAccount& account,
 
 Result<std::vector<records::PrintJobRecord>> jobs_of_order(const DatabaseState& state,
                                                            const std::string& order_id) {
-    auto lease = borrow_writer(state);
+    auto lease = borrow_reader(state);
     if (!lease) return std::move(lease).failure();
     return list_print_job_rows(lease->get(), order_id);
 }
@@ -184,9 +184,11 @@ Result<std::vector<records::PrintJobRecord>> dispatch_pending_print_jobs(
     if (!profiles) return std::move(profiles).failure();
     if (!*profiles) return fail(kConfigurePrintersText);
 
+    // The pending jobs as last committed; each claim checks its job is still pending inside its
+    // own write.
     std::vector<std::string> ids;
     {
-        auto lease = borrow_writer(state);
+        auto lease = borrow_reader(state);
         if (!lease) return std::move(lease).failure();
         auto rows =
             job_id ? lease->get().query(
@@ -236,7 +238,7 @@ Result<records::PrintJobRecord> counter_dispatch_print_job(const DatabaseState& 
     }
     std::string order_id;
     {
-        auto lease = borrow_writer(state);
+        auto lease = borrow_reader(state);
         if (!lease) return std::move(lease).failure();
         auto row = lease->get().query_first("SELECT order_id FROM print_jobs WHERE id=?", {job_id});
         if (!row) return fail(db_error_text(row.message()));

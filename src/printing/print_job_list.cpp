@@ -2,9 +2,8 @@
 
 #include "records/order_rows.h"
 #include "records/row_lists.h"
-#include "session/session_checks.h"
+#include "session/command_read.h"
 #include "storage/database_error.h"
-#include "storage/writer_reads.h"
 
 namespace tavoline {
 
@@ -44,12 +43,9 @@ Result<std::vector<records::PrintJobRecord>> list_print_job_rows(
 
 Result<std::vector<records::PrintJobRecord>> counter_list_print_jobs(
     const DatabaseState& state, CounterSession& session, std::optional<std::string> order_id) {
-    if (auto account = current_session(state, session); !account) {
-        return std::move(account).failure();
-    }
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    return list_print_job_rows(lease->get(), order_id);
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
+    return list_print_job_rows(read->connection(), order_id);
 }
 
 }  // namespace tavoline

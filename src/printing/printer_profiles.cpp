@@ -4,22 +4,19 @@
 
 #include "printing/print_device.h"
 #include "session/audit_writer.h"
+#include "session/command_read.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
-#include "storage/writer_reads.h"
 #include "support/clock.h"
 
 namespace tavoline {
 
 Result<std::optional<PrinterProfiles>> load_printer_profiles(const DatabaseState& state,
                                                              CounterSession& session) {
-    if (auto account = current_session(state, session); !account) {
-        return std::move(account).failure();
-    }
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    auto rows = lease->get().query("SELECT kind,printer_id FROM printer_profiles");
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
+    auto rows = read->connection().query("SELECT kind,printer_id FROM printer_profiles");
     if (!rows) return fail(db_error_text(rows.message()));
     PrinterProfiles profiles;
     for (const auto& row : *rows) {

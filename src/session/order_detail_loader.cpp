@@ -84,16 +84,9 @@ Result<std::optional<records::OrderDetail>> read_order_detail(storage::Connectio
 
 Result<std::optional<records::OrderDetail>> load_order_detail(const DatabaseState& state,
                                                               std::string_view order_id) {
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    return read_order_detail(lease->get(), order_id);
-}
-
-Result<std::vector<records::OrderPiece>> load_order_pieces(const DatabaseState& state,
-                                                           std::string_view order_id) {
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    return records::query_order_pieces(lease->get(), order_id);
+    auto read = begin_reader_read(state);
+    if (!read) return std::move(read).failure();
+    return read_order_detail(read->connection(), order_id);
 }
 
 }  // namespace tavoline

@@ -18,13 +18,10 @@ namespace tavoline {
 Result<std::optional<records::OrderDetail>> read_order_detail(storage::Connection& connection,
                                                               std::string_view order_id);
 
-// On the writer connection, borrowed for the read; never call it while holding that connection.
-// The id is used as given, untrimmed.
+// In one read transaction of its own on a read-only connection, so its several statements see one
+// committed state; for a command's reply after its write committed, or when it wrote nothing.
+// Never call it while holding a read-only connection. The id is used as given, untrimmed.
 Result<std::optional<records::OrderDetail>> load_order_detail(const DatabaseState& state,
                                                               std::string_view order_id);
-
-// The pieces alone, likewise borrowed; empty for an unknown order.
-Result<std::vector<records::OrderPiece>> load_order_pieces(const DatabaseState& state,
-                                                           std::string_view order_id);
 
 }  // namespace tavoline

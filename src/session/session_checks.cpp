@@ -53,7 +53,7 @@ Status set_counter_session(CounterSession& session, SessionAccount account) {
 Result<SessionAccount> current_session(const DatabaseState& state, CounterSession& session) {
     auto copy = session_copy(session);
     if (!copy) return copy;
-    auto lease = borrow_writer(state);
+    auto lease = borrow_reader(state);
     if (!lease) return std::move(lease).failure();
     return confirm_account(lease->get(), session, std::move(*copy));
 }

@@ -17,10 +17,12 @@ inline constexpr std::string_view kSessionUnavailableText = "Counter session is 
 // Signs `account` in, replacing whoever was; refused only when the session is unusable.
 Status set_counter_session(CounterSession& session, SessionAccount account);
 
-// A copy of the signed-in account, confirmed against the database on the writer pool: an account
-// that no longer exists or was switched off ends the session, and the copy carries the account's
-// role as stored now. Never call it while holding the writer connection; inside a write use
-// `require_active_admin`.
+// A copy of the signed-in account, confirmed against the last committed state on a read-only
+// connection, so that no command's check waits for a write: an account that no longer exists or
+// was switched off ends the session, and the copy carries the account's role as stored now. A
+// change that must hold while it is written checks again inside its write
+// (`require_active_admin`, `check_admin_still_active`). Never call it while holding a read-only
+// connection; a command that only reads checks inside its read instead (session/command_read.h).
 Result<SessionAccount> current_session(const DatabaseState& state, CounterSession& session);
 
 // The same confirmation made on a connection the caller already holds (a report's read

@@ -2,22 +2,20 @@
 
 #include "records/shop_settings_rows.h"
 #include "session/audit_writer.h"
+#include "session/command_read.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"
 #include "shop_settings/shop_settings_rules.h"
 #include "storage/write_gate.h"
-#include "storage/writer_reads.h"
 #include "support/clock.h"
 
 namespace tavoline {
 
 Result<records::ShopSettings> counter_get_shop_settings(const DatabaseState& state,
                                                         CounterSession& session) {
-    auto account = current_session(state, session);
-    if (!account) return std::move(account).failure();
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    return records::load_shop_settings_record(lease->get());
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
+    return records::load_shop_settings_record(read->connection());
 }
 
 Result<records::ShopSettings> counter_save_shop_settings(const DatabaseState& state,

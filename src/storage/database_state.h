@@ -4,6 +4,7 @@
 // from clear to set.
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,8 +18,13 @@
 
 namespace tavoline {
 
-// The writer (one connection, write-ahead logging) through which every command reaches the
-// database, and the four read-only connections opened at start and held.
+// Read-only connections at most. Every command that only reads, every session check and every
+// report takes one, and a backup holds one for the whole of its copy; a screen that opens sends
+// several commands at once. Beyond this many, a read waits its turn for a connection.
+inline constexpr std::uint32_t kReadConnections = 8;
+
+// The writer (one connection, write-ahead logging), which serves every change and the reads made
+// inside one, and the read-only connections, which serve every other read.
 struct DatabasePools {
     std::shared_ptr<storage::ConnectionPool> writer;
     std::shared_ptr<storage::ConnectionPool> reader;

@@ -137,7 +137,7 @@ DatabaseState prepare_database(const std::filesystem::path& given_path,
     if (auto probe = (*writer)->acquire(); !probe) {
         return finish("Could not open the writable database: " + probe.message());
     }
-    auto reader = open_read_only_pool(database_path.string(), 4);
+    auto reader = open_read_only_pool(database_path.string(), kReadConnections);
     if (!reader) return finish(reader.message());
 
     state.open_result = DatabasePools{std::move(*writer), std::move(*reader)};

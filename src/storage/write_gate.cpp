@@ -7,7 +7,10 @@ Result<CounterWriteTransaction> begin_counter_write(const DatabaseState& state) 
     if (!pools) return std::move(pools).failure();
     auto lease = pools->writer->acquire();
     if (!lease) return fail("Could not begin counter write transaction: " + lease.message());
-    auto transaction = storage::Transaction::begin(std::move(*lease));
+    // The file's write lock is taken at the start. The log's emptying takes that lock too; begun
+    // without it, a write that read first could find the log emptied under its snapshot and have
+    // its first change refused as "database is locked".
+    auto transaction = storage::Transaction::begin(std::move(*lease), "BEGIN IMMEDIATE");
     if (!transaction) {
         return fail("Could not begin counter write transaction: " + transaction.message());
     }
@@ -36,7 +39,7 @@ std::optional<std::string> read_app_setting(storage::Connection& connection, std
 std::optional<std::string> read_app_setting(const DatabaseState& state, std::string_view key) {
     auto pools = require_database(state);
     if (!pools) return std::nullopt;
-    auto lease = pools->writer->acquire();
+    auto lease = pools->reader->acquire();
     if (!lease) return std::nullopt;
     return read_app_setting(lease->get(), key);
 }

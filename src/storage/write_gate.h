@@ -20,9 +20,9 @@ using CounterWriteTransaction = storage::Transaction;
 // the file damaged, every write is refused with its message.
 Result<CounterWriteTransaction> begin_counter_write(const DatabaseState& state);
 
-// One `app_settings` value on the writer pool, outside any transaction; nothing when the database
-// is unavailable, the key is absent, the value is NULL or the read fails. Never call it while
-// holding the writer connection: use the overload on that connection instead.
+// One `app_settings` value as last committed, on a read-only connection; nothing when the
+// database is unavailable, the key is absent, the value is NULL or the read fails. Never call it
+// while holding a read-only connection; inside a write use the overload on its connection.
 std::optional<std::string> read_app_setting(const DatabaseState& state, std::string_view key);
 
 // The same read on a connection the caller already holds, such as its open write transaction's.

@@ -25,4 +25,12 @@ Result<storage::PooledConnection> borrow_reader(const DatabaseState& state) {
     return borrow_from(state, &DatabasePools::reader);
 }
 
+Result<storage::Transaction> begin_reader_read(const DatabaseState& state) {
+    auto lease = borrow_reader(state);
+    if (!lease) return std::move(lease).failure();
+    auto read = storage::Transaction::begin(std::move(*lease));
+    if (!read) return fail(db_error_text(read.message()));
+    return read;
+}
+
 }  // namespace tavoline

@@ -59,7 +59,7 @@ Result<records::OrderDetail> collect_ready_order(
     // is staged.
     std::optional<std::string> early;
     {
-        auto lease = borrow_writer(state);
+        auto lease = borrow_reader(state);
         if (!lease) return std::move(lease).failure();
         auto stored = stored_key_order(lease->get(), request_id);
         if (!stored) return std::move(stored).failure();

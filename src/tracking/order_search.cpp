@@ -7,6 +7,7 @@
 #include "records/row_fields.h"
 #include "records/row_lists.h"
 #include "records/search_text.h"
+#include "session/command_read.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/text_index.h"
@@ -533,14 +534,9 @@ Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& st
                                                          const std::optional<std::string>& filter) {
     // The queue only reads: it runs on a read-only connection and never waits for a write. A
     // ranked search reads twice, both times from one snapshot.
-    auto lease = borrow_reader(state);
-    if (!lease) return std::move(lease).failure();
-    auto read = storage::Transaction::begin(std::move(*lease));
-    if (!read) return fail(db_error_text(read.message()));
+    auto read = begin_command_read(state, session);
+    if (!read) return std::move(read).failure();
     auto& connection = read->connection();
-    if (auto account = confirm_session_on(connection, session); !account) {
-        return std::move(account).failure();
-    }
     if (offset > kMaxOffset || limit < 1 || limit > kMaxLimit) {
         return fail("Order search page is out of range.");
     }

@@ -6,11 +6,11 @@
 #include "records/row_fields.h"
 #include "records/row_lists.h"
 #include "session/audit_writer.h"
+#include "session/command_read.h"
 #include "session/handler_helpers.h"
 #include "session/order_replies.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
-#include "storage/writer_reads.h"
 #include "support/clock.h"
 #include "support/unicode_text.h"
 
@@ -167,12 +167,9 @@ Status counter_dismiss_trash_request(const DatabaseState& state, CounterSession&
 
 Result<std::vector<records::TrashRequest>> counter_list_trash_requests(const DatabaseState& state,
                                                                        CounterSession& session) {
-    if (auto admin = require_admin(state, session, "review trash requests"); !admin) {
-        return std::move(admin).failure();
-    }
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    auto rows = lease->get().query(
+    auto read = begin_admin_read(state, session, "review trash requests");
+    if (!read) return std::move(read).failure();
+    auto rows = read->connection().query(
         "SELECT o.id,o.order_number,o.customer_name,CAST(ROUND(o.total_amount*100) AS INTEGER) "
         "AS total_minor,o.trash_request_reason AS reason,o.trash_requested_at AS requested_at,"
         "COALESCE(a.full_name,'') AS requested_by FROM orders o LEFT JOIN counter_accounts a ON "
@@ -184,12 +181,9 @@ Result<std::vector<records::TrashRequest>> counter_list_trash_requests(const Dat
 
 Result<std::vector<records::TrashedOrder>> counter_list_trashed_orders(const DatabaseState& state,
                                                                        CounterSession& session) {
-    if (auto admin = require_admin(state, session, "see the trash"); !admin) {
-        return std::move(admin).failure();
-    }
-    auto lease = borrow_writer(state);
-    if (!lease) return std::move(lease).failure();
-    auto rows = lease->get().query(
+    auto read = begin_admin_read(state, session, "see the trash");
+    if (!read) return std::move(read).failure();
+    auto rows = read->connection().query(
         "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
         "CAST(ROUND(o.total_amount*100) AS INTEGER) AS total_minor,o.received_at,o.trashed_at,"
         "COALESCE(a.full_name,'') AS trashed_by,COALESCE(o.trash_request_reason,'') AS reason "

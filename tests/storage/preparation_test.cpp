@@ -58,7 +58,7 @@ TEST(PrepareDatabase, FirstStartCreatesTheFolderAndALatestDatabase) {
     auto pools = *require_database(state);
     EXPECT_EQ(pools.writer->settings().max_connections, 1u);
     EXPECT_TRUE(pools.writer->settings().connection.write_ahead_log);
-    EXPECT_EQ(pools.reader->settings().max_connections, 4u);
+    EXPECT_EQ(pools.reader->settings().max_connections, kReadConnections);
     EXPECT_TRUE(pools.reader->settings().connection.read_only);
     auto lease = pools.writer->acquire();
     EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), 26);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -141,29 +143,49 @@ TEST_F(WriteGate, SettingsReadTellsEmptyFromMissing) {
     EXPECT_EQ(read_app_setting(state_, "shop_name"), std::optional<std::string>("Tavoline"));
 }
 
-TEST_F(WriteGate, SettingsReadInsideAWriteUsesThatWritesConnection) {
-    auto write = begin_counter_write(state_);
-    ASSERT_TRUE(write->connection().execute(kInsert, {"pending", "yes"}));
-    EXPECT_EQ(read_app_setting(write->connection(), "pending"), std::optional<std::string>("yes"));
-    EXPECT_EQ(writer().self_waits_refused(), 0u);
-
-    // Asking the pool instead would wait for this very connection; it is refused at once.
-    EXPECT_EQ(read_app_setting(state_, "pending"), std::nullopt);
-    EXPECT_EQ(writer().self_waits_refused(), 1u);
-}
-
-TEST_F(WriteGate, SettingsReadWaitsForAnotherTasksWrite) {
-    std::optional<std::string> read;
-    std::thread reader;
+// Inside a write, the write's own connection sees its change; the read on the state answers at
+// once with the last committed value, and never asks for the writer this task holds.
+TEST_F(WriteGate, SettingsReadOutsideAWriteSeesTheLastCommitWithoutWaiting) {
     {
         auto write = begin_counter_write(state_);
-        reader = std::thread([&] { read = read_app_setting(state_, "later"); });
-        wait_for_waiter();
-        ASSERT_TRUE(write->connection().execute(kInsert, {"later", "committed"}));
+        ASSERT_TRUE(write->connection().execute(kInsert, {"pending", "yes"}));
+        EXPECT_EQ(read_app_setting(write->connection(), "pending"),
+                  std::optional<std::string>("yes"));
+        EXPECT_EQ(read_app_setting(state_, "pending"), std::nullopt);
         ASSERT_TRUE(write->commit());
     }
-    reader.join();
-    EXPECT_EQ(read, std::optional<std::string>("committed"));
+    EXPECT_EQ(read_app_setting(state_, "pending"), std::optional<std::string>("yes"));
+    EXPECT_EQ(writer().self_waits_refused(), 0u);
+}
+
+// A write holds the file's write lock from its start: an emptying of the log by another
+// connection meanwhile waits for it instead of ending the snapshot the write has read from,
+// which would refuse the write's first change.
+TEST_F(WriteGate, AnEmptyingOfTheLogCannotCutIntoAWrite) {
+    {
+        auto write = begin_counter_write(state_);
+        ASSERT_TRUE(write->connection().execute(kInsert, {"first", "1"}));
+        ASSERT_TRUE(write->commit());
+    }
+    storage::ConnectionSettings settings;
+    settings.path = (folder_ / "laundry.db").string();
+    settings.busy_timeout = std::chrono::milliseconds(0);
+    auto other = storage::Connection::open(settings);
+    ASSERT_TRUE(other) << other.message();
+    // Every page copied and no reader in the log: the write below reads from the file alone.
+    ASSERT_EQ(sqlite3_wal_checkpoint_v2((*other)->handle(), "main", SQLITE_CHECKPOINT_PASSIVE,
+                                        nullptr, nullptr),
+              SQLITE_OK);
+
+    auto write = begin_counter_write(state_);
+    ASSERT_TRUE(write);
+    EXPECT_EQ(read_app_setting(write->connection(), "first"), std::optional<std::string>("1"));
+    EXPECT_EQ(sqlite3_wal_checkpoint_v2((*other)->handle(), "main", SQLITE_CHECKPOINT_TRUNCATE,
+                                        nullptr, nullptr),
+              SQLITE_BUSY);
+    auto changed = write->connection().execute(kInsert, {"second", "2"});
+    EXPECT_TRUE(changed) << changed.message();
+    EXPECT_TRUE(write->commit());
 }
 
 TEST(WriteGateUnavailable, AnswersTheOpenErrorAndReadsNothing) {
