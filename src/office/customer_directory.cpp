@@ -79,6 +79,28 @@ std::string customer_page_statement(CustomerPageRoute route) {
         "c.id=page.id ORDER BY c.name COLLATE NOCASE,c.created_at,c.rowid");
 }
 
+std::string customer_recent_orders_statement() {
+    return "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,o.received_at,"
+           "o.expected_ready_at,o.total_amount,COALESCE((SELECT SUM(ROUND(p.amount*100)) FROM "
+           "payments "
+           "p WHERE p.order_id=o.id AND p.voided_at IS NULL),0.0)/100.0 AS paid,COALESCE((SELECT "
+           "COUNT(*) FROM "
+           "order_pieces p WHERE p.order_id=o.id),0) AS pieces,COALESCE((SELECT COUNT(*) FROM "
+           "order_pieces p WHERE p.order_id=o.id AND p.tagged=0),0) AS untagged,o.payment_status,"
+           "(SELECT COUNT(*) FROM piece_matches pm WHERE pm.order_id=o.id AND "
+           "pm.stage='collection') AS handed_over,COALESCE((SELECT group_concat(t,', ') FROM "
+           "(SELECT "
+           "CAST(ROUND(i.quantity) AS INTEGER)||' '||i.item_name||' · '||i.service_name AS t FROM "
+           "order_items i WHERE i.order_id=o.id ORDER BY i.created_at,i.rowid)),'') AS items_text,"
+           "CASE WHEN o.status IN "
+           "('received','washing','drying','ironing','quality_check','packing') "
+           "AND CAST(strftime('%s',o.expected_ready_at) AS INTEGER) < ?4 THEN 1 ELSE 0 END AS "
+           "overdue "
+           "FROM orders o WHERE o.trashed_at IS NULL AND "
+           "(o.customer_id=?1 OR (o.customer_id IS NULL AND o.customer_phone=?2)) ORDER BY "
+           "o.created_at DESC LIMIT ?3";
+}
+
 Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& state,
                                                            CounterSession& session,
                                                            std::string search, std::uint32_t offset,
@@ -131,24 +153,8 @@ Result<std::optional<CustomerDetail>> counter_get_customer(const DatabaseState& 
     // which rounds it to the same whole paise. Overdue is judged by the program's one clock.
     const std::int64_t now_seconds =
         std::chrono::duration_cast<std::chrono::seconds>(clock_now().time_since_epoch()).count();
-    auto rows = connection.query(
-        "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,o.received_at,"
-        "o.expected_ready_at,o.total_amount,COALESCE((SELECT SUM(ROUND(p.amount*100)) FROM "
-        "payments "
-        "p WHERE p.order_id=o.id AND p.voided_at IS NULL),0.0)/100.0 AS paid,COALESCE((SELECT "
-        "COUNT(*) FROM "
-        "order_pieces p WHERE p.order_id=o.id),0) AS pieces,COALESCE((SELECT COUNT(*) FROM "
-        "order_pieces p WHERE p.order_id=o.id AND p.tagged=0),0) AS untagged,o.payment_status,"
-        "(SELECT COUNT(*) FROM piece_matches pm WHERE pm.order_id=o.id AND "
-        "pm.stage='collection') AS handed_over,COALESCE((SELECT group_concat(t,', ') FROM (SELECT "
-        "CAST(ROUND(i.quantity) AS INTEGER)||' '||i.item_name||' · '||i.service_name AS t FROM "
-        "order_items i WHERE i.order_id=o.id ORDER BY i.created_at,i.rowid)),'') AS items_text,"
-        "CASE WHEN o.status IN ('received','washing','drying','ironing','quality_check','packing') "
-        "AND CAST(strftime('%s',o.expected_ready_at) AS INTEGER) < ?4 THEN 1 ELSE 0 END AS overdue "
-        "FROM orders o WHERE o.trashed_at IS NULL AND "
-        "(o.customer_id=?1 OR (o.customer_id IS NULL AND o.customer_phone=?2)) ORDER BY "
-        "o.created_at DESC LIMIT ?3",
-        {customer_id, (*customer)->phone, kRecentOrders, now_seconds});
+    auto rows = connection.query(customer_recent_orders_statement(),
+                                 {customer_id, (*customer)->phone, kRecentOrders, now_seconds});
     if (!rows) return fail(db_error_text(rows.message()));
     auto orders = records::collect_rows(*rows, records::decode_customer_order_row);
     if (!orders) return std::move(orders).failure();

@@ -25,6 +25,8 @@ std::string customer_phone_pattern(const std::string& trimmed_search);
 // names (?1 its query). ?2 is the name pattern, ?3 the phone pattern, ?4 and ?5 the page.
 enum class CustomerPageRoute { every, walk, text_index };
 std::string customer_page_statement(CustomerPageRoute route);
+// A customer's newest orders: ?1 the customer, ?2 its phone, ?3 how many, ?4 now in seconds.
+std::string customer_recent_orders_statement();
 
 Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& state,
                                                            CounterSession& session,

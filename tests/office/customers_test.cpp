@@ -29,6 +29,28 @@ class Customers : public testing::OfficeDatabase {
         for (const auto& c : list(search)) out += (out.empty() ? "" : ",") + c.name;
         return out;
     }
+    // The page the directory lists against the same page of the straightforward `reference`
+    // statement (?1 the text, ?2 and ?3 its patterns, ?4 the limit, ?5 the offset).
+    void expect_page_as(const std::string& reference, const std::string& search,
+                        std::uint32_t offset, std::uint32_t limit) {
+        const std::string trimmed = trim_white_space(search);
+        auto expected = writer().query(
+            reference, {trimmed, like_contains_pattern(trimmed), customer_phone_pattern(trimmed),
+                        static_cast<std::int64_t>(limit), static_cast<std::int64_t>(offset)});
+        ASSERT_TRUE(expected) << expected.message();
+        std::string wanted;
+        for (const auto& row : *expected) {
+            auto record = decode_customer_row(row);
+            ASSERT_TRUE(record) << record.message();
+            wanted += customer_record_to_json_value(*record).dump();
+        }
+        release_writer();
+        auto listed = counter_list_customers(state_, session_, search, offset, limit);
+        ASSERT_TRUE(listed) << listed.message();
+        std::string got;
+        for (const auto& record : *listed) got += customer_record_to_json_value(record).dump();
+        EXPECT_EQ(got, wanted);
+    }
     FixedClock clock_{SystemTime(std::chrono::sys_days(std::chrono::year{2026} / 1 / 20))};
 };
 
@@ -165,23 +187,7 @@ TEST_F(Customers, PagesAnswerAsTheStraightforwardStatementDoes) {
     for (const char* search : {"", "a", "00000", "bina"}) {
         for (std::uint32_t offset : {0u, 1u, 3u}) {
             SCOPED_TRACE(std::string(search) + " / " + std::to_string(offset));
-            auto expected =
-                writer().query(reference, {std::string(search), like_contains_pattern(search),
-                                           customer_phone_pattern(search), std::int64_t{2},
-                                           static_cast<std::int64_t>(offset)});
-            ASSERT_TRUE(expected) << expected.message();
-            std::string wanted;
-            for (const auto& row : *expected) {
-                auto record = decode_customer_row(row);
-                ASSERT_TRUE(record) << record.message();
-                wanted += customer_record_to_json_value(*record).dump();
-            }
-            release_writer();
-            auto listed = counter_list_customers(state_, session_, search, offset, 2);
-            ASSERT_TRUE(listed) << listed.message();
-            std::string got;
-            for (const auto& record : *listed) got += customer_record_to_json_value(record).dump();
-            EXPECT_EQ(got, wanted);
+            expect_page_as(reference, search, offset, 2);
         }
     }
 }
@@ -216,24 +222,7 @@ TEST_F(Customers, SearchesAnswerAsThePlainStatementByEveryRoute) {
     for (const char* search : searches) {
         for (std::uint32_t offset : {0u, 2u, 999u}) {
             SCOPED_TRACE(std::string(search) + " / " + std::to_string(offset));
-            const std::string trimmed = trim_white_space(search);
-            auto expected =
-                writer().query(reference, {trimmed, like_contains_pattern(trimmed),
-                                           customer_phone_pattern(trimmed), std::int64_t{3},
-                                           static_cast<std::int64_t>(offset)});
-            ASSERT_TRUE(expected) << expected.message();
-            std::string wanted;
-            for (const auto& row : *expected) {
-                auto record = decode_customer_row(row);
-                ASSERT_TRUE(record) << record.message();
-                wanted += customer_record_to_json_value(*record).dump();
-            }
-            release_writer();
-            auto listed = counter_list_customers(state_, session_, search, offset, 3);
-            ASSERT_TRUE(listed) << listed.message();
-            std::string got;
-            for (const auto& record : *listed) got += customer_record_to_json_value(record).dump();
-            EXPECT_EQ(got, wanted);
+            expect_page_as(reference, search, offset, 3);
         }
     }
     // The index follows every change of a customer's searched texts.

@@ -33,20 +33,7 @@ const QueryPlans office_statements{{
      customer_page_statement(CustomerPageRoute::text_index),
      directory_samples("{name customer_code} : \"ravi\" OR {phone alternate_phone} : \"ravi\"")},
     {"the recent orders of a customer",
-     "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,o.received_at,"
-     "o.expected_ready_at,o.total_amount,COALESCE((SELECT SUM(ROUND(p.amount*100)) FROM payments "
-     "p WHERE p.order_id=o.id AND p.voided_at IS NULL),0.0)/100.0 AS paid,COALESCE((SELECT "
-     "COUNT(*) FROM order_pieces p WHERE p.order_id=o.id),0) AS pieces,COALESCE((SELECT COUNT(*) "
-     "FROM order_pieces p WHERE p.order_id=o.id AND p.tagged=0),0) AS untagged,o.payment_status,"
-     "(SELECT COUNT(*) FROM piece_matches pm WHERE pm.order_id=o.id AND "
-     "pm.stage='collection') AS handed_over,COALESCE((SELECT group_concat(t,', ') FROM (SELECT "
-     "CAST(ROUND(i.quantity) AS INTEGER)||' '||i.item_name||' · '||i.service_name AS t FROM "
-     "order_items i WHERE i.order_id=o.id ORDER BY i.created_at,i.rowid)),'') AS items_text,"
-     "CASE WHEN o.status IN ('received','washing','drying','ironing','quality_check','packing') "
-     "AND CAST(strftime('%s',o.expected_ready_at) AS INTEGER) < ?4 THEN 1 ELSE 0 END AS overdue "
-     "FROM orders o WHERE o.trashed_at IS NULL AND "
-     "(o.customer_id=?1 OR (o.customer_id IS NULL AND o.customer_phone=?2)) ORDER BY "
-     "o.created_at DESC LIMIT ?3",
+     customer_recent_orders_statement(),
      {std::string("customer-1"), std::string("9876543210"), std::int64_t{10},
       std::int64_t{1767603600}}},
     {"the expenses of a period",
