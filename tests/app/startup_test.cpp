@@ -212,7 +212,10 @@ TEST(SetupApplication, ARecoveryThatFailsIsToldOnTheFirstScreen) {
               "error: database disk image is malformed");
     auto bootstrap = counter_bootstrap(state, *registry.session());
     ASSERT_TRUE(bootstrap);
-    EXPECT_EQ(bootstrap->warning, state.startup_notice);
+    // The start's background check of the whole file meets the same damage and may have closed
+    // writes with its own sentence by now, which follows the start's notice.
+    ASSERT_TRUE(bootstrap->warning);
+    EXPECT_EQ(bootstrap->warning->rfind(*state.startup_notice, 0), 0u) << *bootstrap->warning;
     EXPECT_EQ(job_row(path, "SELECT state AS r FROM print_jobs WHERE id='j1'"), "submitting");
 }
 
