@@ -175,7 +175,8 @@ struct Answer {
 class Counter {
   public:
     explicit Counter(const std::filesystem::path& folder)
-        : dialogs_(folder / "daily-report.csv"), dispatcher_(command_table(), registry_, runtime_) {
+        : dialogs_(std::filesystem::absolute(folder) / "daily-report.csv"),
+          dispatcher_(command_table(), registry_, runtime_) {
         registry_.manage(&dialogs_);
         setup_application(registry_, folder, kBackupInterval);
     }
