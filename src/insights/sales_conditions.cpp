@@ -249,9 +249,11 @@ std::vector<std::string> sales_common_conditions(const ValidSalesFilter& filter,
 std::string sales_order_where(const ValidSalesFilter& filter, SearchTest search) {
     std::vector<std::string> parts;
     if (filter.range) parts.push_back(range_condition("o.received_at", *filter.range));
+    // The instant range above picks the index; the dates only confirm each row, so that the
+    // planner never walks every order between two dates years apart for a slice of one day.
     if (filter.day_bounds) {
-        parts.push_back("o.received_at >= '" + filter.day_bounds->first +
-                        "' AND o.received_at < '" + filter.day_bounds->second + "'");
+        parts.push_back("+o.received_at >= '" + filter.day_bounds->first +
+                        "' AND +o.received_at < '" + filter.day_bounds->second + "'");
     }
     parts.push_back("(?1 IS NULL OR o.created_by = ?1)");
     for (auto& condition : sales_common_conditions(filter, true, search)) {

@@ -126,7 +126,7 @@ TEST(SalesConditionsTest, GoldenTextsWithoutAndWithEveryFilter) {
         "o.customer_name LIKE ?2 ESCAPE '\\' OR o.customer_phone LIKE ?3 ESCAPE '\\')";
     EXPECT_EQ(sales_order_where(*plain),
               epoch + " >= 1772683200 AND " + epoch +
-                  " < 1772735400 AND o.received_at >= '2026-03-04' AND o.received_at < "
+                  " < 1772735400 AND +o.received_at >= '2026-03-04' AND +o.received_at < "
                   "'2026-03-06' AND (?1 IS NULL OR o.created_by = ?1) AND " +
                   common + " AND o.status <> 'cancelled'");
     EXPECT_EQ(cancelled_order_where(*plain),
@@ -146,7 +146,7 @@ TEST(SalesConditionsTest, GoldenTextsWithoutAndWithEveryFilter) {
         "('card','upi'))";
     EXPECT_EQ(sales_order_where(*full),
               epoch + " >= 1772683200 AND " + epoch +
-                  " < 1772735400 AND o.received_at >= '2026-03-04' AND o.received_at < "
+                  " < 1772735400 AND +o.received_at >= '2026-03-04' AND +o.received_at < "
                   "'2026-03-06' AND (?1 IS NULL OR o.created_by = ?1) AND " +
                   common + " AND " + discount + " AND " + method_test +
                   " AND o.status IN ('ready') AND o.status <> 'cancelled'");

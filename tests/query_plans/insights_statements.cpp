@@ -1,5 +1,6 @@
 #include "insights/daily_report.h"
 #include "insights/dashboard_overview.h"
+#include "insights/kept_sales_days.h"
 #include "insights/matched_order_keys.h"
 #include "insights/sales_conditions.h"
 #include "insights/sales_day_counts.h"
@@ -19,6 +20,12 @@ ValidSalesFilter one_year() {
     return unfiltered_sales_filter({19723, 0}, {20089, 0});
 }
 
+// A sales filter of ten shop years, whose kept days leave an edge day at each end.
+constexpr std::int64_t kTenYearsFrom = 1451586600;  // 2016-01-01 in the shop
+ValidSalesFilter ten_years() {
+    return unfiltered_sales_filter({16801, 0}, {20453, 0});
+}
+
 // 2026-03-05T12:00:00Z, the moment of the dashboard's waiting lists.
 constexpr std::int64_t kNow = 1772712000;
 
@@ -33,6 +40,11 @@ const QueryPlans insights_statements{{
      kNoFilter,
      {"orders"}},
     {"the count of the sales orders", sales_orders_count_sql(one_year()), kNoFilter, {"orders"}},
+    // The edge day of a range of years, which its instants pick, not the dates years apart.
+    {"the count of the sales orders of a range's edge day",
+     sales_orders_count_sql(sales_filter_within(ten_years(), kTenYearsFrom, kTenYearsFrom + 86400)),
+     kNoFilter,
+     {"orders"}},
     {"a page of the recent orders",
      sales_orders_page_sql(dashboard_ranges(), 8, 0, RecentOrder::by_received_text),
      kNoFilter,
