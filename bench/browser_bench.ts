@@ -97,28 +97,28 @@ const PAGE_PROBE = `
     dashboard: () => text().includes("Figures for today"),
     orders: () => listDrawn() && !!document.querySelector(".counter-count"),
   };
-  const startOf = (spec) => {
-    if (spec.start === "click") return probe.clicks.find((at) => at >= probe.armedAt) ?? null;
+  const startOf = (awaited) => {
+    if (awaited.start === "click") return probe.clicks.find((at) => at >= probe.armedAt) ?? null;
     const typed = probe.inputs.filter((at) => at >= probe.armedAt);
     const last = typed.length > 0 ? typed[typed.length - 1] : probe.armedAt;
-    const call = probe.calls.find((c) => c.command === spec.start && c.start >= last);
+    const call = probe.calls.find((c) => c.command === awaited.start && c.start >= last);
     return call ? call.start : null;
   };
   // The end of the next frame: its paint comes before this timer runs.
   const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(() => done(performance.now()), 0)));
   probe.arm = () => { probe.armedAt = performance.now(); };
-  probe.settle = async (spec, timeout) => {
+  probe.settle = async (awaited, timeout) => {
     const limit = performance.now() + timeout;
     for (;;) {
-      const start = startOf(spec);
+      const start = startOf(awaited);
       if (start !== null) {
-        const answers = spec.commands.map((command) => {
+        const answers = awaited.commands.map((command) => {
           const call = probe.calls.find((c) => c.command === command && c.start >= start);
           return call ? call.end : null;
         });
         if (answers.every((end) => end !== null)) {
           const lastAnswer = Math.max(start, ...answers);
-          if (probe.commits.some((at) => at >= lastAnswer) && drawn[spec.drawn]()) {
+          if (probe.commits.some((at) => at >= lastAnswer) && drawn[awaited.drawn]()) {
             return { start, replied: lastAnswer, end: await frame() };
           }
         }
@@ -133,20 +133,20 @@ const PAGE_PROBE = `
 interface PageProbe {
   arm(): void;
   settle(
-    spec: Settle,
+    awaited: Settle,
     timeout: number,
   ): Promise<{ start: number | null; replied: number | null; end: number | null }>;
 }
 
 // The times in ms from the armed action's start to its last reply and to its paint.
-async function settle(page: Page, spec: Settle): Promise<Timing> {
+async function settle(page: Page, awaited: Settle): Promise<Timing> {
   const timing = await page.evaluate(
-    ([spec, timeout]) =>
-      (window as unknown as { __benchProbe: PageProbe }).__benchProbe.settle(spec, timeout),
-    [spec, SETTLE_TIMEOUT_MS] as const,
+    ([awaited, timeout]) =>
+      (window as unknown as { __benchProbe: PageProbe }).__benchProbe.settle(awaited, timeout),
+    [awaited, SETTLE_TIMEOUT_MS] as const,
   );
   if (timing.start === null || timing.end === null) {
-    throw new Error(`no end seen within ${SETTLE_TIMEOUT_MS} ms for ${JSON.stringify(spec)}`);
+    throw new Error(`no end seen within ${SETTLE_TIMEOUT_MS} ms for ${JSON.stringify(awaited)}`);
   }
   return { replied: timing.replied! - timing.start, painted: timing.end - timing.start };
 }
@@ -279,21 +279,24 @@ async function takeOrders(page: Page, bridge: RunningBridge, runs: number, sampl
   }
 }
 
-const SECTIONS: Array<{ label: string; action: string; spec: Omit<Settle, "start"> }> = [
+const SECTIONS: Array<{ label: string; action: string; awaited: Omit<Settle, "start"> }> = [
   {
     label: "Print queue",
     action: "opening the Print queue",
-    spec: { commands: ["counter_list_print_jobs"], drawn: "printQueue" },
+    awaited: { commands: ["counter_list_print_jobs"], drawn: "printQueue" },
   },
   {
     label: "Dashboard",
     action: "opening the Dashboard",
-    spec: { commands: ["counter_dashboard_overview", "counter_sales_series"], drawn: "dashboard" },
+    awaited: {
+      commands: ["counter_dashboard_overview", "counter_sales_series"],
+      drawn: "dashboard",
+    },
   },
   {
     label: "Orders / Pickup",
     action: "opening Orders / Pickup as an administrator",
-    spec: {
+    awaited: {
       commands: [
         "counter_search_orders",
         "counter_order_queue_counts",
@@ -312,7 +315,7 @@ async function openSections(page: Page, runs: number, samples: Samples) {
       await page.waitForTimeout(200);
       await arm(page);
       await choose(page, section.label);
-      record(samples, section.action, await settle(page, { start: "click", ...section.spec }));
+      record(samples, section.action, await settle(page, { start: "click", ...section.awaited }));
     }
   }
 }

@@ -68,13 +68,18 @@ double ms_since(Clock::time_point began) {
     return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
 }
 
-std::int64_t schema_version_of(const std::filesystem::path& file) {
+// A read-only connection of the bench's own to a file, or the end of the run.
+std::unique_ptr<storage::Connection> open_read_only(const std::filesystem::path& file) {
     storage::ConnectionSettings settings;
     settings.path = file.string();
     settings.read_only = true;
     auto connection = storage::Connection::open(settings);
     if (!connection) fail_hard(connection.message());
-    auto read = (*connection)->query_integer("PRAGMA user_version");
+    return std::move(*connection);
+}
+
+std::int64_t schema_version_of(const std::filesystem::path& file) {
+    auto read = open_read_only(file)->query_integer("PRAGMA user_version");
     if (!read) fail_hard(read.message());
     return *read;
 }
@@ -330,28 +335,19 @@ struct Sample {
 
 // The shop's last day of orders, "%Y-%m-%d", of a file at any schema the generator writes.
 std::string last_day_of(const std::filesystem::path& file) {
-    storage::ConnectionSettings settings;
-    settings.path = file.string();
-    settings.read_only = true;
-    auto connection = storage::Connection::open(settings);
-    if (!connection) fail_hard(connection.message());
-    auto last = (*connection)->query("SELECT substr(MAX(received_at),1,10) AS d FROM orders");
+    auto last =
+        open_read_only(file)->query("SELECT substr(MAX(received_at),1,10) AS d FROM orders");
     if (!last || last->empty() || !last->front().text("d")) fail_hard("no last day of orders");
     return *last->front().text("d");
 }
 
 Sample sample_of(const std::filesystem::path& file) {
-    storage::ConnectionSettings settings;
-    settings.path = file.string();
-    settings.read_only = true;
-    auto connection = storage::Connection::open(settings);
-    if (!connection) fail_hard(connection.message());
-    auto rows = (*connection)
-                    ->query(
-                        "SELECT o.id,o.order_number,o.customer_phone,o.customer_name,o.customer_id,"
-                        "(SELECT p.short_id FROM order_pieces p WHERE p.order_id=o.id LIMIT 1) "
-                        "AS tag FROM orders o WHERE o.rowid % ((SELECT max(rowid) FROM orders) "
-                        "/ 64 + 1) = 0");
+    auto connection = open_read_only(file);
+    auto rows = connection->query(
+        "SELECT o.id,o.order_number,o.customer_phone,o.customer_name,o.customer_id,"
+        "(SELECT p.short_id FROM order_pieces p WHERE p.order_id=o.id LIMIT 1) "
+        "AS tag FROM orders o WHERE o.rowid % ((SELECT max(rowid) FROM orders) "
+        "/ 64 + 1) = 0");
     if (!rows || rows->empty()) fail_hard("no orders in the generated file");
     Sample sample;
     for (const auto& row : *rows) {
