@@ -3,7 +3,7 @@ import { PinInput } from "../primitives/pin-input";
 import { Button } from "../primitives/button";
 import { useNotices } from "../shell/notices";
 import { counterResetStaffPin, counterSetStaffActive } from "./commands";
-import type { CounterAccount } from "./records";
+import type { CounterAccount } from "../shell/records";
 
 // One staff account in the Staff tab. A change reloads the list without waiting for it: the row
 // shows its new state when the reload arrives, and a failed reload is not reported here.

@@ -2,10 +2,10 @@ import { useCallback, useEffect, type FormEvent } from "react";
 import { Button } from "../primitives/button";
 import { Input } from "../primitives/input";
 import { PinInput } from "../primitives/pin-input";
-import { useAdminState } from "../shell/admin/admin-state";
+import { useAdminState } from "../shell/admin-state";
 import { useNotices } from "../shell/notices";
 import { counterCreateStaff, counterListStaff } from "./commands";
-import type { CounterAccount } from "./records";
+import type { CounterAccount } from "../shell/records";
 import { StaffRow } from "./StaffRow";
 
 // The creation form's texts, kept while the Admin page is shown so that they survive a visit to

@@ -1,5 +1,5 @@
 import { callCounter } from "../shell/counter-client";
-import type { AccountInput, CounterAccount } from "./records";
+import type { AccountInput, CounterAccount } from "../shell/records";
 
 export const counterSetupAdmin = (input: AccountInput) =>
   callCounter<CounterAccount>("counter_setup_admin", { input });

@@ -1,8 +1,8 @@
 import { RestoreStagedBanner } from "../backup/RestoreStagedBanner";
 import { useRestoreStaged } from "../backup/restore-staged";
 import { useDraft } from "../intake/draft";
-import { useNotices } from "./notices";
-import { useSession } from "./session";
+import { useNotices } from "../shell/notices";
+import { useSession } from "../shell/session";
 
 export function MessageLines() {
   const { notice, error } = useNotices();

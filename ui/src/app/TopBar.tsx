@@ -1,10 +1,10 @@
 import { ArrowLeft, LogOut, WashingMachine } from "lucide-react";
 import { Badge } from "../primitives/badge";
 import { Button } from "../primitives/button";
-import { useOpenOrder } from "../tracking/open-order";
-import { backTarget, rootBackTest } from "./navigation";
-import { useNavigation } from "./navigation-context";
-import { useAccount, useSession } from "./session";
+import { useOpenOrder } from "../orders/open-order";
+import { backTarget, rootBackTest } from "../shell/navigation";
+import { useNavigation } from "../shell/navigation-context";
+import { useAccount, useSession } from "../shell/session";
 
 export function TopBar() {
   const account = useAccount();

@@ -7,7 +7,7 @@ import { printingPages } from "../printing/pages";
 import { shopSettingsPages } from "../shop_settings/pages";
 import { trackingPages } from "../tracking/pages";
 import { adminPages } from "./admin/pages";
-import { makePageTable } from "./page-table";
+import { makePageTable } from "../shell/page-table";
 
 export const PAGES = makePageTable([
   ...intakePages,

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { counterSearchCustomers } from "../intake/commands";
+import { counterSearchCustomers } from "../orders/commands";
 import { Button } from "../primitives/button";
 import { Input } from "../primitives/input";
 import { parsePercentBp, percentText } from "../shell/format/money";

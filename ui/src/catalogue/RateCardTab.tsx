@@ -4,7 +4,7 @@ import { Input } from "../primitives/input";
 import { cn } from "../primitives/cn";
 import { useNotices } from "../shell/notices";
 import { AddGarmentPanel } from "./AddGarmentPanel";
-import { useCatalogue } from "./catalogue";
+import { useCatalogue } from "../orders/catalogue";
 import { counterSaveRateCard } from "./commands";
 import { garmentPictureUrl } from "./garment-pictures";
 import { PicturePicker } from "./PicturePicker";
@@ -18,7 +18,7 @@ import {
   type DraftService,
   type RateCardDraft,
 } from "./rate-card-draft";
-import type { CatalogueSnapshot } from "./records";
+import type { CatalogueSnapshot } from "../orders/catalogue-records";
 
 // The Rate card tab of the Admin page: shown once a catalogue is loaded.
 export function RateCardTab() {

@@ -1,7 +1,7 @@
 import { callCounter } from "../shell/counter-client";
-import type { CatalogueSnapshot, DiscountRule, RateCardChanges } from "./records";
+import type { CatalogueSnapshot } from "../orders/catalogue-records";
+import type { DiscountRule, RateCardChanges } from "./records";
 
-export const counterGetCatalogue = () => callCounter<CatalogueSnapshot>("counter_get_catalogue");
 export const counterSaveRateCard = (changes: RateCardChanges) =>
   callCounter<CatalogueSnapshot>("counter_save_rate_card", { changes });
 

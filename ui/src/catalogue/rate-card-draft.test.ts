@@ -6,7 +6,7 @@ import {
   priceText,
   type RateCardDraft,
 } from "./rate-card-draft";
-import type { CatalogueSnapshot } from "./records";
+import type { CatalogueSnapshot } from "../orders/catalogue-records";
 
 const catalogue: CatalogueSnapshot = {
   garments: [

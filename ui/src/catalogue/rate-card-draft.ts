@@ -2,7 +2,8 @@
 // "Save" sends. Pure, so that what is sent can be tested without a screen.
 import { parseRupees } from "../shell/format/money";
 import { isGarmentPicture } from "./garment-pictures";
-import type { CatalogueSnapshot, RateCardChanges, RateCardRowEdit } from "./records";
+import type { CatalogueSnapshot } from "../orders/catalogue-records";
+import type { RateCardChanges, RateCardRowEdit } from "./records";
 
 export interface DraftGarment {
   id: string; // the garment's id, or "new:N" for a garment added here

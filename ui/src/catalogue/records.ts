@@ -1,38 +1,4 @@
-// The catalogue and discount records as the core sends them. Row objects keep the core's flags
-// as the numbers 0 and 1; test them for 1.
-export interface CatalogueGarment {
-  id: string;
-  key: string;
-  nameEn: string;
-  nameMr: string;
-  category: string;
-  imageKey: string;
-  billingUnit: string;
-  active: number;
-}
-
-export interface CatalogueService {
-  id: string;
-  key: string;
-  name: string;
-  active: number;
-}
-
-export interface CatalogueRate {
-  garmentId: string;
-  serviceId: string;
-  priceMinor: number | null;
-  configured: number;
-  available: number;
-  version: number;
-}
-
-export interface CatalogueSnapshot {
-  garments: CatalogueGarment[];
-  services: CatalogueService[];
-  rates: CatalogueRate[];
-}
-
+// The rate-card changes and discount records as the core takes and sends them.
 export interface RateCardRowEdit {
   id: string;
   name?: string;

@@ -3,8 +3,8 @@
 import { useRef, useState } from "react";
 import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
-import { NUMBER_CELL, OfficeTable } from "../office/OfficeTable";
-import { useLatestReply } from "../office/use-latest-reply";
+import { NUMBER_CELL, OfficeTable } from "../widgets/OfficeTable";
+import { useLatestReply } from "../shell/use-latest-reply";
 import { formatInr } from "../shell/format/money";
 import { useNotices } from "../shell/notices";
 import { EmptyState } from "../shell/widgets/EmptyState";

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { CounterProviders } from "../shell/CounterApp";
+import { CounterProviders } from "../app/CounterApp";
 import { useNavigation } from "../shell/navigation-context";
 import { useNotices } from "../shell/notices";
 import { useTestRoot } from "../test-support/dom";
@@ -15,7 +15,7 @@ vi.mock(
   "../shell/commands",
   async () => (await import("../test-support/signed-in")).signedInShellCommands,
 );
-vi.mock("../catalogue/commands", () => ({
+vi.mock("../orders/catalogue-commands", () => ({
   counterGetCatalogue: vi.fn(async () => ({ garments: [], services: [], rates: [] })),
 }));
 vi.mock("./insights-client", () => ({ dashboardOverview: vi.fn(), salesSeries: vi.fn() }));

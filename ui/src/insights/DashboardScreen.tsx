@@ -4,9 +4,9 @@
 import { useState } from "react";
 import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
-import { CellNote, NUMBER_CELL, OfficeTable } from "../office/OfficeTable";
-import { useLatestReply } from "../office/use-latest-reply";
-import { useOpenOrder } from "../tracking/open-order";
+import { CellNote, NUMBER_CELL, OfficeTable } from "../widgets/OfficeTable";
+import { useLatestReply } from "../shell/use-latest-reply";
+import { useOpenOrder } from "../orders/open-order";
 import { formatInr } from "../shell/format/money";
 import { lastDaysRange } from "../shell/format/sales-periods";
 import { formatDateTime, formatShopDate } from "../shell/format/shop-time";

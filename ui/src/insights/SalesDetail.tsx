@@ -1,6 +1,6 @@
 // The Sales screen's paged tables: the matching orders or the matching payments and refunds.
 import type { Dispatch } from "react";
-import { CellNote, NUMBER_CELL, OfficeTable, ToneBadge } from "../office/OfficeTable";
+import { CellNote, NUMBER_CELL, OfficeTable, ToneBadge } from "../widgets/OfficeTable";
 import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../primitives/tabs";

@@ -1,7 +1,7 @@
 // The Sales screen's figures for one filter: the six cards, the sales graph with its detail
 // choice, and the breakdowns by method, staff and service.
 import type { Dispatch } from "react";
-import { CellNote, NUMBER_CELL } from "../office/OfficeTable";
+import { CellNote, NUMBER_CELL } from "../widgets/OfficeTable";
 import { Card } from "../primitives/card";
 import type { SeriesBucket } from "../shell/format/sales-periods";
 import { EmptyState } from "../shell/widgets/EmptyState";

@@ -7,7 +7,7 @@ import { Button } from "../primitives/button";
 import { useNotices } from "../shell/notices";
 import { useDebouncedRequest } from "../shell/use-debounced-request";
 import { PageHeader } from "../shell/widgets/PageHeader";
-import { useOpenOrder } from "../tracking/open-order";
+import { useOpenOrder } from "../orders/open-order";
 import {
   salesOrders,
   salesSeries,

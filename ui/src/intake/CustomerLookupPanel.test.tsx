@@ -4,7 +4,7 @@ import { createRoot } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { CustomerLookupPanel, LOOKUP_DELAY_MS } from "./CustomerLookupPanel";
 import { EMPTY_CUSTOMER } from "./order-draft";
-import type { CustomerMatch } from "./records";
+import type { CustomerMatch } from "../orders/records";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 

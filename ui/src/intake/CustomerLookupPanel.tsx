@@ -9,7 +9,7 @@ import { useDebouncedRequest } from "../shell/use-debounced-request";
 import { FormField } from "../shell/widgets/FormField";
 import { customerSearchText, pickCustomer, typeCustomerField } from "./customer-lookup-model";
 import type { DraftCustomer } from "./order-draft";
-import type { CustomerMatch } from "./records";
+import type { CustomerMatch } from "../orders/records";
 
 export const LOOKUP_DELAY_MS = 250;
 

@@ -2,9 +2,9 @@
 // a reason, and the void of a payment. It stands in for the order's detail page while open and
 // changes nothing until Save changes or a void succeeds; both hand the new order back to it.
 import { useEffect, useState } from "react";
-import { useCatalogue } from "../catalogue/catalogue";
-import type { CatalogueSnapshot } from "../catalogue/records";
-import { PaymentsPanel } from "../payments/PaymentsPanel";
+import { useCatalogue } from "../orders/catalogue";
+import type { CatalogueSnapshot } from "../orders/catalogue-records";
+import { PaymentsPanel } from "../widgets/PaymentsPanel";
 import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
 import { Input } from "../primitives/input";
@@ -15,8 +15,8 @@ import { useNotices } from "../shell/notices";
 import { useDebouncedRequest } from "../shell/use-debounced-request";
 import { FormField } from "../shell/widgets/FormField";
 import { PageHeader } from "../shell/widgets/PageHeader";
-import { useOpenOrder } from "../tracking/open-order";
-import { counterEditOrder, counterQuoteOrder } from "./commands";
+import { useOpenOrder } from "../orders/open-order";
+import { counterEditOrder, counterQuoteOrder } from "../orders/commands";
 import {
   addEditLine,
   asEditableOrder,
@@ -30,7 +30,7 @@ import {
   type EditableOrder,
   type EditLine,
 } from "./edit-bill-model";
-import type { OrderDetail, Quote } from "./records";
+import type { OrderDetail, Quote } from "../orders/records";
 
 export const EDIT_QUOTE_DELAY_MS = 250;
 export const BILL_UPDATED_NOTICE =

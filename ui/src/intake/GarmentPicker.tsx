@@ -1,7 +1,7 @@
 // The garment tiles of the order screen, each with a chip per service that can be ordered; a
 // chip adds one piece, its minus button takes one away.
 import { useState } from "react";
-import type { CatalogueGarment, CatalogueSnapshot } from "../catalogue/records";
+import type { CatalogueGarment, CatalogueSnapshot } from "../orders/catalogue-records";
 import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
 import { cn } from "../primitives/cn";

@@ -1,10 +1,10 @@
 // The order screen: the customer and the garment tiles in the main column, the summary in the
 // side column, all inside one group of controls that is disabled while a save runs.
 import { useCallback } from "react";
-import { useCatalogue } from "../catalogue/catalogue";
+import { useCatalogue } from "../orders/catalogue";
 import { useActivity } from "../shell/activity";
 import { PageHeader } from "../shell/widgets/PageHeader";
-import { counterSearchCustomers } from "./commands";
+import { counterSearchCustomers } from "../orders/commands";
 import { CustomerLookupPanel } from "./CustomerLookupPanel";
 import { useDraft } from "./draft";
 import { GarmentPicker } from "./GarmentPicker";

@@ -2,7 +2,7 @@
 // the discount, the totals and Save & Print. It only shows the draft and reports what the user
 // does; the screen changes the draft.
 import { useEffect, useState } from "react";
-import type { CatalogueSnapshot } from "../catalogue/records";
+import type { CatalogueSnapshot } from "../orders/catalogue-records";
 import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
 import { Dialog, DialogFooter, DialogTitle } from "../primitives/dialog";
@@ -19,7 +19,7 @@ import {
   quotedLine,
   saveBlockReason,
 } from "./order-summary-model";
-import type { Quote, QuoteLine } from "./records";
+import type { Quote, QuoteLine } from "../orders/records";
 
 export interface SummaryActions {
   setQuantity: (key: string, quantity: number) => void;

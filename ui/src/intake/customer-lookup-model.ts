@@ -1,7 +1,7 @@
 // The customer part of the order draft: what is searched while the user types, and how typing
 // and picking a saved customer change it.
 import type { DraftCustomer } from "./order-draft";
-import type { CustomerMatch } from "./records";
+import type { CustomerMatch } from "../orders/records";
 
 // A picked customer needs no search; otherwise three characters of phone, else two of name.
 export function customerSearchText(customer: DraftCustomer): string {

@@ -1,7 +1,7 @@
 // The fields of the bill-edit screen, their checks, and the order input they make.
-import type { CatalogueSnapshot } from "../catalogue/records";
+import type { CatalogueSnapshot } from "../orders/catalogue-records";
 import { parseRupees, rupeeInputText } from "../shell/format/money";
-import type { OrderDetail, OrderInput } from "./records";
+import type { OrderDetail, OrderInput } from "../orders/records";
 
 export interface EditLine {
   garmentId: string;

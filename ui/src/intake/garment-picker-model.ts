@@ -5,7 +5,7 @@ import type {
   CatalogueRate,
   CatalogueService,
   CatalogueSnapshot,
-} from "../catalogue/records";
+} from "../orders/catalogue-records";
 
 // Garments billed by the pair are not ironed on their own.
 const PER_PIECE_SERVICES = ["iron", "wash_iron"];

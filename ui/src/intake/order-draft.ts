@@ -2,7 +2,7 @@
 // in next finds the same customer, lines and request key.
 import { parseRupees } from "../shell/format/money";
 import { newRequestKey } from "../shell/request-key";
-import type { OrderInput, Quote } from "./records";
+import type { OrderInput, Quote } from "../orders/records";
 
 export interface DraftCustomer {
   name: string;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { CatalogueSnapshot } from "../catalogue/records";
+import type { CatalogueSnapshot } from "../orders/catalogue-records";
 import { customerSearchText, pickCustomer, typeCustomerField } from "./customer-lookup-model";
 import {
   addEditLine,
@@ -23,7 +23,7 @@ import {
   setQuantity,
 } from "./order-draft";
 import { quickDiscountMinor, saveBlockReason } from "./order-summary-model";
-import type { Quote } from "./records";
+import type { Quote } from "../orders/records";
 import { saveRefusalText } from "./use-order-flows";
 
 const garment = (id: string, billingUnit = "piece", active = 1) => ({

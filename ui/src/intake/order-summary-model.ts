@@ -1,7 +1,7 @@
 // The figures and texts of the order summary, worked out from the draft and its quote.
 import { parseRupees } from "../shell/format/money";
 import { draftLines, type OrderDraft } from "./order-draft";
-import type { Quote, QuoteLine } from "./records";
+import type { Quote, QuoteLine } from "../orders/records";
 
 export const QUICK_DISCOUNT_PERCENTS = [5, 10, 20];
 

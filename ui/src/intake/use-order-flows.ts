@@ -1,17 +1,17 @@
 // What the order screen asks of the root: saving the order being entered and sending its prints,
 // clearing it, and previewing its bill.
 import { useRef } from "react";
-import { EMPTY_REPRINT, usePrinting } from "../printing/print-jobs";
-import { useSavedOrderPrints } from "../printing/use-saved-order-prints";
-import { usePreview } from "../print_layout/preview";
+import { EMPTY_REPRINT, usePrinting } from "../orders/print-jobs";
+import { useSavedOrderPrints } from "../orders/use-saved-order-prints";
+import { usePreview } from "../orders/bill-preview";
 import { useActivity } from "../shell/activity";
 import { errorClause, errorText } from "../shell/counter-client";
 import { useNotices } from "../shell/notices";
 import { SingleFlightGuard } from "../shell/single-flight-guard";
-import { counterSaveOrder } from "./commands";
+import { counterSaveOrder } from "../orders/commands";
 import { useDraft } from "./draft";
 import { emptyDraft, orderInputOf } from "./order-draft";
-import type { OrderDetail } from "./records";
+import type { OrderDetail } from "../orders/records";
 
 export function saveRefusalText(refusal: unknown): string {
   const text = errorText(refusal);

@@ -5,7 +5,7 @@
 import { useEffect, type Dispatch, type SetStateAction } from "react";
 import { useDebouncedRequest } from "../shell/use-debounced-request";
 import { useSession } from "../shell/session";
-import { counterQuoteOrder } from "./commands";
+import { counterQuoteOrder } from "../orders/commands";
 import { draftLines, orderInputOf, quoteSignature, type OrderDraft } from "./order-draft";
 
 export const QUOTE_DELAY_MS = 140;

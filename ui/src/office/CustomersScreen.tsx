@@ -13,7 +13,7 @@ import { DeleteConfirm } from "../shell/widgets/DeleteConfirm";
 import { EmptyState } from "../shell/widgets/EmptyState";
 import { FormField } from "../shell/widgets/FormField";
 import { PageHeader } from "../shell/widgets/PageHeader";
-import { useOpenOrder } from "../tracking/open-order";
+import { useOpenOrder } from "../orders/open-order";
 import {
   createCustomer,
   deleteCustomer,
@@ -35,9 +35,9 @@ import {
   type FormPanelProps,
   type TextKeys,
   textField,
-} from "./OfficeTable";
+} from "../widgets/OfficeTable";
 import type { CustomerDetail, CustomerFields, CustomerRecord } from "./records";
-import { useLatestReply } from "./use-latest-reply";
+import { useLatestReply } from "../shell/use-latest-reply";
 
 const LIST_SIZE = 100;
 

@@ -33,9 +33,9 @@ import {
   type FormPanelProps,
   type TextKeys,
   textField,
-} from "./OfficeTable";
+} from "../widgets/OfficeTable";
 import type { ExpenseRecord } from "./records";
-import { useLatestReply } from "./use-latest-reply";
+import { useLatestReply } from "../shell/use-latest-reply";
 
 export const AMOUNT_TEXT = "Enter an amount above zero, like 250 or 250.50.";
 

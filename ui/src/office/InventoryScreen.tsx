@@ -34,10 +34,10 @@ import {
   type FormPanelProps,
   type TextKeys,
   textField,
-} from "./OfficeTable";
+} from "../widgets/OfficeTable";
 import type { InventoryItemRecord, StockTransactionType } from "./records";
 
-import { useLatestReply } from "./use-latest-reply";
+import { useLatestReply } from "../shell/use-latest-reply";
 
 export const QUANTITY_TEXT =
   "Enter a quantity above zero with at most three decimals, like 2 or 0.5.";

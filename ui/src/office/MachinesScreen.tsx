@@ -31,9 +31,9 @@ import {
   type FormPanelProps,
   type TextKeys,
   textField,
-} from "./OfficeTable";
+} from "../widgets/OfficeTable";
 import type { MachineInput, MachineRecord } from "./records";
-import { useLatestReply } from "./use-latest-reply";
+import { useLatestReply } from "../shell/use-latest-reply";
 
 interface MachineForm {
   id?: string;

@@ -1,6 +1,6 @@
-import type { OrderInput } from "../intake/records";
+import type { OrderInput } from "./records";
 import { callCounter } from "../shell/counter-client";
-import type { PrintLayout } from "./records";
+import type { PrintLayout } from "./print-layout-records";
 
 export const counterPreviewDraftBill = (input: OrderInput) =>
   callCounter<PrintLayout>("counter_preview_draft_bill", { input });

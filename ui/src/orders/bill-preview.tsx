@@ -1,13 +1,13 @@
 // The bill preview on show over the page: the preview of the order being entered or of a saved
 // bill. Both previews share one guard, so a second press while one loads is dropped.
 import { createContext, useContext, useMemo, useRef, useState, type ReactNode } from "react";
-import type { OrderInput } from "../intake/records";
+import type { OrderInput } from "./records";
 import { errorText } from "../shell/counter-client";
 import { required, useNotices } from "../shell/notices";
 import { useOnLock } from "../shell/session";
 import { SingleFlightGuard } from "../shell/single-flight-guard";
-import { counterPreviewDraftBill, counterPreviewOrderBill } from "./commands";
-import type { PrintLayout } from "./records";
+import { counterPreviewDraftBill, counterPreviewOrderBill } from "./bill-preview-commands";
+import type { PrintLayout } from "./print-layout-records";
 
 export interface BillPreview {
   title: string;

@@ -2,8 +2,8 @@
 // draw from. It is read again at every sign-in and forgotten at lock.
 import { createContext, useCallback, useContext, useMemo, useState, type ReactNode } from "react";
 import { required } from "../shell/notices";
-import { counterGetCatalogue } from "./commands";
-import type { CatalogueSnapshot } from "./records";
+import { counterGetCatalogue } from "./catalogue-commands";
+import type { CatalogueSnapshot } from "./catalogue-records";
 
 interface Catalogue {
   catalogue: CatalogueSnapshot | null;

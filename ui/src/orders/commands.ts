@@ -18,3 +18,5 @@ export const counterGetOrder = (orderId: string) =>
   callCounter<OrderDetail | null>("counter_get_order", { orderId });
 export const counterEditOrder = (orderId: string, input: EditOrderInput) =>
   callCounter<OrderDetail>("counter_edit_order", { orderId, input });
+export const counterHandOverItems = (orderId: string, itemIds: string[]) =>
+  callCounter<OrderDetail>("counter_hand_over_items", { orderId, itemIds });

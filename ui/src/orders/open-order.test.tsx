@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { act } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { counterGetOrder } from "../intake/commands";
-import type { OrderDetail } from "../intake/records";
+import { counterGetOrder } from "./commands";
+import type { OrderDetail } from "./records";
 import { useNavigation } from "../shell/navigation-context";
 import { useNotices } from "../shell/notices";
 import { probeCounter } from "../test-support/counter-probe";
@@ -12,12 +12,12 @@ vi.mock(
   "../shell/commands",
   async () => (await import("../test-support/signed-in")).signedInShellCommands,
 );
-vi.mock("../catalogue/commands", () => ({
+vi.mock("../orders/catalogue-commands", () => ({
   counterGetCatalogue: vi.fn(async () => ({ garments: [], services: [], rates: [] })),
 }));
-vi.mock("../intake/commands", () => ({ counterGetOrder: vi.fn() }));
-vi.mock("../printing/commands", () => ({ counterListPrintJobs: vi.fn(async () => []) }));
-vi.mock("./commands", () => ({
+vi.mock("./commands", () => ({ counterGetOrder: vi.fn() }));
+vi.mock("./print-commands", () => ({ counterListPrintJobs: vi.fn(async () => []) }));
+vi.mock("../tracking/commands", () => ({
   counterSearchOrders: vi.fn(async () => []),
   counterOrderQueueCounts: vi.fn(async () => null),
 }));

@@ -10,9 +10,9 @@ import {
   useState,
   type ReactNode,
 } from "react";
-import { counterGetOrder } from "../intake/commands";
-import type { OrderDetail } from "../intake/records";
-import { usePrinting } from "../printing/print-jobs";
+import { counterGetOrder } from "./commands";
+import type { OrderDetail } from "./records";
+import { usePrinting } from "./print-jobs";
 import { useActivity } from "../shell/activity";
 import { useArrival, useNavigation } from "../shell/navigation-context";
 import { required, useNotices } from "../shell/notices";

@@ -1,6 +1,6 @@
-import type { OrderDetail } from "../intake/records";
+import type { OrderDetail } from "./records";
 import { callCounter } from "../shell/counter-client";
-import type { RecordPaymentInput, RecordSplitPaymentInput } from "./records";
+import type { RecordPaymentInput, RecordSplitPaymentInput } from "./payment-records";
 
 export const counterRecordPayment = (orderId: string, input: RecordPaymentInput) =>
   callCounter<OrderDetail>("counter_record_payment", { orderId, input });

@@ -1,4 +1,4 @@
-import type { OrderDetail } from "../intake/records";
+import type { OrderDetail } from "./records";
 
 export interface RecordPaymentInput {
   amountMinor: number;

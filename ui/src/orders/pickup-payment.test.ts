@@ -11,7 +11,7 @@ import {
   pickupProblem,
   type PickupEntry,
 } from "./pickup-payment";
-import type { OrderLine, PaymentOrder } from "./records";
+import type { OrderLine, PaymentOrder } from "./payment-records";
 
 const line = (
   itemId: string,

@@ -1,7 +1,7 @@
 // The figures and texts of the pickup form, worked out from the order shown and what the user
 // entered. Pure, so that every rule is tested without a page.
 import { formatInr, parseRupees } from "../shell/format/money";
-import type { OrderLine, PaymentOrder } from "./records";
+import type { OrderLine, PaymentOrder } from "./payment-records";
 
 export const PICKUP_METHODS = [
   { value: "cash", label: "Cash" },

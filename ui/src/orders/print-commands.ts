@@ -1,5 +1,5 @@
 import { callCounter } from "../shell/counter-client";
-import type { PrinterInfo, PrinterProfiles, PrintJobRecord } from "./records";
+import type { PrinterInfo, PrinterProfiles, PrintJobRecord } from "./print-records";
 
 export const counterEnumeratePrinters = () =>
   callCounter<PrinterInfo[]>("counter_enumerate_printers");

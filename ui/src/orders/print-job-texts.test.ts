@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { platformDates } from "../shell/format/test-dates";
 import { attentionFirst, jobsOfOrder, jobStateLabel, readyByText } from "./print-job-texts";
-import type { PrintJobRecord, PrintJobState } from "./records";
+import type { PrintJobRecord, PrintJobState } from "./print-records";
 
 function job(id: string, state: PrintJobState, orderId = "o1"): PrintJobRecord {
   return {

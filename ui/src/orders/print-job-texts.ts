@@ -1,7 +1,7 @@
 // What the print screens say about a job, kept apart from the screens so that the queue's order
 // and the labels can be checked without drawing anything.
 import { parseStoredTime, SHOP_TIME_ZONE } from "../shell/format/shop-time";
-import type { PrintJobRecord, PrintJobState } from "./records";
+import type { PrintJobRecord, PrintJobState } from "./print-records";
 
 export const JOB_STATE_LABELS: Record<PrintJobState, string> = {
   pending: "Waiting to print",

@@ -16,8 +16,8 @@ import {
 import { useNavigation, useArrival } from "../shell/navigation-context";
 import { required, useNotices } from "../shell/notices";
 import { useOnLock, useSession } from "../shell/session";
-import { counterEnumeratePrinters, counterListPrintJobs } from "./commands";
-import type { PrinterInfo, PrintJobRecord } from "./records";
+import { counterEnumeratePrinters, counterListPrintJobs } from "./print-commands";
+import type { PrinterInfo, PrintJobRecord } from "./print-records";
 
 // The pieces picked for a tag reprint, whether a reprint runs, and the request key of each
 // reprint that has not yet printed, so that pressing it again resumes the same request.

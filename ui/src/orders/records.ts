@@ -1,4 +1,4 @@
-import type { PrintJobRecord } from "../printing/records";
+import type { PrintJobRecord } from "./print-records";
 
 export interface OrderPiece {
   shortId: string;

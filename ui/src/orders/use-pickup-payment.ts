@@ -1,15 +1,14 @@
 // PickupPaymentModel: the state of the pickup form on one order's detail page, and its submit.
 // The page makes it afresh for each order it shows, so nothing of one order reaches another.
 import { useRef, useState } from "react";
-import { counterGetOrder } from "../intake/commands";
-import type { OrderDetail } from "../intake/records";
+import type { OrderDetail } from "./records";
 import { errorText } from "../shell/counter-client";
 import { formatInr, rupeeInputText } from "../shell/format/money";
 import { useNotices } from "../shell/notices";
 import { newRequestKey } from "../shell/request-key";
 import { SingleFlightGuard } from "../shell/single-flight-guard";
-import { counterHandOverItems } from "../tracking/commands";
-import { counterRecordPayment, counterRecordSplitPayment } from "./commands";
+import { counterGetOrder, counterHandOverItems } from "./commands";
+import { counterRecordPayment, counterRecordSplitPayment } from "./payment-commands";
 import { IdempotencyKeeper } from "./idempotency-keeper";
 import {
   FINAL_SPLIT_MESSAGES,
@@ -22,7 +21,7 @@ import {
   remainingPieces,
   type PickupEntry,
 } from "./pickup-payment";
-import { asPaymentOrder } from "./records";
+import { asPaymentOrder } from "./payment-records";
 
 interface PendingSplit {
   cashMinor: number;

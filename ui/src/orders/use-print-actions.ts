@@ -5,11 +5,15 @@ import { useActivity } from "../shell/activity";
 import { useNavigation } from "../shell/navigation-context";
 import { useNotices } from "../shell/notices";
 import { newRequestKey } from "../shell/request-key";
-import type { OrderDetail } from "../intake/records";
-import { counterDispatchPrintJob, counterReprintOutput, counterRetryPrintJob } from "./commands";
+import type { OrderDetail } from "./records";
+import {
+  counterDispatchPrintJob,
+  counterReprintOutput,
+  counterRetryPrintJob,
+} from "./print-commands";
 import { usePrinting } from "./print-jobs";
 import { jobStateLabel } from "./print-job-texts";
-import type { PrintJobRecord } from "./records";
+import type { PrintJobRecord } from "./print-records";
 
 export function usePrintActions() {
   const { actionGuard } = useActivity();

@@ -2,14 +2,14 @@
 import { act } from "react";
 import { createRoot } from "react-dom/client";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import type { OrderDetail } from "../intake/records";
-import { CounterProviders } from "../shell/CounterApp";
-import { MessageLines } from "../shell/MessageLines";
+import type { OrderDetail } from "./records";
+import { CounterProviders } from "../app/CounterApp";
+import { MessageLines } from "../app/MessageLines";
 import { useNavigation } from "../shell/navigation-context";
 import { PageContent } from "../shell/PageContent";
 import { useSession } from "../shell/session";
-import { counterDispatchPrintJobs, counterRetryPrintJob } from "./commands";
-import type { PrintJobRecord } from "./records";
+import { counterDispatchPrintJobs, counterRetryPrintJob } from "./print-commands";
+import type { PrintJobRecord } from "./print-records";
 import { useSavedOrderPrints } from "./use-saved-order-prints";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -18,10 +18,10 @@ vi.mock(
   "../shell/commands",
   async () => (await import("../test-support/signed-in")).signedInShellCommands,
 );
-vi.mock("../catalogue/commands", () => ({
+vi.mock("../orders/catalogue-commands", () => ({
   counterGetCatalogue: vi.fn(async () => ({ garments: [], services: [], rates: [] })),
 }));
-vi.mock("./commands", () => ({
+vi.mock("./print-commands", () => ({
   counterListPrintJobs: vi.fn(async () => []),
   counterDispatchPrintJobs: vi.fn(),
   counterRetryPrintJob: vi.fn(async () => null),

@@ -12,12 +12,12 @@
 // It never rejects: the dispatch's outcome goes to the notice or the error line. Dispatch may take
 // minutes while the printers work; until it answers the page shows the saved order's own jobs.
 import { useCallback } from "react";
-import type { OrderDetail } from "../intake/records";
+import type { OrderDetail } from "./records";
 import { errorClause } from "../shell/counter-client";
 import { useNavigation } from "../shell/navigation-context";
 import { useNotices } from "../shell/notices";
-import { useOpenOrder } from "../tracking/open-order";
-import { counterDispatchPrintJobs } from "./commands";
+import { useOpenOrder } from "./open-order";
+import { counterDispatchPrintJobs } from "./print-commands";
 import { EMPTY_REPRINT, usePrinting } from "./print-jobs";
 
 export function useSavedOrderPrints(): (order: OrderDetail) => Promise<void> {

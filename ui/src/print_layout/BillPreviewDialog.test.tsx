@@ -1,27 +1,27 @@
 // @vitest-environment jsdom
 import { act } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { counterDispatchPrintJob, counterReprintOutput } from "../printing/commands";
-import { CounterProviders } from "../shell/CounterApp";
-import { MessageLines } from "../shell/MessageLines";
+import { counterDispatchPrintJob, counterReprintOutput } from "../orders/print-commands";
+import { CounterProviders } from "../app/CounterApp";
+import { MessageLines } from "../app/MessageLines";
 import { useSession } from "../shell/session";
 import { useTestRoot } from "../test-support/dom";
 import { BillPreviewDialog } from "./BillPreviewDialog";
-import { counterPreviewDraftBill, counterPreviewOrderBill } from "./commands";
-import { usePreview } from "./preview";
-import type { PrintLayout } from "./records";
+import { counterPreviewDraftBill, counterPreviewOrderBill } from "../orders/bill-preview-commands";
+import { usePreview } from "../orders/bill-preview";
+import type { PrintLayout } from "../orders/print-layout-records";
 
 vi.mock(
   "../shell/commands",
   async () => (await import("../test-support/signed-in")).signedInShellCommands,
 );
-vi.mock("../catalogue/commands", () => ({ counterGetCatalogue: vi.fn(async () => ({})) }));
-vi.mock("../printing/commands", () => ({
+vi.mock("../orders/catalogue-commands", () => ({ counterGetCatalogue: vi.fn(async () => ({})) }));
+vi.mock("../orders/print-commands", () => ({
   counterListPrintJobs: vi.fn(async () => []),
   counterReprintOutput: vi.fn(async () => ({ id: "j-2", state: "pending" })),
   counterDispatchPrintJob: vi.fn(async () => ({ id: "j-2", state: "submitted" })),
 }));
-vi.mock("./commands", () => ({
+vi.mock("../orders/bill-preview-commands", () => ({
   counterPreviewDraftBill: vi.fn(),
   counterPreviewOrderBill: vi.fn(),
 }));

@@ -3,9 +3,9 @@
 import { useId } from "react";
 import { Button } from "../primitives/button";
 import { Dialog, DialogFooter, DialogHeader, DialogTitle } from "../primitives/dialog";
-import { usePrintActions } from "../printing/use-print-actions";
-import { usePreview } from "./preview";
-import type { LayoutPage, PrintLayout } from "./records";
+import { usePrintActions } from "../orders/use-print-actions";
+import { usePreview } from "../orders/bill-preview";
+import type { LayoutPage, PrintLayout } from "../orders/print-layout-records";
 
 const FONT_FAMILY = "'Segoe UI', Arial, sans-serif";
 // A text's yPt is the top of its line; SVG places text by its baseline.

@@ -4,8 +4,8 @@
 import { useState, type ReactNode } from "react";
 import { Button } from "../primitives/button";
 import { JobError, JobStateBadge } from "./JobStateBadge";
-import type { PrintJobRecord } from "./records";
-import { usePrintActions } from "./use-print-actions";
+import type { PrintJobRecord } from "../orders/print-records";
+import { usePrintActions } from "../orders/use-print-actions";
 
 // The buttons of a job's state, in the words of the page that draws them.
 export interface JobActionTexts {

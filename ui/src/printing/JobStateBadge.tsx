@@ -7,7 +7,7 @@ import {
   type LucideIcon,
 } from "lucide-react";
 import { cn } from "../primitives/cn";
-import { jobStateLabel } from "./print-job-texts";
+import { jobStateLabel } from "../orders/print-job-texts";
 
 // Each state's icon and colours; the sent and failed states share the notice and error lines'
 // colours.

@@ -1,16 +1,16 @@
 // The print progress of the open order: each of its jobs with what its state allows, and the
 // reprint of saved outputs (the bill, or tags of chosen pieces only).
 import { Printer } from "lucide-react";
-import type { OrderDetail } from "../intake/records";
+import type { OrderDetail } from "../orders/records";
 import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
 import { useNavigation } from "../shell/navigation-context";
 import { PageHeader } from "../shell/widgets/PageHeader";
-import { useOpenOrder } from "../tracking/open-order";
+import { useOpenOrder } from "../orders/open-order";
 import { JobList } from "./JobList";
-import { usePrinting } from "./print-jobs";
-import { jobsOfOrder, readyByText } from "./print-job-texts";
-import { usePrintActions } from "./use-print-actions";
+import { usePrinting } from "../orders/print-jobs";
+import { jobsOfOrder, readyByText } from "../orders/print-job-texts";
+import { usePrintActions } from "../orders/use-print-actions";
 
 const UNCERTAIN_WARNINGS = {
   tags: "Some tags may already be printed. To avoid duplicates, use Reprint selected tags below to print only the missing tags.",

@@ -4,10 +4,10 @@ import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
 import { EmptyState } from "../shell/widgets/EmptyState";
 import { PageHeader } from "../shell/widgets/PageHeader";
-import { useOpenOrder } from "../tracking/open-order";
+import { useOpenOrder } from "../orders/open-order";
 import { JobList } from "./JobList";
-import { usePrinting } from "./print-jobs";
-import { attentionFirst } from "./print-job-texts";
+import { usePrinting } from "../orders/print-jobs";
+import { attentionFirst } from "../orders/print-job-texts";
 
 const UNCERTAIN_WARNINGS = {
   tags: "Some tags may already be printed. To avoid duplicates, open the order and use Reprint selected tags to print only the missing tags.",

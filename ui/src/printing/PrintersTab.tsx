@@ -1,15 +1,15 @@
 import { useEffect } from "react";
 import { Button } from "../primitives/button";
 import { Select } from "../primitives/select";
-import { useAdminState } from "../shell/admin/admin-state";
+import { useAdminState } from "../shell/admin-state";
 import { useNotices } from "../shell/notices";
 import {
   counterEnumeratePrinters,
   counterGetPrinterProfiles,
   counterSetPrinterProfiles,
-} from "./commands";
-import { usePrinting } from "./print-jobs";
-import type { PrinterInfo, PrinterProfiles } from "./records";
+} from "../orders/print-commands";
+import { usePrinting } from "../orders/print-jobs";
+import type { PrinterInfo, PrinterProfiles } from "../orders/print-records";
 
 const NO_PROFILES: PrinterProfiles = { billPrinterId: "", tagPrinterId: "" };
 

@@ -10,7 +10,7 @@ import {
   type ReactNode,
   type SetStateAction,
 } from "react";
-import { required } from "../notices";
+import { required } from "./notices";
 
 type Store = [Record<string, unknown>, Dispatch<SetStateAction<Record<string, unknown>>>];
 

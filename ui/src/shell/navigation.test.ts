@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { backTarget, pushPage, rootBackTest as backTestOf } from "./navigation";
 import type { PageId } from "./page-table";
-import { PAGES } from "./pages";
+import { PAGES } from "../app/pages";
 
 const { backLabelFor, currentSection, groupsForRole, mayOpen } = PAGES;
 const rootBackTest = (current: PageId, orderOpen: boolean) => backTestOf(PAGES, current, orderOpen);

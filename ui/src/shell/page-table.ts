@@ -1,9 +1,9 @@
 // The shape of the page table: every page of the signed-in counter is one entry, and the
 // navigation, the current-section mark, the back labels and the page content are all read from
-// it. Each area lists its own pages in ui/src/<area>/pages.ts; shell/pages.ts joins the lists.
+// it. Each area lists its own pages in ui/src/<area>/pages.ts; app/pages.ts joins the lists.
 import type { LucideIcon } from "lucide-react";
 import type { ComponentType } from "react";
-import type { Role } from "../accounts/records";
+import type { Role } from "./records";
 
 export type PageId = string;
 

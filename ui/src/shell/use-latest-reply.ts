@@ -2,7 +2,7 @@
 // newest request's reply is shown: one that a newer request replaced, or that arrives after the
 // screen was left, is dropped. Every failure reaches the error line.
 import { useEffect, useState, type DependencyList } from "react";
-import { useNotices } from "../shell/notices";
+import { useNotices } from "./notices";
 
 // load gives null when there is nothing to ask for; the reply shown is then cleared. inputs name
 // everything load depends on.

@@ -1,23 +1,23 @@
 // The order detail page: one saved order with what is still at the shop and what is owed, the
 // pickup form that takes the payment and hands the garments over, and the bill's print and trash
 // actions.
-import { EditBillButton } from "../intake/EditBillButton";
-import type { OrderDetail } from "../intake/records";
-import { MoneyBlock } from "../payments/MoneyBlock";
-import { remainingPieces } from "../payments/pickup-payment";
-import { asPaymentOrder, type OrderLine } from "../payments/records";
-import { usePickupPayment, type PickupPaymentModel } from "../payments/use-pickup-payment";
+import { EditBillButton } from "../widgets/EditBillButton";
+import type { OrderDetail } from "../orders/records";
+import { MoneyBlock } from "../widgets/MoneyBlock";
+import { remainingPieces } from "../orders/pickup-payment";
+import { asPaymentOrder, type OrderLine } from "../orders/payment-records";
+import { usePickupPayment, type PickupPaymentModel } from "../orders/use-pickup-payment";
 import { Button } from "../primitives/button";
-import { usePreview } from "../print_layout/preview";
-import { usePrinting } from "../printing/print-jobs";
-import { usePrintActions } from "../printing/use-print-actions";
+import { usePreview } from "../orders/bill-preview";
+import { usePrinting } from "../orders/print-jobs";
+import { usePrintActions } from "../orders/use-print-actions";
 import { useActivity } from "../shell/activity";
 import { formatInr } from "../shell/format/money";
 import { formatDateTime } from "../shell/format/shop-time";
 import { useNavigation } from "../shell/navigation-context";
 import { useNotices } from "../shell/notices";
 import { useAccount } from "../shell/session";
-import { useOpenOrder } from "./open-order";
+import { useOpenOrder } from "../orders/open-order";
 import { useOrderQueue } from "./order-queue";
 import { pickupState } from "./pickup";
 import { PickupChip } from "./PickupChip";

@@ -2,13 +2,13 @@
 // day they were received on.
 import { Button } from "../primitives/button";
 import { Input } from "../primitives/input";
-import { usePreview } from "../print_layout/preview";
+import { usePreview } from "../orders/bill-preview";
 import { useActivity } from "../shell/activity";
 import { useNavigation } from "../shell/navigation-context";
 import { useAccount } from "../shell/session";
 import { EmptyState } from "../shell/widgets/EmptyState";
 import { PageHeader } from "../shell/widgets/PageHeader";
-import { useOpenOrder } from "./open-order";
+import { useOpenOrder } from "../orders/open-order";
 import { useOrderQueue } from "./order-queue";
 import { OrderRow, type OrderRowActions } from "./OrderRow";
 import { groupByShopDay, SEGMENTS, shopDayHeading, todayShopDate } from "./pickup";

@@ -1,4 +1,3 @@
-import type { OrderDetail } from "../intake/records";
 import { callCounter } from "../shell/counter-client";
 import type { OrderQueueCounts, OrderSummary, TrashedOrder, TrashRequest } from "./records";
 
@@ -6,8 +5,6 @@ export const counterSearchOrders = (query: string, offset = 0, limit = 50, filte
   callCounter<OrderSummary[]>("counter_search_orders", { query, offset, limit, filter });
 export const counterOrderQueueCounts = () =>
   callCounter<OrderQueueCounts>("counter_order_queue_counts");
-export const counterHandOverItems = (orderId: string, itemIds: string[]) =>
-  callCounter<OrderDetail>("counter_hand_over_items", { orderId, itemIds });
 
 export const counterTrashOrder = (orderId: string) =>
   callCounter<null>("counter_trash_order", { orderId });

@@ -13,8 +13,8 @@ vi.mock(
   async () => (await import("../test-support/signed-in")).signedInShellCommands,
 );
 vi.mock("../accounts/commands", () => ({ counterLock: vi.fn(async () => null) }));
-vi.mock("../catalogue/commands", () => ({ counterGetCatalogue: vi.fn(async () => ({})) }));
-vi.mock("../printing/commands", () => ({ counterListPrintJobs: vi.fn(async () => []) }));
+vi.mock("../orders/catalogue-commands", () => ({ counterGetCatalogue: vi.fn(async () => ({})) }));
+vi.mock("../orders/print-commands", () => ({ counterListPrintJobs: vi.fn(async () => []) }));
 vi.mock("./commands", () => ({
   counterSearchOrders: vi.fn(),
   counterOrderQueueCounts: vi.fn(async () => ({ open: 3, collected: 1, all: 4 })),

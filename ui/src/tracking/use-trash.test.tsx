@@ -1,11 +1,11 @@
 // @vitest-environment jsdom
 import { act } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { counterListPrintJobs } from "../printing/commands";
+import { counterListPrintJobs } from "../orders/print-commands";
 import { useNavigation } from "../shell/navigation-context";
 import { probeCounter } from "../test-support/counter-probe";
 import { counterTrashOrder } from "./commands";
-import { useOpenOrder } from "./open-order";
+import { useOpenOrder } from "../orders/open-order";
 import { useTrash } from "./use-trash";
 
 const ORDER = { orderId: "o-1", orderNumber: "B-1", promisedAt: null, pieces: [], printJobs: [] };
@@ -14,11 +14,11 @@ vi.mock(
   "../shell/commands",
   async () => (await import("../test-support/signed-in")).signedInShellCommands,
 );
-vi.mock("../catalogue/commands", () => ({
+vi.mock("../orders/catalogue-commands", () => ({
   counterGetCatalogue: vi.fn(async () => ({ garments: [], services: [], rates: [] })),
 }));
-vi.mock("../intake/commands", () => ({ counterGetOrder: vi.fn(async () => ORDER) }));
-vi.mock("../printing/commands", () => ({ counterListPrintJobs: vi.fn(async () => []) }));
+vi.mock("../orders/commands", () => ({ counterGetOrder: vi.fn(async () => ORDER) }));
+vi.mock("../orders/print-commands", () => ({ counterListPrintJobs: vi.fn(async () => []) }));
 vi.mock("./commands", () => ({
   counterTrashOrder: vi.fn(async () => null),
   counterSearchOrders: vi.fn(async () => []),

@@ -6,7 +6,7 @@ import { errorText } from "../shell/counter-client";
 import { useNavigation } from "../shell/navigation-context";
 import { useNotices } from "../shell/notices";
 import { counterRequestOrderTrash, counterTrashOrder } from "./commands";
-import { useOpenOrder } from "./open-order";
+import { useOpenOrder } from "../orders/open-order";
 
 export function useTrash() {
   const { actionGuard, setBusy } = useActivity();

@@ -1,10 +1,10 @@
 // The way from an order's detail page to its bill-edit screen: for administrators, once the
 // catalogue is loaded, while the order is not cancelled.
-import { useCatalogue } from "../catalogue/catalogue";
+import { useCatalogue } from "../orders/catalogue";
 import { Button } from "../primitives/button";
 import { useNavigation } from "../shell/navigation-context";
 import { useAccount } from "../shell/session";
-import type { OrderDetail } from "./records";
+import type { OrderDetail } from "../orders/records";
 
 export function EditBillButton(props: { order: OrderDetail }) {
   const account = useAccount();

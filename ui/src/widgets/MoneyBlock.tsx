@@ -1,15 +1,15 @@
 // The money block of the order detail page: the totals, the payment history and, while the order
 // can still be paid or handed over, the pickup form.
-import type { OrderDetail } from "../intake/records";
+import type { OrderDetail } from "../orders/records";
 import { Button } from "../primitives/button";
 import { Input } from "../primitives/input";
 import { formatInr } from "../shell/format/money";
 import { methodLabel } from "../shell/format/labels";
 import { formatDateTime } from "../shell/format/shop-time";
 import { FormField } from "../shell/widgets/FormField";
-import { PICKUP_METHODS } from "./pickup-payment";
-import { asPaymentOrder } from "./records";
-import type { PickupPaymentModel } from "./use-pickup-payment";
+import { PICKUP_METHODS } from "../orders/pickup-payment";
+import { asPaymentOrder } from "../orders/payment-records";
+import type { PickupPaymentModel } from "../orders/use-pickup-payment";
 
 // pickup: the pickup form's model while the order can still be paid or handed over, else null.
 // The host draws the hand-over ticks with the item lines, from the same model.

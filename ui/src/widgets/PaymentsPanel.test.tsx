@@ -1,12 +1,12 @@
 // @vitest-environment jsdom
 import { act } from "react";
 import { describe, expect, it, vi } from "vitest";
-import type { OrderDetail } from "../intake/records";
+import type { OrderDetail } from "../orders/records";
 import { NoticesProvider } from "../shell/notices";
 import { useTestRoot } from "../test-support/dom";
 import { PaymentsPanel } from "./PaymentsPanel";
 
-vi.mock("./commands", () => ({ counterVoidPayment: vi.fn() }));
+vi.mock("../orders/payment-commands", () => ({ counterVoidPayment: vi.fn() }));
 
 const { host, render, button } = useTestRoot();
 

@@ -1,15 +1,15 @@
 // The "Payments" panel of the bill-edit screen: every payment of the order, and a void with a
 // reason for one that still counts. The screen shares its saving flag with the bill save.
 import { useState } from "react";
-import type { OrderDetail } from "../intake/records";
+import type { OrderDetail } from "../orders/records";
 import { Button } from "../primitives/button";
 import { Input } from "../primitives/input";
 import { formatInr } from "../shell/format/money";
 import { methodLabel } from "../shell/format/labels";
 import { formatDateTime } from "../shell/format/shop-time";
 import { useNotices } from "../shell/notices";
-import { counterVoidPayment } from "./commands";
-import { asPaymentOrder } from "./records";
+import { counterVoidPayment } from "../orders/payment-commands";
+import { asPaymentOrder } from "../orders/payment-records";
 
 export const VOIDED_NOTICE =
   "Payment voided. Give the money back to the customer if it was already taken.";

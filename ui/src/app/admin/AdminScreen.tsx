@@ -6,7 +6,7 @@ import { RateCardTab } from "../../catalogue/RateCardTab";
 import { Card } from "../../primitives/card";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../../primitives/tabs";
 import { PrintersTab } from "../../printing/PrintersTab";
-import { AdminStateProvider } from "./admin-state";
+import { AdminStateProvider } from "../../shell/admin-state";
 
 // The tabs in their order; each tab's panel belongs to its area and loads what it shows each time
 // it is chosen.

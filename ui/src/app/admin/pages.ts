@@ -1,5 +1,5 @@
 import { ShieldCheck } from "lucide-react";
-import { ADMIN, type PageEntry } from "../page-table";
+import { ADMIN, type PageEntry } from "../../shell/page-table";
 import { AdminScreen } from "./AdminScreen";
 
 export const adminPages: PageEntry[] = [
