@@ -7,12 +7,10 @@ import { cn } from "../primitives/cn";
 import { Input } from "../primitives/input";
 import { Select } from "../primitives/select";
 import { formatInr } from "../shell/format/money";
-import { useNotices } from "../shell/notices";
 import { useAccount } from "../shell/session";
 import { DeleteConfirm } from "../shell/widgets/DeleteConfirm";
 import { EmptyState } from "../shell/widgets/EmptyState";
 import { FormField } from "../shell/widgets/FormField";
-import { PageHeader } from "../shell/widgets/PageHeader";
 import { useOpenOrder } from "../orders/open-order";
 import {
   createCustomer,
@@ -24,18 +22,9 @@ import {
   optionalText,
   updateCustomer,
 } from "./office-client";
-import {
-  CellNote,
-  FormButtons,
-  FormRow,
-  NUMBER_CELL,
-  OfficeTable,
-  PanelForm,
-  ToneBadge,
-  type FormPanelProps,
-  type TextKeys,
-  textField,
-} from "../widgets/OfficeTable";
+import { CellNote, NUMBER_CELL, OfficeTable, ToneBadge } from "../widgets/OfficeTable";
+import { FormRow, PanelForm, panelActions, textFields, type FormPanelProps } from "./panel-form";
+import { OfficeScreen, useOfficeActions } from "./OfficeScreen";
 import type { CustomerDetail, CustomerFields, CustomerRecord } from "./records";
 import { useLatestReply } from "../shell/use-latest-reply";
 
@@ -84,20 +73,18 @@ function fieldsFromForm(form: CustomerFormState): CustomerFields {
 
 export function CustomersScreen() {
   const account = useAccount();
-  const { showError, setNotice } = useNotices();
   const { openOrderById } = useOpenOrder();
+  const { version, run, remove, panel } = useOfficeActions();
   const [search, setSearch] = useState("");
   const [selected, setSelected] = useState<string | null>(null);
   const [form, setForm] = useState<CustomerFormState | null>(null);
-  const [saving, setSaving] = useState(false);
-  const [reload, setReload] = useState(0);
   const customers = useLatestReply(
     () => listCustomers(search.trim(), 0, LIST_SIZE),
-    [search, reload],
+    [search, version],
   );
   const detail = useLatestReply(
     () => (selected ? getCustomer(selected) : null),
-    [selected, reload],
+    [selected, version],
   );
 
   const choose = (id: string) => {
@@ -105,20 +92,16 @@ export function CustomersScreen() {
     setSelected(id);
   };
 
-  const save = async (state: CustomerFormState) => {
+  const save = (state: CustomerFormState) => {
     const input = fieldsFromForm(state);
-    setSaving(true);
-    try {
-      const saved = state.id ? await updateCustomer(state.id, input) : await createCustomer(input);
-      setForm(null);
-      setSelected(saved.id);
-      setReload((count) => count + 1);
-      setNotice(state.id ? "Customer updated." : "Customer added.");
-    } catch (failure) {
-      showError(failure);
-    } finally {
-      setSaving(false);
-    }
+    void run(
+      () => (state.id ? updateCustomer(state.id, input) : createCustomer(input)),
+      (saved) => {
+        setForm(null);
+        setSelected(saved.id);
+      },
+      state.id ? "Customer updated." : "Customer added.",
+    );
   };
 
   const edit = (customer: CustomerRecord) =>
@@ -133,136 +116,100 @@ export function CustomersScreen() {
       lockIdentity: customer.hasDiscountRule && account.role !== "admin",
     });
 
-  const remove = async (customer: CustomerRecord, reason: string) => {
-    try {
-      await deleteCustomer(customer.id, reason);
-      setSelected(null);
-      setReload((count) => count + 1);
-      setNotice("Customer deleted.");
-    } catch (failure) {
-      showError(failure);
-    }
-  };
+  const drop = (customer: CustomerRecord, reason: string) =>
+    remove(
+      () => deleteCustomer(customer.id, reason),
+      "Customer deleted.",
+      () => setSelected(null),
+    );
 
   const shownDetail = !form && selected ? detail : null;
   const side = form ? (
-    <CustomerForm
-      form={form}
-      saving={saving}
-      onChange={setForm}
-      onSave={(state) => void save(state)}
-      onCancel={() => setForm(null)}
-    />
+    <CustomerForm {...panel(form, setForm, save)} />
   ) : shownDetail ? (
     <CustomerDetailPanel
       detail={shownDetail}
       isAdmin={account.role === "admin"}
       onEdit={edit}
-      onDelete={remove}
+      onDelete={drop}
       onOpenOrder={(id) => void openOrderById(id)}
     />
   ) : null;
 
   return (
-    <section className="counter-page">
-      <PageHeader
-        title="Customers"
-        subtitle="Everyone who has left laundry with you, with what they have billed."
-        actions={
-          <Button
-            onClick={() => {
-              setSelected(null);
-              setForm({ ...NEW_CUSTOMER });
-            }}
-          >
-            Add customer
-          </Button>
-        }
-      />
-      <Card>
-        <FormField label="Search customers">
-          <Input
-            maxLength={100}
-            placeholder="Name, mobile number or customer code"
-            value={search}
-            onChange={(event) => setSearch(event.target.value)}
-          />
-        </FormField>
-      </Card>
-      <div
-        className={cn(
-          "grid items-start gap-5",
-          side && "min-[961px]:grid-cols-[minmax(0,1fr)_clamp(400px,34vw,500px)]",
-        )}
-      >
+    <OfficeScreen
+      title="Customers"
+      subtitle="Everyone who has left laundry with you, with what they have billed."
+      add="Add customer"
+      onAdd={() => {
+        setSelected(null);
+        setForm({ ...NEW_CUSTOMER });
+      }}
+      items={customers}
+      empty={
+        search.trim() !== ""
+          ? "No customer matches that search."
+          : "No customers yet. They are added automatically with their first order, or add one here."
+      }
+      head={
+        <>
+          <th>Name</th>
+          <th>Mobile</th>
+          <th className={NUMBER_CELL}>Orders</th>
+          <th className={NUMBER_CELL}>Billed</th>
+          <th>Last order</th>
+        </>
+      }
+      row={(customer) => (
+        <tr key={customer.id} className={cn(customer.id === selected && "bg-counter-chosen")}>
+          <td>
+            <Button variant="link" className="h-auto p-0" onClick={() => choose(customer.id)}>
+              {customer.name}
+            </Button>
+            {customer.hasDiscountRule ? (
+              <>
+                {" "}
+                <ToneBadge tone="good">Discount</ToneBadge>
+              </>
+            ) : null}
+          </td>
+          <td>{customer.phone}</td>
+          <td className={NUMBER_CELL}>{customer.orderCount}</td>
+          <td className={NUMBER_CELL}>{formatInr(customer.billedMinor)}</td>
+          <td className="whitespace-nowrap">{formatOfficeDate(customer.lastOrderAt)}</td>
+        </tr>
+      )}
+      footnote={
+        customers?.length === LIST_SIZE ? (
+          <CellNote>{`Showing the first ${LIST_SIZE} customers. Search to narrow the list.`}</CellNote>
+        ) : null
+      }
+      side={{ panel: side }}
+      filters={
         <Card>
-          {customers === null ? null : customers.length === 0 ? (
-            <EmptyState
-              message={
-                search.trim() !== ""
-                  ? "No customer matches that search."
-                  : "No customers yet. They are added automatically with their first order, or add one here."
-              }
+          <FormField label="Search customers">
+            <Input
+              maxLength={100}
+              placeholder="Name, mobile number or customer code"
+              value={search}
+              onChange={(event) => setSearch(event.target.value)}
             />
-          ) : (
-            <>
-              <OfficeTable
-                head={
-                  <>
-                    <th>Name</th>
-                    <th>Mobile</th>
-                    <th className={NUMBER_CELL}>Orders</th>
-                    <th className={NUMBER_CELL}>Billed</th>
-                    <th>Last order</th>
-                  </>
-                }
-              >
-                {customers.map((customer) => (
-                  <tr
-                    key={customer.id}
-                    className={cn(customer.id === selected && "bg-counter-chosen")}
-                  >
-                    <td>
-                      <Button
-                        variant="link"
-                        className="h-auto p-0"
-                        onClick={() => choose(customer.id)}
-                      >
-                        {customer.name}
-                      </Button>
-                      {customer.hasDiscountRule ? (
-                        <>
-                          {" "}
-                          <ToneBadge tone="good">Discount</ToneBadge>
-                        </>
-                      ) : null}
-                    </td>
-                    <td>{customer.phone}</td>
-                    <td className={NUMBER_CELL}>{customer.orderCount}</td>
-                    <td className={NUMBER_CELL}>{formatInr(customer.billedMinor)}</td>
-                    <td className="whitespace-nowrap">{formatOfficeDate(customer.lastOrderAt)}</td>
-                  </tr>
-                ))}
-              </OfficeTable>
-              {customers.length === LIST_SIZE ? (
-                <CellNote>{`Showing the first ${LIST_SIZE} customers. Search to narrow the list.`}</CellNote>
-              ) : null}
-            </>
-          )}
+          </FormField>
         </Card>
-        {side}
-      </div>
-    </section>
+      }
+    />
   );
 }
 
 function CustomerForm(props: FormPanelProps<CustomerFormState>) {
   const { form } = props;
-  const field = (key: TextKeys<CustomerFormState>) => textField(props, key);
+  const field = textFields(props);
   return (
     <PanelForm
       title={form.id ? "Edit customer" : "Add customer"}
-      onSubmit={() => props.onSave(form)}
+      save="Save customer"
+      {...panelActions(props)}
+      notes={field("notes")}
     >
       <FormField label="Name">
         <Input maxLength={100} disabled={form.lockIdentity} {...field("name")} />
@@ -291,10 +238,6 @@ function CustomerForm(props: FormPanelProps<CustomerFormState>) {
       <FormField label="Address (optional)">
         <Input maxLength={300} {...field("address")} />
       </FormField>
-      <FormField label="Notes (optional)">
-        <textarea maxLength={500} {...field("notes")} />
-      </FormField>
-      <FormButtons save="Save customer" saving={props.saving} onCancel={props.onCancel} />
     </PanelForm>
   );
 }

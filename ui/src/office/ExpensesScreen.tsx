@@ -8,10 +8,7 @@ import { Select } from "../primitives/select";
 import { formatInr } from "../shell/format/money";
 import { useNotices } from "../shell/notices";
 import { useAccount } from "../shell/session";
-import { DeleteConfirm } from "../shell/widgets/DeleteConfirm";
-import { EmptyState } from "../shell/widgets/EmptyState";
 import { FormField } from "../shell/widgets/FormField";
-import { PageHeader } from "../shell/widgets/PageHeader";
 import { StatCard } from "../shell/widgets/StatCard";
 import {
   createExpense,
@@ -23,17 +20,9 @@ import {
   shopMonthStart,
   shopToday,
 } from "./office-client";
-import {
-  ActionsHeading,
-  FormButtons,
-  FormRow,
-  NUMBER_CELL,
-  OfficeTable,
-  PanelForm,
-  type FormPanelProps,
-  type TextKeys,
-  textField,
-} from "../widgets/OfficeTable";
+import { ActionsHeading, NUMBER_CELL } from "../widgets/OfficeTable";
+import { FormRow, PanelForm, panelActions, textFields, type FormPanelProps } from "./panel-form";
+import { OfficeScreen, useOfficeActions } from "./OfficeScreen";
 import type { ExpenseRecord } from "./records";
 import { useLatestReply } from "../shell/use-latest-reply";
 
@@ -76,13 +65,12 @@ export function expenseDetails(expense: Pick<ExpenseRecord, "description" | "not
 export function ExpensesScreen() {
   const account = useAccount();
   const isAdmin = account.role === "admin";
-  const { showError, setError, setNotice } = useNotices();
+  const { setError } = useNotices();
+  const { version, run, deleteButton, panel } = useOfficeActions();
   const [from, setFrom] = useState(() => shopMonthStart());
   const [to, setTo] = useState(() => shopToday());
   const [category, setCategory] = useState("");
-  const [reload, setReload] = useState(0);
   const [form, setForm] = useState<ExpenseForm | null>(null);
-  const [saving, setSaving] = useState(false);
   const list = useLatestReply(
     () =>
       listExpenses({
@@ -90,164 +78,138 @@ export function ExpensesScreen() {
         to: optionalText(to),
         category: optionalText(category),
       }),
-    [from, to, category, reload],
+    [from, to, category, version],
   );
 
-  const save = async (state: ExpenseForm) => {
+  const save = (state: ExpenseForm) => {
     const amountMinor = parseMoneyText(state.amount);
     if (!amountMinor) {
       setError(AMOUNT_TEXT);
       return;
     }
-    setSaving(true);
-    try {
-      await createExpense({
-        expenseDate: state.date,
-        category: state.category.trim(),
-        description: optionalText(state.description),
-        amountMinor,
-        paymentMethod: state.method,
-        notes: optionalText(state.notes),
-      });
-      setForm(null);
-      setReload((count) => count + 1);
-      setNotice("Expense recorded.");
-    } catch (failure) {
-      showError(failure);
-    } finally {
-      setSaving(false);
-    }
-  };
-
-  const remove = async (expense: ExpenseRecord, reason: string) => {
-    try {
-      await deleteExpense(expense.id, reason);
-      setReload((count) => count + 1);
-      setNotice("Expense deleted.");
-    } catch (failure) {
-      showError(failure);
-    }
+    void run(
+      () =>
+        createExpense({
+          expenseDate: state.date,
+          category: state.category.trim(),
+          description: optionalText(state.description),
+          amountMinor,
+          paymentMethod: state.method,
+          notes: optionalText(state.notes),
+        }),
+      () => setForm(null),
+      "Expense recorded.",
+    );
   };
 
   const categories = list?.categories ?? [];
 
   return (
-    <section className="counter-page">
-      <PageHeader
-        title="Expenses"
-        subtitle="Dates are shop dates, and both the first and last day are included."
-        actions={<Button onClick={() => setForm(newForm())}>Add expense</Button>}
-      />
-      <Card className="grid gap-3">
-        <FormRow>
-          <FormField label="From">
-            <Input type="date" value={from} onChange={(event) => setFrom(event.target.value)} />
-          </FormField>
-          <FormField label="To">
-            <Input type="date" value={to} onChange={(event) => setTo(event.target.value)} />
-          </FormField>
-          <FormField label="Category">
-            <Select value={category} onChange={(event) => setCategory(event.target.value)}>
-              <option value="">All categories</option>
-              {categories.map((name) => (
-                <option key={name} value={name}>
-                  {name}
-                </option>
-              ))}
-            </Select>
-          </FormField>
-        </FormRow>
-        <div role="group" aria-label="Date range" className="flex flex-wrap gap-2">
-          <Button
-            variant="outline"
-            size="sm"
-            onClick={() => {
-              setFrom(shopMonthStart());
-              setTo(shopToday());
-            }}
-          >
-            This month
-          </Button>
-          <Button
-            variant="outline"
-            size="sm"
-            onClick={() => {
-              setFrom("");
-              setTo("");
-            }}
-          >
-            All time
-          </Button>
-        </div>
-      </Card>
-      {list ? (
-        <div className="counter-stats">
-          <StatCard
-            label="Total spent"
-            value={formatInr(list.totalMinor)}
-            hint="In the selected dates"
-            tone="warn"
-          />
-          <StatCard
-            label="Expenses"
-            value={list.matching}
-            hint={
-              list.matching > list.items.length
-                ? `Showing the latest ${list.items.length}`
-                : undefined
-            }
-          />
-        </div>
-      ) : null}
-      {form ? (
-        <ExpenseFormPanel
-          form={form}
-          categories={categories}
-          saving={saving}
-          onChange={setForm}
-          onSave={(state) => void save(state)}
-          onCancel={() => setForm(null)}
-        />
-      ) : null}
-      <Card>
-        {list === null ? null : list.items.length === 0 ? (
-          <EmptyState message="No expenses in these dates." />
-        ) : (
-          <OfficeTable
-            head={
-              <>
-                <th>Date</th>
-                <th>Category</th>
-                <th>Details</th>
-                <th>Paid by</th>
-                <th className={NUMBER_CELL}>Amount</th>
-                <th>Recorded by</th>
-                {isAdmin ? <ActionsHeading /> : null}
-              </>
-            }
-          >
-            {list.items.map((expense) => (
-              <tr key={expense.id}>
-                <td className="whitespace-nowrap">{formatOfficeDate(expense.expenseDate)}</td>
-                <td>{expense.category}</td>
-                <td>{expenseDetails(expense)}</td>
-                <td>{methodLabel(expense.paymentMethod)}</td>
-                <td className={NUMBER_CELL}>{formatInr(expense.amountMinor)}</td>
-                <td>{expense.createdByName ?? "—"}</td>
-                {isAdmin ? (
-                  <td>
-                    <DeleteConfirm
-                      what={`this ${formatInr(expense.amountMinor)} ${expense.category} expense (profit for ${formatOfficeDate(expense.expenseDate)} will change)`}
-                      onConfirm={(reason) => remove(expense, reason)}
-                    />
-                  </td>
-                ) : null}
-              </tr>
-            ))}
-          </OfficeTable>
-        )}
-      </Card>
-    </section>
+    <OfficeScreen
+      title="Expenses"
+      subtitle="Dates are shop dates, and both the first and last day are included."
+      add="Add expense"
+      onAdd={() => setForm(newForm())}
+      items={list?.items ?? null}
+      empty="No expenses in these dates."
+      head={
+        <>
+          <th>Date</th>
+          <th>Category</th>
+          <th>Details</th>
+          <th>Paid by</th>
+          <th className={NUMBER_CELL}>Amount</th>
+          <th>Recorded by</th>
+          {isAdmin ? <ActionsHeading /> : null}
+        </>
+      }
+      row={(expense) => (
+        <tr key={expense.id}>
+          <td className="whitespace-nowrap">{formatOfficeDate(expense.expenseDate)}</td>
+          <td>{expense.category}</td>
+          <td>{expenseDetails(expense)}</td>
+          <td>{methodLabel(expense.paymentMethod)}</td>
+          <td className={NUMBER_CELL}>{formatInr(expense.amountMinor)}</td>
+          <td>{expense.createdByName ?? "—"}</td>
+          {isAdmin ? (
+            <td>
+              {deleteButton(
+                `this ${formatInr(expense.amountMinor)} ${expense.category} expense (profit for ${formatOfficeDate(expense.expenseDate)} will change)`,
+                (reason) => deleteExpense(expense.id, reason),
+                "Expense deleted.",
+              )}
+            </td>
+          ) : null}
+        </tr>
+      )}
+      figures={
+        list && (
+          <>
+            <StatCard
+              label="Total spent"
+              value={formatInr(list.totalMinor)}
+              hint="In the selected dates"
+              tone="warn"
+            />
+            <StatCard
+              label="Expenses"
+              value={list.matching}
+              hint={
+                list.matching > list.items.length
+                  ? `Showing the latest ${list.items.length}`
+                  : undefined
+              }
+            />
+          </>
+        )
+      }
+      filters={
+        <Card className="grid gap-3">
+          <FormRow>
+            <FormField label="From">
+              <Input type="date" value={from} onChange={(event) => setFrom(event.target.value)} />
+            </FormField>
+            <FormField label="To">
+              <Input type="date" value={to} onChange={(event) => setTo(event.target.value)} />
+            </FormField>
+            <FormField label="Category">
+              <Select value={category} onChange={(event) => setCategory(event.target.value)}>
+                <option value="">All categories</option>
+                {categories.map((name) => (
+                  <option key={name} value={name}>
+                    {name}
+                  </option>
+                ))}
+              </Select>
+            </FormField>
+          </FormRow>
+          <div role="group" aria-label="Date range" className="flex flex-wrap gap-2">
+            <Button
+              variant="outline"
+              size="sm"
+              onClick={() => {
+                setFrom(shopMonthStart());
+                setTo(shopToday());
+              }}
+            >
+              This month
+            </Button>
+            <Button
+              variant="outline"
+              size="sm"
+              onClick={() => {
+                setFrom("");
+                setTo("");
+              }}
+            >
+              All time
+            </Button>
+          </div>
+        </Card>
+      }
+    >
+      {form ? <ExpenseFormPanel {...panel(form, setForm, save)} categories={categories} /> : null}
+    </OfficeScreen>
   );
 }
 
@@ -256,10 +218,14 @@ function ExpenseFormPanel(
     categories: string[];
   },
 ) {
-  const { form } = props;
-  const field = (key: TextKeys<ExpenseForm>) => textField(props, key);
+  const field = textFields(props);
   return (
-    <PanelForm title="Add expense" onSubmit={() => props.onSave(form)}>
+    <PanelForm
+      title="Add expense"
+      save="Save expense"
+      {...panelActions(props)}
+      notes={field("notes")}
+    >
       <FormRow>
         <FormField label="Date">
           <Input type="date" max={shopToday()} {...field("date")} />
@@ -293,10 +259,6 @@ function ExpenseFormPanel(
       <FormField label="Description (optional)">
         <Input maxLength={200} {...field("description")} />
       </FormField>
-      <FormField label="Notes (optional)">
-        <textarea maxLength={500} {...field("notes")} />
-      </FormField>
-      <FormButtons save="Save expense" saving={props.saving} onCancel={props.onCancel} />
     </PanelForm>
   );
 }

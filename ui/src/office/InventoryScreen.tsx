@@ -2,16 +2,11 @@
 // recording stock moves, and (for the administrator) deleting an item with its history.
 import { useState } from "react";
 import { Button } from "../primitives/button";
-import { Card } from "../primitives/card";
 import { Input } from "../primitives/input";
 import { Select } from "../primitives/select";
 import { formatInr } from "../shell/format/money";
 import { useNotices } from "../shell/notices";
-import { useAccount } from "../shell/session";
-import { DeleteConfirm } from "../shell/widgets/DeleteConfirm";
-import { EmptyState } from "../shell/widgets/EmptyState";
 import { FormField } from "../shell/widgets/FormField";
-import { PageHeader } from "../shell/widgets/PageHeader";
 import { StatCard } from "../shell/widgets/StatCard";
 import {
   adjustInventory,
@@ -22,21 +17,10 @@ import {
   parseMoneyText,
   parseQuantityText,
 } from "./office-client";
-import {
-  ActionsHeading,
-  CellNote,
-  FormButtons,
-  FormRow,
-  NUMBER_CELL,
-  OfficeTable,
-  PanelForm,
-  ToneBadge,
-  type FormPanelProps,
-  type TextKeys,
-  textField,
-} from "../widgets/OfficeTable";
+import { ActionsHeading, CellNote, NUMBER_CELL, ToneBadge } from "../widgets/OfficeTable";
+import { FormRow, PanelForm, panelActions, textFields, type FormPanelProps } from "./panel-form";
+import { OfficeScreen, useOfficeActions } from "./OfficeScreen";
 import type { InventoryItemRecord, StockTransactionType } from "./records";
-
 import { useLatestReply } from "../shell/use-latest-reply";
 
 export const QUANTITY_TEXT =
@@ -88,27 +72,11 @@ interface AdjustForm {
 }
 
 export function InventoryScreen() {
-  const account = useAccount();
-  const { showError, setError, setNotice } = useNotices();
-  const [reload, setReload] = useState(0);
-  const items = useLatestReply(() => listInventory(), [reload]);
+  const { setError } = useNotices();
+  const { version, saving, run, deleteButton, panel } = useOfficeActions();
+  const items = useLatestReply(() => listInventory(), [version]);
   const [addForm, setAddForm] = useState<AddForm | null>(null);
   const [adjustForm, setAdjustForm] = useState<AdjustForm | null>(null);
-  const [busy, setBusy] = useState(false);
-
-  const run = async (save: () => Promise<unknown>, close: () => void, notice: string) => {
-    setBusy(true);
-    try {
-      await save();
-      close();
-      setReload((count) => count + 1);
-      setNotice(notice);
-    } catch (failure) {
-      showError(failure);
-    } finally {
-      setBusy(false);
-    }
-  };
 
   const saveItem = (form: AddForm) => {
     const minimum = parseQuantityText(form.minimum, true);
@@ -157,16 +125,6 @@ export function InventoryScreen() {
     );
   };
 
-  const remove = async (item: InventoryItemRecord, reason: string) => {
-    try {
-      await deleteInventoryItem(item.id, reason);
-      setReload((count) => count + 1);
-      setNotice("Item deleted.");
-    } catch (failure) {
-      showError(failure);
-    }
-  };
-
   const openAdjust = (item: InventoryItemRecord) =>
     setAdjustForm({
       itemId: item.id,
@@ -179,36 +137,79 @@ export function InventoryScreen() {
   const low = items?.filter((item) => item.lowStock).length ?? 0;
 
   return (
-    <section className="counter-page">
-      <PageHeader
-        title="Inventory"
-        subtitle="Detergent, hangers, packaging and other supplies."
-        actions={<Button onClick={() => setAddForm({ ...EMPTY_ADD_FORM })}>Add item</Button>}
-      />
-      {items ? (
-        <div className="counter-stats">
-          <StatCard label="Items" value={items.length} />
-          <StatCard
-            label="Low stock"
-            value={low}
-            tone={low > 0 ? "bad" : "good"}
-            hint="At or below the minimum"
-          />
-        </div>
-      ) : null}
-      {addForm ? (
-        <AddItemForm
-          form={addForm}
-          saving={busy}
-          onChange={setAddForm}
-          onSave={saveItem}
-          onCancel={() => setAddForm(null)}
-        />
-      ) : null}
+    <OfficeScreen
+      title="Inventory"
+      subtitle="Detergent, hangers, packaging and other supplies."
+      add="Add item"
+      onAdd={() => setAddForm({ ...EMPTY_ADD_FORM })}
+      items={items}
+      empty="No items yet. Add the supplies you want to keep an eye on."
+      head={
+        <>
+          <th>Item</th>
+          <th className={NUMBER_CELL}>In stock</th>
+          <th className={NUMBER_CELL}>Warn at</th>
+          <th className={NUMBER_CELL}>Cost per unit</th>
+          <ActionsHeading />
+        </>
+      }
+      row={(item) => (
+        <tr key={item.id}>
+          <td>
+            {item.name}
+            {item.notes ? <CellNote>{item.notes}</CellNote> : null}
+          </td>
+          <td className={NUMBER_CELL}>
+            {`${item.currentQuantity} ${item.unit}`}
+            {item.lowStock ? (
+              <>
+                {" "}
+                <ToneBadge tone="bad">Low stock</ToneBadge>
+              </>
+            ) : null}
+          </td>
+          <td className={NUMBER_CELL}>
+            {item.minimumQuantity > 0 ? `${item.minimumQuantity} ${item.unit}` : "—"}
+          </td>
+          <td className={NUMBER_CELL}>
+            {item.purchaseCostMinor === null ? "—" : formatInr(item.purchaseCostMinor)}
+          </td>
+          <td>
+            <div className="flex flex-wrap gap-2">
+              <Button variant="outline" size="sm" onClick={() => openAdjust(item)}>
+                Adjust stock
+              </Button>
+              {deleteButton(
+                `item ${item.name} and its stock history`,
+                (reason) => deleteInventoryItem(item.id, reason),
+                "Item deleted.",
+              )}
+            </div>
+          </td>
+        </tr>
+      )}
+      figures={
+        items && (
+          <>
+            <StatCard label="Items" value={items.length} />
+            <StatCard
+              label="Low stock"
+              value={low}
+              tone={low > 0 ? "bad" : "good"}
+              hint="At or below the minimum"
+            />
+          </>
+        )
+      }
+    >
+      {addForm ? <AddItemForm {...panel(addForm, setAddForm, saveItem)} /> : null}
       {adjustForm ? (
         <PanelForm
           title="Adjust stock"
           heading={`Adjust stock: ${adjustForm.name}`}
+          save="Save stock change"
+          saving={saving}
+          onCancel={() => setAdjustForm(null)}
           onSubmit={() => saveMove(adjustForm)}
         >
           <FormRow>
@@ -242,76 +243,16 @@ export function InventoryScreen() {
               />
             </FormField>
           </FormRow>
-          <FormButtons
-            save="Save stock change"
-            saving={busy}
-            onCancel={() => setAdjustForm(null)}
-          />
         </PanelForm>
       ) : null}
-      <Card>
-        {items === null ? null : items.length === 0 ? (
-          <EmptyState message="No items yet. Add the supplies you want to keep an eye on." />
-        ) : (
-          <OfficeTable
-            head={
-              <>
-                <th>Item</th>
-                <th className={NUMBER_CELL}>In stock</th>
-                <th className={NUMBER_CELL}>Warn at</th>
-                <th className={NUMBER_CELL}>Cost per unit</th>
-                <ActionsHeading />
-              </>
-            }
-          >
-            {items.map((item) => (
-              <tr key={item.id}>
-                <td>
-                  {item.name}
-                  {item.notes ? <CellNote>{item.notes}</CellNote> : null}
-                </td>
-                <td className={NUMBER_CELL}>
-                  {`${item.currentQuantity} ${item.unit}`}
-                  {item.lowStock ? (
-                    <>
-                      {" "}
-                      <ToneBadge tone="bad">Low stock</ToneBadge>
-                    </>
-                  ) : null}
-                </td>
-                <td className={NUMBER_CELL}>
-                  {item.minimumQuantity > 0 ? `${item.minimumQuantity} ${item.unit}` : "—"}
-                </td>
-                <td className={NUMBER_CELL}>
-                  {item.purchaseCostMinor === null ? "—" : formatInr(item.purchaseCostMinor)}
-                </td>
-                <td>
-                  <div className="flex flex-wrap gap-2">
-                    <Button variant="outline" size="sm" onClick={() => openAdjust(item)}>
-                      Adjust stock
-                    </Button>
-                    {account.role === "admin" ? (
-                      <DeleteConfirm
-                        what={`item ${item.name} and its stock history`}
-                        onConfirm={(reason) => remove(item, reason)}
-                      />
-                    ) : null}
-                  </div>
-                </td>
-              </tr>
-            ))}
-          </OfficeTable>
-        )}
-      </Card>
-    </section>
+    </OfficeScreen>
   );
 }
 
 function AddItemForm(props: FormPanelProps<AddForm>) {
-  const { form } = props;
-  const field = (key: TextKeys<AddForm>) => textField(props, key);
+  const field = textFields(props);
   return (
-    <PanelForm title="Add item" onSubmit={() => props.onSave(form)}>
+    <PanelForm title="Add item" save="Save item" {...panelActions(props)} notes={field("notes")}>
       <FormRow>
         <FormField label="Item name">
           <Input maxLength={80} {...field("name")} />
@@ -331,10 +272,6 @@ function AddItemForm(props: FormPanelProps<AddForm>) {
           <Input inputMode="decimal" {...field("cost")} />
         </FormField>
       </FormRow>
-      <FormField label="Notes (optional)">
-        <textarea maxLength={500} {...field("notes")} />
-      </FormField>
-      <FormButtons save="Save item" saving={props.saving} onCancel={props.onCancel} />
     </PanelForm>
   );
 }

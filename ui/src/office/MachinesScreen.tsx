@@ -2,14 +2,8 @@
 // a service, and (for the administrator) deleting one with a reason.
 import { useState } from "react";
 import { Button } from "../primitives/button";
-import { Card } from "../primitives/card";
 import { Input } from "../primitives/input";
-import { useNotices } from "../shell/notices";
-import { useAccount } from "../shell/session";
-import { DeleteConfirm } from "../shell/widgets/DeleteConfirm";
-import { EmptyState } from "../shell/widgets/EmptyState";
 import { FormField } from "../shell/widgets/FormField";
-import { PageHeader } from "../shell/widgets/PageHeader";
 import { StatCard } from "../shell/widgets/StatCard";
 import {
   createMachine,
@@ -20,18 +14,9 @@ import {
   shopToday,
   updateMachine,
 } from "./office-client";
-import {
-  ActionsHeading,
-  CellNote,
-  FormButtons,
-  FormRow,
-  OfficeTable,
-  PanelForm,
-  ToneBadge,
-  type FormPanelProps,
-  type TextKeys,
-  textField,
-} from "../widgets/OfficeTable";
+import { ActionsHeading, CellNote, ToneBadge } from "../widgets/OfficeTable";
+import { FormRow, PanelForm, panelActions, textFields, type FormPanelProps } from "./panel-form";
+import { OfficeScreen, useOfficeActions } from "./OfficeScreen";
 import type { MachineInput, MachineRecord } from "./records";
 import { useLatestReply } from "../shell/use-latest-reply";
 
@@ -104,27 +89,10 @@ function inputFromForm(form: MachineForm): MachineInput {
 }
 
 export function MachinesScreen() {
-  const account = useAccount();
-  const { showError, setNotice } = useNotices();
-  const [reload, setReload] = useState(0);
-  const machines = useLatestReply(() => listMachines(), [reload]);
+  const { version, saving, run, deleteButton, panel } = useOfficeActions();
+  const machines = useLatestReply(() => listMachines(), [version]);
   const [machineForm, setMachineForm] = useState<MachineForm | null>(null);
   const [serviceForm, setServiceForm] = useState<ServiceForm | null>(null);
-  const [saving, setSaving] = useState(false);
-
-  const run = async (save: () => Promise<unknown>, close: () => void, notice: string) => {
-    setSaving(true);
-    try {
-      await save();
-      close();
-      setReload((count) => count + 1);
-      setNotice(notice);
-    } catch (failure) {
-      showError(failure);
-    } finally {
-      setSaving(false);
-    }
-  };
 
   const saveMachine = (form: MachineForm) => {
     const input = inputFromForm(form);
@@ -159,51 +127,89 @@ export function MachinesScreen() {
     setServiceForm({ machine, servicedOn: shopToday(), nextDue: "", notes: machine.notes ?? "" });
   };
 
-  const remove = async (machine: MachineRecord, reason: string) => {
-    try {
-      await deleteMachine(machine.id, reason);
-      setReload((count) => count + 1);
-      setNotice("Machine deleted.");
-    } catch (failure) {
-      showError(failure);
-    }
-  };
-
   const due = machines?.filter((machine) => machine.maintenanceDue).length ?? 0;
   const today = shopToday();
 
   return (
-    <section className="counter-page">
-      <PageHeader
-        title="Machines"
-        subtitle="Keep track of when each machine was last serviced and when it is next due."
-        actions={<Button onClick={() => openMachineForm(EMPTY_MACHINE_FORM)}>Add machine</Button>}
-      />
-      {machines ? (
-        <div className="counter-stats">
-          <StatCard label="Machines" value={machines.length} tone="neutral" />
-          <StatCard
-            label="Service due"
-            value={due}
-            tone={due > 0 ? "warn" : "good"}
-            hint="Next service date is today or past"
-          />
-        </div>
-      ) : null}
+    <OfficeScreen
+      title="Machines"
+      subtitle="Keep track of when each machine was last serviced and when it is next due."
+      add="Add machine"
+      onAdd={() => openMachineForm(EMPTY_MACHINE_FORM)}
+      items={machines}
+      empty="No machines yet. Add your washers, dryers and irons."
+      head={
+        <>
+          <th>Machine</th>
+          <th>Type</th>
+          <th>Last serviced</th>
+          <th>Next service</th>
+          <ActionsHeading />
+        </>
+      }
+      row={(machine) => (
+        <tr key={machine.id}>
+          <td>
+            {machine.name}
+            {machine.capacity ? <CellNote>{machine.capacity}</CellNote> : null}
+            {machine.notes ? <CellNote>{machine.notes}</CellNote> : null}
+          </td>
+          <td>{machine.machineType}</td>
+          <td className="whitespace-nowrap">{formatOfficeDate(machine.lastMaintenanceDate)}</td>
+          <td className="whitespace-nowrap">
+            {formatOfficeDate(machine.nextMaintenanceDate)}
+            {machine.maintenanceDue ? (
+              <>
+                {" "}
+                <ToneBadge tone="warn">Due</ToneBadge>
+              </>
+            ) : null}
+          </td>
+          <td>
+            <div className="flex flex-wrap gap-2">
+              <Button variant="outline" size="sm" onClick={() => openServiceForm(machine)}>
+                Record service
+              </Button>
+              <Button
+                variant="outline"
+                size="sm"
+                onClick={() => openMachineForm(formFromRecord(machine))}
+              >
+                Edit
+              </Button>
+              {deleteButton(
+                `machine ${machine.name}`,
+                (reason) => deleteMachine(machine.id, reason),
+                "Machine deleted.",
+              )}
+            </div>
+          </td>
+        </tr>
+      )}
+      figures={
+        machines && (
+          <>
+            <StatCard label="Machines" value={machines.length} tone="neutral" />
+            <StatCard
+              label="Service due"
+              value={due}
+              tone={due > 0 ? "warn" : "good"}
+              hint="Next service date is today or past"
+            />
+          </>
+        )
+      }
+    >
       {machineForm ? (
-        <MachineFormPanel
-          form={machineForm}
-          today={today}
-          saving={saving}
-          onChange={setMachineForm}
-          onSave={saveMachine}
-          onCancel={() => setMachineForm(null)}
-        />
+        <MachineFormPanel {...panel(machineForm, setMachineForm, saveMachine)} today={today} />
       ) : null}
       {serviceForm ? (
         <PanelForm
           title="Record service"
           heading={`Record service: ${serviceForm.machine.name}`}
+          save="Save service"
+          saving={saving}
+          onCancel={() => setServiceForm(null)}
           onSubmit={() => saveService(serviceForm)}
         >
           <FormRow>
@@ -234,70 +240,9 @@ export function MachinesScreen() {
               onChange={(event) => setServiceForm({ ...serviceForm, notes: event.target.value })}
             />
           </FormField>
-          <FormButtons save="Save service" saving={saving} onCancel={() => setServiceForm(null)} />
         </PanelForm>
       ) : null}
-      <Card>
-        {machines === null ? null : machines.length === 0 ? (
-          <EmptyState message="No machines yet. Add your washers, dryers and irons." />
-        ) : (
-          <OfficeTable
-            head={
-              <>
-                <th>Machine</th>
-                <th>Type</th>
-                <th>Last serviced</th>
-                <th>Next service</th>
-                <ActionsHeading />
-              </>
-            }
-          >
-            {machines.map((machine) => (
-              <tr key={machine.id}>
-                <td>
-                  {machine.name}
-                  {machine.capacity ? <CellNote>{machine.capacity}</CellNote> : null}
-                  {machine.notes ? <CellNote>{machine.notes}</CellNote> : null}
-                </td>
-                <td>{machine.machineType}</td>
-                <td className="whitespace-nowrap">
-                  {formatOfficeDate(machine.lastMaintenanceDate)}
-                </td>
-                <td className="whitespace-nowrap">
-                  {formatOfficeDate(machine.nextMaintenanceDate)}
-                  {machine.maintenanceDue ? (
-                    <>
-                      {" "}
-                      <ToneBadge tone="warn">Due</ToneBadge>
-                    </>
-                  ) : null}
-                </td>
-                <td>
-                  <div className="flex flex-wrap gap-2">
-                    <Button variant="outline" size="sm" onClick={() => openServiceForm(machine)}>
-                      Record service
-                    </Button>
-                    <Button
-                      variant="outline"
-                      size="sm"
-                      onClick={() => openMachineForm(formFromRecord(machine))}
-                    >
-                      Edit
-                    </Button>
-                    {account.role === "admin" ? (
-                      <DeleteConfirm
-                        what={`machine ${machine.name}`}
-                        onConfirm={(reason) => remove(machine, reason)}
-                      />
-                    ) : null}
-                  </div>
-                </td>
-              </tr>
-            ))}
-          </OfficeTable>
-        )}
-      </Card>
-    </section>
+    </OfficeScreen>
   );
 }
 
@@ -307,9 +252,14 @@ function MachineFormPanel(
   },
 ) {
   const { form } = props;
-  const field = (key: TextKeys<MachineForm>) => textField(props, key);
+  const field = textFields(props);
   return (
-    <PanelForm title={form.id ? "Edit machine" : "Add machine"} onSubmit={() => props.onSave(form)}>
+    <PanelForm
+      title={form.id ? "Edit machine" : "Add machine"}
+      save="Save machine"
+      {...panelActions(props)}
+      notes={field("notes")}
+    >
       <FormRow>
         <FormField label="Name">
           <Input maxLength={80} {...field("name")} />
@@ -332,10 +282,6 @@ function MachineFormPanel(
           <Input type="date" {...field("nextMaintenanceDate")} />
         </FormField>
       </FormRow>
-      <FormField label="Notes (optional)">
-        <textarea maxLength={500} {...field("notes")} />
-      </FormField>
-      <FormButtons save="Save machine" saving={props.saving} onCancel={props.onCancel} />
     </PanelForm>
   );
 }
