@@ -1,6 +1,6 @@
 // The root: the providers that hold what outlives a single screen, and the choice between the
-// start-up screens and the signed-in counter. Each area keeps its own state in its provider; the
-// order of the providers is the order in which they use each other.
+// start-up screens and the signed-in counter. Each area and the shared order model keep their own
+// state in their providers; the order of the providers is the order in which they use each other.
 import type { ReactNode } from "react";
 import { FirstRunSetupScreen } from "../accounts/FirstRunSetupScreen";
 import { SignInScreen } from "../accounts/SignInScreen";
