@@ -270,7 +270,8 @@ Result<SchemaObjects> read_schema_objects(Connection& connection) {
     return objects;
 }
 
-Status check_schema_contract(Connection& connection, std::int64_t version) {
+Status read_reference_database(std::int64_t version,
+                               const std::function<Status(Connection&)>& read) {
     PoolSettings settings;
     settings.connection.path = ":memory:";
     settings.max_connections = 1;
@@ -278,7 +279,7 @@ Status check_schema_contract(Connection& connection, std::int64_t version) {
     if (!pool) return fail("Could not prepare the schema contract: " + pool.message());
 
     // Every step and the read run on the one connection: an in-memory database is private to it.
-    auto reference = [&]() -> Result<SchemaObjects> {
+    auto result = [&]() -> Status {
         auto lease = (*pool)->acquire();
         if (!lease) return fail("Could not inspect the schema contract: " + lease.message());
         for (const MigrationStep& step : MIGRATION_STEPS) {
@@ -288,15 +289,29 @@ Status check_schema_contract(Connection& connection, std::int64_t version) {
                             " schema contract: " + ran.message());
             }
         }
-        return read_schema_objects(lease->get());
+        return read(lease->get());
     }();
     (*pool)->close();
-    if (!reference) return std::move(reference).failure();
+    return result;
+}
+
+Status check_schema_contract(Connection& connection, std::int64_t version) {
+    SchemaObjects reference;
+    if (auto built = read_reference_database(version,
+                                             [&](Connection& database) -> Status {
+                                                 auto objects = read_schema_objects(database);
+                                                 if (!objects) return std::move(objects).failure();
+                                                 reference = std::move(*objects);
+                                                 return done();
+                                             });
+        !built) {
+        return built;
+    }
 
     auto actual = read_schema_objects(connection);
     if (!actual) return std::move(actual).failure();
 
-    for (const auto& [key, definition] : *reference) {
+    for (const auto& [key, definition] : reference) {
         auto found = actual->find(key);
         if (found == actual->end()) {
             return fail("The local database is missing schema object " + key + ".");
@@ -307,7 +322,7 @@ Status check_schema_contract(Connection& connection, std::int64_t version) {
         }
     }
     for (const auto& [key, definition] : *actual) {
-        if (!reference->contains(key)) {
+        if (!reference.contains(key)) {
             return fail("The local database contains unsupported schema object " + key + ".");
         }
     }

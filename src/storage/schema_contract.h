@@ -5,6 +5,7 @@
 // They only read, and each stops at its first finding with one message for the shop user.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -39,6 +40,10 @@ Status verify_schema_version(Connection& connection, std::int64_t version);
 Status check_v1_tables(Connection& connection);
 
 Result<SchemaObjects> read_schema_objects(Connection& connection);
+// Builds in memory the database that the steps up to `version` make, the reference a file is held
+// to, and hands `read` its connection; the database is gone when `read` returns.
+Status read_reference_database(std::int64_t version,
+                               const std::function<Status(Connection&)>& read);
 Status check_schema_contract(Connection& connection, std::int64_t version);
 
 }  // namespace tavoline::storage
