@@ -247,21 +247,11 @@ Result<Done> counter_delete_customer(const DatabaseState& state, CounterSession&
         if (!read) return std::move(read).failure();
         discount_rule = std::move(*read);
     }
-    if (auto deleted = run_statement(connection, "DELETE FROM customers WHERE id=?", {customer_id});
-        !deleted) {
-        return std::move(deleted).failure();
-    }
     Json details = Json::object();
     details["customer"] = customer_record_to_json_value(**customer);
     details["discountRule"] = discount_rule;
-    details["reason"] = deletion->reason;
-    if (auto ended =
-            audit_and_commit(deletion->transaction, deletion->admin.account_id, "customer_deleted",
-                             "customer", customer_id, details, rfc3339_utc(clock_now()));
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return Done{};
+    return finish_office_deletion(*deletion, "customers", "customer", customer_id,
+                                  std::move(details));
 }
 
 }  // namespace tavoline

@@ -163,24 +163,12 @@ Result<Done> counter_delete_expense(const DatabaseState& state, CounterSession& 
                                     std::string expense_id, std::string reason) {
     auto deletion = begin_office_deletion(state, session, "delete an expense", reason);
     if (!deletion) return std::move(deletion).failure();
-    storage::Connection& connection = deletion->transaction.connection();
-    auto expense = load_expense(connection, expense_id);
+    auto expense = load_expense(deletion->transaction.connection(), expense_id);
     if (!expense) return std::move(expense).failure();
     if (!*expense) return fail("Expense not found.");
-    if (auto deleted = run_statement(connection, "DELETE FROM expenses WHERE id=?", {expense_id});
-        !deleted) {
-        return std::move(deleted).failure();
-    }
     Json details = Json::object();
     details["expense"] = expense_record_to_json_value(**expense);
-    details["reason"] = deletion->reason;
-    if (auto ended =
-            audit_and_commit(deletion->transaction, deletion->admin.account_id, "expense_deleted",
-                             "expense", expense_id, details, rfc3339_utc(clock_now()));
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return Done{};
+    return finish_office_deletion(*deletion, "expenses", "expense", expense_id, std::move(details));
 }
 
 }  // namespace tavoline

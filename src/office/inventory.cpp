@@ -204,27 +204,16 @@ Result<Done> counter_delete_inventory_item(const DatabaseState& state, CounterSe
     if (!rows) return fail(db_error_text(rows.message()));
     auto history = records::collect_rows(*rows, decode_inventory_transaction_row);
     if (!history) return std::move(history).failure();
-    // The movements go with the item through the foreign key's cascade.
-    if (auto deleted =
-            run_statement(connection, "DELETE FROM inventory_items WHERE id=?", {item_id});
-        !deleted) {
-        return std::move(deleted).failure();
-    }
     Json transactions = Json::array();
     for (const auto& movement : *history) {
         transactions.push_back(inventory_transaction_to_json_value(movement));
     }
     Json details = Json::object();
     details["item"] = inventory_item_record_to_json_value(**item);
-    details["reason"] = deletion->reason;
     details["transactions"] = std::move(transactions);
-    if (auto ended = audit_and_commit(deletion->transaction, deletion->admin.account_id,
-                                      "inventory_item_deleted", "inventory_item", item_id, details,
-                                      rfc3339_utc(clock_now()));
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return Done{};
+    // The movements go with the item through the foreign key's cascade.
+    return finish_office_deletion(*deletion, "inventory_items", "inventory_item", item_id,
+                                  std::move(details));
 }
 
 }  // namespace tavoline

@@ -185,24 +185,12 @@ Result<Done> counter_delete_machine(const DatabaseState& state, CounterSession& 
                                     std::string machine_id, std::string reason) {
     auto deletion = begin_office_deletion(state, session, "delete a machine", reason);
     if (!deletion) return std::move(deletion).failure();
-    storage::Connection& connection = deletion->transaction.connection();
-    auto machine = load_machine(connection, machine_id);
+    auto machine = load_machine(deletion->transaction.connection(), machine_id);
     if (!machine) return std::move(machine).failure();
     if (!*machine) return fail(kNotFoundText);
-    if (auto deleted = run_statement(connection, "DELETE FROM machines WHERE id=?", {machine_id});
-        !deleted) {
-        return std::move(deleted).failure();
-    }
     Json details = Json::object();
     details["machine"] = machine_record_to_json_value(**machine);
-    details["reason"] = deletion->reason;
-    if (auto ended =
-            audit_and_commit(deletion->transaction, deletion->admin.account_id, "machine_deleted",
-                             "machine", machine_id, details, rfc3339_utc(clock_now()));
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return Done{};
+    return finish_office_deletion(*deletion, "machines", "machine", machine_id, std::move(details));
 }
 
 }  // namespace tavoline

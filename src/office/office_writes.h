@@ -32,6 +32,12 @@ Result<OfficeWrite> begin_office_change(const DatabaseState& state, CounterSessi
 Result<OfficeDeletion> begin_office_deletion(const DatabaseState& state, CounterSession& session,
                                              std::string_view action, std::string_view reason);
 
+// Removes the row `id` of `table` inside the deletion, then audits "{entity_type}_deleted" with
+// `details` and the deletion's reason, and commits.
+Status finish_office_deletion(OfficeDeletion& deletion, std::string_view table,
+                              std::string_view entity_type, const std::string& id,
+                              records::Json details);
+
 Status audit_and_commit(CounterWriteTransaction& transaction, std::string_view actor_id,
                         std::string_view action, std::string_view entity_type,
                         std::string_view entity_id, const records::Json& details,
