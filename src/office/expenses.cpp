@@ -19,6 +19,7 @@ namespace {
 
 using records::Json;
 
+constexpr OfficeRowKind kExpenseRows{"expenses", "expense", "The expense could not be read back."};
 constexpr std::uint32_t kDefaultExpensePage = 200;
 constexpr std::uint32_t kLargestExpensePage = 500;
 constexpr std::int64_t kLargestExpenseMinor = 100'000'000;
@@ -148,15 +149,8 @@ Result<ExpenseRecord> counter_create_expense(const DatabaseState& state, Counter
     details["expenseDate"] = expense_date;
     details["notes"] = *notes ? Json(**notes) : Json();
     details["paymentMethod"] = input.payment_method;
-    auto created = load_expense(connection, id);
-    if (!created) return std::move(created).failure();
-    if (!*created) return fail("The expense could not be read back.");
-    if (auto ended = audit_and_commit(write->transaction, write->actor.account_id,
-                                      "expense_created", "expense", id, details, now);
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return std::move(**created);
+    return read_back_audit_and_commit(*write, kExpenseRows, load_expense, "expense_created", id,
+                                      details, now);
 }
 
 Result<Done> counter_delete_expense(const DatabaseState& state, CounterSession& session,
@@ -168,7 +162,8 @@ Result<Done> counter_delete_expense(const DatabaseState& state, CounterSession& 
     if (!*expense) return fail("Expense not found.");
     Json details = Json::object();
     details["expense"] = expense_record_to_json_value(**expense);
-    return finish_office_deletion(*deletion, "expenses", "expense", expense_id, std::move(details));
+    return finish_office_deletion(*deletion, kExpenseRows, "expense_deleted", expense_id,
+                                  std::move(details));
 }
 
 }  // namespace tavoline

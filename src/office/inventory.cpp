@@ -24,7 +24,8 @@ using records::Json;
 constexpr double kLargestQuantity = 1'000'000;
 constexpr std::int64_t kLargestCostMinor = 100'000'000;
 constexpr const char* kNotFoundText = "Inventory item not found.";
-constexpr const char* kReadBackText = "The item could not be read back.";
+constexpr OfficeRowKind kInventoryRows{"inventory_items", "inventory_item",
+                                       "The item could not be read back."};
 
 // 5 as "5", two and a half as "2.5": the shortest form that reads back, without a ".0".
 std::string quantity_text(double quantity) {
@@ -119,15 +120,8 @@ Result<InventoryItemRecord> counter_create_inventory_item(const DatabaseState& s
     details["purchaseCostMinor"] =
         input.purchase_cost_minor ? Json(*input.purchase_cost_minor) : Json();
     details["notes"] = *notes ? Json(**notes) : Json();
-    auto created = load_inventory_item(connection, id);
-    if (!created) return std::move(created).failure();
-    if (!*created) return fail(kReadBackText);
-    if (auto ended = audit_and_commit(write->transaction, write->actor.account_id,
-                                      "inventory_item_created", "inventory_item", id, details, now);
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return std::move(**created);
+    return read_back_audit_and_commit(*write, kInventoryRows, load_inventory_item,
+                                      "inventory_item_created", id, details, now);
 }
 
 Result<InventoryItemRecord> counter_adjust_inventory(const DatabaseState& state,
@@ -173,7 +167,7 @@ Result<InventoryItemRecord> counter_adjust_inventory(const DatabaseState& state,
     }
     auto changed = load_inventory_item(connection, input.item_id);
     if (!changed) return std::move(changed).failure();
-    if (!*changed) return fail(kReadBackText);
+    if (!*changed) return fail(std::string(kInventoryRows.read_back_text));
     Json details = Json::object();
     details["changeQuantity"] = *change;
     details["newQuantity"] = (*changed)->current_quantity;
@@ -212,7 +206,7 @@ Result<Done> counter_delete_inventory_item(const DatabaseState& state, CounterSe
     details["item"] = inventory_item_record_to_json_value(**item);
     details["transactions"] = std::move(transactions);
     // The movements go with the item through the foreign key's cascade.
-    return finish_office_deletion(*deletion, "inventory_items", "inventory_item", item_id,
+    return finish_office_deletion(*deletion, kInventoryRows, "inventory_item_deleted", item_id,
                                   std::move(details));
 }
 

@@ -28,18 +28,18 @@ Result<OfficeDeletion> begin_office_deletion(const DatabaseState& state, Counter
     return OfficeDeletion{std::move(*transaction), std::move(*admin), std::move(*trimmed)};
 }
 
-Status finish_office_deletion(OfficeDeletion& deletion, std::string_view table,
-                              std::string_view entity_type, const std::string& id,
+Status finish_office_deletion(OfficeDeletion& deletion, const OfficeRowKind& kind,
+                              std::string_view action, const std::string& id,
                               records::Json details) {
-    if (auto deleted = run_statement(deletion.transaction.connection(),
-                                     "DELETE FROM " + std::string(table) + " WHERE id=?", {id});
+    if (auto deleted =
+            run_statement(deletion.transaction.connection(),
+                          "DELETE FROM " + std::string(kind.table) + " WHERE id=?", {id});
         !deleted) {
         return deleted;
     }
     details["reason"] = deletion.reason;
-    return audit_and_commit(deletion.transaction, deletion.admin.account_id,
-                            std::string(entity_type) + "_deleted", entity_type, id, details,
-                            rfc3339_utc(clock_now()));
+    return audit_and_commit(deletion.transaction, deletion.admin.account_id, action,
+                            kind.entity_type, id, details, rfc3339_utc(clock_now()));
 }
 
 Status audit_and_commit(CounterWriteTransaction& transaction, std::string_view actor_id,
