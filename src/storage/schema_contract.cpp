@@ -270,8 +270,8 @@ Result<SchemaObjects> read_schema_objects(Connection& connection) {
     return objects;
 }
 
-Status read_reference_database(std::int64_t version,
-                               const std::function<Status(Connection&)>& read) {
+Status build_reference_database(std::int64_t version,
+                                const std::function<Status(Connection&)>& read) {
     PoolSettings settings;
     settings.connection.path = ":memory:";
     settings.max_connections = 1;
@@ -296,22 +296,13 @@ Status read_reference_database(std::int64_t version,
 }
 
 Status check_schema_contract(Connection& connection, std::int64_t version) {
-    SchemaObjects reference;
-    if (auto built = read_reference_database(version,
-                                             [&](Connection& database) -> Status {
-                                                 auto objects = read_schema_objects(database);
-                                                 if (!objects) return std::move(objects).failure();
-                                                 reference = std::move(*objects);
-                                                 return done();
-                                             });
-        !built) {
-        return built;
-    }
+    auto reference = read_reference_database(version, read_schema_objects);
+    if (!reference) return std::move(reference).failure();
 
     auto actual = read_schema_objects(connection);
     if (!actual) return std::move(actual).failure();
 
-    for (const auto& [key, definition] : reference) {
+    for (const auto& [key, definition] : *reference) {
         auto found = actual->find(key);
         if (found == actual->end()) {
             return fail("The local database is missing schema object " + key + ".");
@@ -322,7 +313,7 @@ Status check_schema_contract(Connection& connection, std::int64_t version) {
         }
     }
     for (const auto& [key, definition] : *actual) {
-        if (!reference.contains(key)) {
+        if (!reference->contains(key)) {
             return fail("The local database contains unsupported schema object " + key + ".");
         }
     }

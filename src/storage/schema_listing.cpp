@@ -60,18 +60,7 @@ Result<std::string> schema_listing(Connection& connection) {
 }
 
 Result<std::string> latest_schema_listing() {
-    std::string listing;
-    if (auto read = read_reference_database(LATEST_SCHEMA_VERSION,
-                                            [&](Connection& connection) -> Status {
-                                                auto text = schema_listing(connection);
-                                                if (!text) return std::move(text).failure();
-                                                listing = std::move(*text);
-                                                return done();
-                                            });
-        !read) {
-        return std::move(read).failure();
-    }
-    return listing;
+    return read_reference_database(LATEST_SCHEMA_VERSION, schema_listing);
 }
 
 }  // namespace tavoline::storage
