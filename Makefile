@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps ui build run test bench soak checked-build sanitize fuzz format format-check format-check-ui clean
+.PHONY: all deps ui build run test schema bench soak checked-build sanitize fuzz format format-check format-check-ui clean
 
 all: build
 
@@ -23,6 +23,11 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
+
+# Writes src/storage/schema.sql anew from the migration steps: the whole current schema, checked by
+# the storage tests, which fail while the file differs from what the steps make.
+schema: build
+	@$(BUILD_DIR)/schema-listing src/storage/schema.sql
 
 # The table of figures against the goals in bench/README.md, one section per size of generated
 # file and one of the counter's actions in Chromium on the five-year file (BENCH_YEARS picks the

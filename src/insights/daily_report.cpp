@@ -180,9 +180,6 @@ Result<DailyReport> load_daily_report(storage::Connection& connection, SystemTim
 
 Result<DailyReport> counter_daily_report(const DatabaseState& state, CounterSession& session) {
     SystemTime now = clock_now();
-    if (auto account = session_role_check(session, ""); !account) {
-        return std::move(account).failure();
-    }
     auto read = begin_report_read(state, session, "");
     if (!read) return std::move(read).failure();
     return end_report_read(*read, load_daily_report(read->connection(), now));

@@ -9,7 +9,6 @@
 #include "records/row_fields.h"
 #include "records/row_lists.h"
 #include "records/sales_rows.h"
-#include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/clock.h"
 #include "support/money.h"
@@ -179,9 +178,6 @@ Result<records::DashboardOverview> counter_dashboard_overview(const DatabaseStat
                                                               CounterSession& session) {
     constexpr std::string_view kAction = "view the dashboard";
     SystemTime now = clock_now();
-    if (auto account = session_role_check(session, kAction); !account) {
-        return std::move(account).failure();
-    }
     auto read = begin_report_read(state, session, kAction);
     if (!read) return std::move(read).failure();
     return end_report_read(*read, read_overview(read->connection(), now));

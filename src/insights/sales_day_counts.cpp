@@ -60,4 +60,23 @@ Result<std::optional<KeptSalesCount>> kept_sales_count(
     return Answer(answer);
 }
 
+Result<SalesListWindow> sales_list_window(
+    storage::Connection& connection, const ValidSalesFilter& filter, KeptSalesRows rows,
+    std::uint32_t offset, const std::function<std::string(const ValidSalesFilter&)>& count_sql) {
+    auto kept = kept_sales_count(connection, filter, rows, offset, count_sql);
+    if (!kept) return std::move(kept).failure();
+    SalesListWindow window{0, filter, offset, false};
+    if (*kept) {
+        window.total = (*kept)->total;
+        window.filter.range->second = (*kept)->before;
+        window.offset = static_cast<std::uint32_t>((*kept)->offset);
+        window.kept = true;
+        return window;
+    }
+    auto counted = count_sales_rows(connection, count_sql(filter), filter);
+    if (!counted) return std::move(counted).failure();
+    window.total = *counted;
+    return window;
+}
+
 }  // namespace tavoline

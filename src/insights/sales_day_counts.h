@@ -38,4 +38,18 @@ Result<std::optional<KeptSalesCount>> kept_sales_count(
     storage::Connection& connection, const ValidSalesFilter& filter, KeptSalesRows rows,
     std::int64_t offset, const std::function<std::string(const ValidSalesFilter&)>& count_sql);
 
+// Where a sales list's page starting `offset` rows in is read, and how many rows the list holds:
+// from the kept counts where they answer (the page then read with `filter` ending at their
+// `before`, `offset` rows into it), else counted row by row and the page read as asked.
+struct SalesListWindow {
+    std::int64_t total = 0;
+    ValidSalesFilter filter;
+    std::uint32_t offset = 0;
+    bool kept = false;
+};
+
+Result<SalesListWindow> sales_list_window(
+    storage::Connection& connection, const ValidSalesFilter& filter, KeptSalesRows rows,
+    std::uint32_t offset, const std::function<std::string(const ValidSalesFilter&)>& count_sql);
+
 }  // namespace tavoline

@@ -8,7 +8,6 @@
 #include "records/row_fields.h"
 #include "records/row_lists.h"
 #include "records/sales_rows.h"
-#include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/money.h"
 
@@ -157,40 +156,21 @@ Result<std::vector<records::SalesOrderRecord>> list_recent_orders(storage::Conne
 Result<records::SalesPage<records::SalesOrderRecord>> counter_sales_orders(
     const DatabaseState& state, CounterSession& session, records::SalesFilter filter,
     std::uint32_t offset, std::uint32_t limit) {
-    constexpr std::string_view kAction = "view sales orders";
-    if (auto account = session_role_check(session, kAction); !account) {
-        return std::move(account).failure();
-    }
-    if (auto page = check_sales_page(offset, limit); !page) return std::move(page).failure();
-    auto valid = validate_sales_filter(filter);
-    if (!valid) return std::move(valid).failure();
-    auto read = begin_report_read(state, session, kAction);
-    if (!read) return std::move(read).failure();
-    auto page = [&]() -> Result<records::SalesPage<records::SalesOrderRecord>> {
-        auto& connection = read->connection();
-        auto kept = kept_sales_count(
-            connection, *valid,
-            valid->include_cancelled ? KeptSalesRows::orders_and_cancelled : KeptSalesRows::orders,
-            offset, sales_orders_count_sql);
-        if (!kept) return std::move(kept).failure();
-        std::int64_t total = 0;
-        ValidSalesFilter page_filter = *valid;
-        std::uint32_t page_offset = offset;
-        if (*kept) {
-            total = (*kept)->total;
-            page_filter.range->second = (*kept)->before;
-            page_offset = static_cast<std::uint32_t>((*kept)->offset);
-        } else {
-            auto counted = count_sales_rows(connection, sales_orders_count_sql(*valid), *valid);
-            if (!counted) return std::move(counted).failure();
-            total = *counted;
-        }
-        auto items = list_recent_orders(connection, page_filter, limit, page_offset,
-                                        RecentOrder::by_received_instant);
-        if (!items) return std::move(items).failure();
-        return records::SalesPage<records::SalesOrderRecord>{std::move(*items), total};
-    }();
-    return end_report_read(*read, std::move(page));
+    return run_sales_report(
+        state, session, "view sales orders", filter, check_sales_page(offset, limit),
+        [&](storage::Connection& connection, const ValidSalesFilter& valid)
+            -> Result<records::SalesPage<records::SalesOrderRecord>> {
+            auto list =
+                sales_list_window(connection, valid,
+                                  valid.include_cancelled ? KeptSalesRows::orders_and_cancelled
+                                                          : KeptSalesRows::orders,
+                                  offset, sales_orders_count_sql);
+            if (!list) return std::move(list).failure();
+            auto items = list_recent_orders(connection, list->filter, limit, list->offset,
+                                            RecentOrder::by_received_instant);
+            if (!items) return std::move(items).failure();
+            return records::SalesPage<records::SalesOrderRecord>{std::move(*items), list->total};
+        });
 }
 
 }  // namespace tavoline

@@ -10,7 +10,6 @@
 #include "insights/report_read.h"
 #include "records/row_fields.h"
 #include "records/row_lists.h"
-#include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/money.h"
 #include "support/utf8.h"
@@ -322,17 +321,12 @@ Result<records::SalesSeries> compute_sales_series(storage::Connection& connectio
 Result<records::SalesSeries> counter_sales_series(const DatabaseState& state,
                                                   CounterSession& session,
                                                   records::SalesFilter filter, std::string word) {
-    constexpr std::string_view kAction = "view the sales graph";
-    if (auto account = session_role_check(session, kAction); !account) {
-        return std::move(account).failure();
-    }
     auto bucket = parse_series_bucket(word);
-    if (!bucket) return std::move(bucket).failure();
-    auto valid = validate_sales_filter(filter);
-    if (!valid) return std::move(valid).failure();
-    auto read = begin_report_read(state, session, kAction);
-    if (!read) return std::move(read).failure();
-    return end_report_read(*read, compute_sales_series(read->connection(), *valid, *bucket, false));
+    return run_sales_report(state, session, "view the sales graph", filter,
+                            bucket ? done() : Status(bucket.failure()),
+                            [&](storage::Connection& connection, const ValidSalesFilter& valid) {
+                                return compute_sales_series(connection, valid, *bucket, false);
+                            });
 }
 
 }  // namespace tavoline

@@ -7,7 +7,6 @@
 #include "insights/report_read.h"
 #include "insights/sales_day_figures.h"
 #include "records/row_lists.h"
-#include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/money.h"
 
@@ -308,15 +307,10 @@ Result<SalesSummary> compute_sales_summary(storage::Connection& connection,
 
 Result<SalesSummary> counter_sales_summary(const DatabaseState& state, CounterSession& session,
                                            records::SalesFilter filter) {
-    constexpr std::string_view kAction = "view sales";
-    if (auto account = session_role_check(session, kAction); !account) {
-        return std::move(account).failure();
-    }
-    auto valid = validate_sales_filter(filter);
-    if (!valid) return std::move(valid).failure();
-    auto read = begin_report_read(state, session, kAction);
-    if (!read) return std::move(read).failure();
-    return end_report_read(*read, compute_sales_summary(read->connection(), *valid, true));
+    return run_sales_report(state, session, "view sales", filter, done(),
+                            [](storage::Connection& connection, const ValidSalesFilter& valid) {
+                                return compute_sales_summary(connection, valid, true);
+                            });
 }
 
 }  // namespace tavoline

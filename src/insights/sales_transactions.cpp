@@ -7,7 +7,6 @@
 #include "insights/sales_orders.h"
 #include "records/row_lists.h"
 #include "records/sales_rows.h"
-#include "session/session_checks.h"
 
 namespace tavoline {
 namespace {
@@ -68,50 +67,32 @@ MovementWindow sales_transactions_window(std::int64_t total, std::uint32_t offse
 Result<records::SalesPage<records::SalesTransactionRecord>> counter_sales_transactions(
     const DatabaseState& state, CounterSession& session, records::SalesFilter filter,
     std::uint32_t offset, std::uint32_t limit) {
-    constexpr std::string_view kAction = "view sales transactions";
-    if (auto account = session_role_check(session, kAction); !account) {
-        return std::move(account).failure();
-    }
-    if (auto page = check_sales_page(offset, limit); !page) return std::move(page).failure();
-    auto valid = validate_sales_filter(filter);
-    if (!valid) return std::move(valid).failure();
-    auto read = begin_report_read(state, session, kAction);
-    if (!read) return std::move(read).failure();
-    auto page = [&]() -> Result<records::SalesPage<records::SalesTransactionRecord>> {
-        auto& connection = read->connection();
-        auto kept = kept_sales_count(connection, *valid, KeptSalesRows::movements, offset,
-                                     sales_transactions_count_sql);
-        if (!kept) return std::move(kept).failure();
-        ValidSalesFilter page_filter = *valid;
-        std::int64_t total = 0;
-        MovementWindow window;
-        if (*kept) {
-            // The page lies among the movements older than `before`, a day's worth in at most.
-            total = (*kept)->total;
-            page_filter.range->second = (*kept)->before;
-            window = sales_transactions_window(total, offset, limit);
-            window.offset = static_cast<std::uint32_t>((*kept)->offset);
-            window.from_oldest = false;
-        } else {
-            auto counted =
-                count_sales_rows(connection, sales_transactions_count_sql(*valid), *valid);
-            if (!counted) return std::move(counted).failure();
-            total = *counted;
-            window = sales_transactions_window(total, offset, limit);
-        }
-        if (window.limit == 0) {
-            return records::SalesPage<records::SalesTransactionRecord>{{}, total};
-        }
-        auto rows = query_sales(connection,
-                                sales_transactions_page_sql(page_filter, window.limit,
-                                                            window.offset, window.from_oldest),
-                                page_filter);
-        if (!rows) return std::move(rows).failure();
-        auto items = records::collect_rows(*rows, records::decode_sales_transaction_row);
-        if (!items) return std::move(items).failure();
-        return records::SalesPage<records::SalesTransactionRecord>{std::move(*items), total};
-    }();
-    return end_report_read(*read, std::move(page));
+    return run_sales_report(
+        state, session, "view sales transactions", filter, check_sales_page(offset, limit),
+        [&](storage::Connection& connection, const ValidSalesFilter& valid)
+            -> Result<records::SalesPage<records::SalesTransactionRecord>> {
+            auto list = sales_list_window(connection, valid, KeptSalesRows::movements, offset,
+                                          sales_transactions_count_sql);
+            if (!list) return std::move(list).failure();
+            const std::int64_t total = list->total;
+            MovementWindow window = sales_transactions_window(total, offset, limit);
+            if (list->kept) {
+                // The page lies among the movements older than `before`, a day's worth in at most.
+                window.offset = list->offset;
+                window.from_oldest = false;
+            }
+            if (window.limit == 0) {
+                return records::SalesPage<records::SalesTransactionRecord>{{}, total};
+            }
+            auto rows = query_sales(connection,
+                                    sales_transactions_page_sql(list->filter, window.limit,
+                                                                window.offset, window.from_oldest),
+                                    list->filter);
+            if (!rows) return std::move(rows).failure();
+            auto items = records::collect_rows(*rows, records::decode_sales_transaction_row);
+            if (!items) return std::move(items).failure();
+            return records::SalesPage<records::SalesTransactionRecord>{std::move(*items), total};
+        });
 }
 
 }  // namespace tavoline

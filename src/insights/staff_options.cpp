@@ -3,7 +3,6 @@
 #include "insights/report_read.h"
 #include "records/row_lists.h"
 #include "records/sales_rows.h"
-#include "session/session_checks.h"
 
 namespace tavoline {
 
@@ -28,9 +27,6 @@ Result<std::vector<records::StaffOption>> read_staff_options(storage::Connection
 Result<std::vector<records::StaffOption>> counter_sales_staff_options(const DatabaseState& state,
                                                                       CounterSession& session) {
     constexpr std::string_view kAction = "view the sales staff filter";
-    if (auto account = session_role_check(session, kAction); !account) {
-        return std::move(account).failure();
-    }
     auto read = begin_report_read(state, session, kAction);
     if (!read) return std::move(read).failure();
     return end_report_read(*read, read_staff_options(read->connection()));

@@ -18,7 +18,8 @@ namespace {
 using records::Json;
 
 constexpr const char* kNotFoundText = "Customer not found.";
-constexpr const char* kReadBackText = "The customer could not be read back.";
+constexpr OfficeRowKind kCustomerRows{"customers", "customer",
+                                      "The customer could not be read back."};
 
 Json optional_json(const std::optional<std::string>& text) {
     return text ? Json(*text) : Json();
@@ -144,16 +145,8 @@ Result<CustomerRecord> counter_create_customer(const DatabaseState& state, Count
         !inserted) {
         return std::move(inserted).failure();
     }
-    auto created = load_customer(connection, identity->id);
-    if (!created) return std::move(created).failure();
-    if (!*created) return fail(kReadBackText);
-    if (auto ended =
-            audit_and_commit(write->transaction, write->actor.account_id, "customer_created",
-                             "customer", identity->id, fields_json(*valid), now);
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return std::move(**created);
+    return read_back_audit_and_commit(*write, kCustomerRows, load_customer, "customer_created",
+                                      identity->id, fields_json(*valid), now);
 }
 
 Result<CustomerRecord> apply_customer_update(const DatabaseState& state, CounterSession& session,
@@ -202,15 +195,8 @@ Result<CustomerRecord> apply_customer_update(const DatabaseState& state, Counter
     details["new"] = fields_json(*valid);
     details["old"] = fields_json(old.name, old.phone, old.alternate_phone, old.address,
                                  old.customer_type, old.notes);
-    auto changed = load_customer(connection, customer_id);
-    if (!changed) return std::move(changed).failure();
-    if (!*changed) return fail(kReadBackText);
-    if (auto ended = audit_and_commit(write->transaction, write->actor.account_id,
-                                      "customer_updated", "customer", customer_id, details, now);
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return std::move(**changed);
+    return read_back_audit_and_commit(*write, kCustomerRows, load_customer, "customer_updated",
+                                      customer_id, details, now);
 }
 
 Result<CustomerRecord> counter_update_customer(const DatabaseState& state, CounterSession& session,
@@ -247,21 +233,11 @@ Result<Done> counter_delete_customer(const DatabaseState& state, CounterSession&
         if (!read) return std::move(read).failure();
         discount_rule = std::move(*read);
     }
-    if (auto deleted = run_statement(connection, "DELETE FROM customers WHERE id=?", {customer_id});
-        !deleted) {
-        return std::move(deleted).failure();
-    }
     Json details = Json::object();
     details["customer"] = customer_record_to_json_value(**customer);
     details["discountRule"] = discount_rule;
-    details["reason"] = deletion->reason;
-    if (auto ended =
-            audit_and_commit(deletion->transaction, deletion->admin.account_id, "customer_deleted",
-                             "customer", customer_id, details, rfc3339_utc(clock_now()));
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return Done{};
+    return finish_office_deletion(*deletion, kCustomerRows, "customer_deleted", customer_id,
+                                  std::move(details));
 }
 
 }  // namespace tavoline

@@ -19,6 +19,7 @@ namespace {
 
 using records::Json;
 
+constexpr OfficeRowKind kExpenseRows{"expenses", "expense", "The expense could not be read back."};
 constexpr std::uint32_t kDefaultExpensePage = 200;
 constexpr std::uint32_t kLargestExpensePage = 500;
 constexpr std::int64_t kLargestExpenseMinor = 100'000'000;
@@ -148,39 +149,21 @@ Result<ExpenseRecord> counter_create_expense(const DatabaseState& state, Counter
     details["expenseDate"] = expense_date;
     details["notes"] = *notes ? Json(**notes) : Json();
     details["paymentMethod"] = input.payment_method;
-    auto created = load_expense(connection, id);
-    if (!created) return std::move(created).failure();
-    if (!*created) return fail("The expense could not be read back.");
-    if (auto ended = audit_and_commit(write->transaction, write->actor.account_id,
-                                      "expense_created", "expense", id, details, now);
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return std::move(**created);
+    return read_back_audit_and_commit(*write, kExpenseRows, load_expense, "expense_created", id,
+                                      details, now);
 }
 
 Result<Done> counter_delete_expense(const DatabaseState& state, CounterSession& session,
                                     std::string expense_id, std::string reason) {
     auto deletion = begin_office_deletion(state, session, "delete an expense", reason);
     if (!deletion) return std::move(deletion).failure();
-    storage::Connection& connection = deletion->transaction.connection();
-    auto expense = load_expense(connection, expense_id);
+    auto expense = load_expense(deletion->transaction.connection(), expense_id);
     if (!expense) return std::move(expense).failure();
     if (!*expense) return fail("Expense not found.");
-    if (auto deleted = run_statement(connection, "DELETE FROM expenses WHERE id=?", {expense_id});
-        !deleted) {
-        return std::move(deleted).failure();
-    }
     Json details = Json::object();
     details["expense"] = expense_record_to_json_value(**expense);
-    details["reason"] = deletion->reason;
-    if (auto ended =
-            audit_and_commit(deletion->transaction, deletion->admin.account_id, "expense_deleted",
-                             "expense", expense_id, details, rfc3339_utc(clock_now()));
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return Done{};
+    return finish_office_deletion(*deletion, kExpenseRows, "expense_deleted", expense_id,
+                                  std::move(details));
 }
 
 }  // namespace tavoline

@@ -24,7 +24,8 @@ using records::Json;
 constexpr double kLargestQuantity = 1'000'000;
 constexpr std::int64_t kLargestCostMinor = 100'000'000;
 constexpr const char* kNotFoundText = "Inventory item not found.";
-constexpr const char* kReadBackText = "The item could not be read back.";
+constexpr OfficeRowKind kInventoryRows{"inventory_items", "inventory_item",
+                                       "The item could not be read back."};
 
 // 5 as "5", two and a half as "2.5": the shortest form that reads back, without a ".0".
 std::string quantity_text(double quantity) {
@@ -119,15 +120,8 @@ Result<InventoryItemRecord> counter_create_inventory_item(const DatabaseState& s
     details["purchaseCostMinor"] =
         input.purchase_cost_minor ? Json(*input.purchase_cost_minor) : Json();
     details["notes"] = *notes ? Json(**notes) : Json();
-    auto created = load_inventory_item(connection, id);
-    if (!created) return std::move(created).failure();
-    if (!*created) return fail(kReadBackText);
-    if (auto ended = audit_and_commit(write->transaction, write->actor.account_id,
-                                      "inventory_item_created", "inventory_item", id, details, now);
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return std::move(**created);
+    return read_back_audit_and_commit(*write, kInventoryRows, load_inventory_item,
+                                      "inventory_item_created", id, details, now);
 }
 
 Result<InventoryItemRecord> counter_adjust_inventory(const DatabaseState& state,
@@ -173,7 +167,7 @@ Result<InventoryItemRecord> counter_adjust_inventory(const DatabaseState& state,
     }
     auto changed = load_inventory_item(connection, input.item_id);
     if (!changed) return std::move(changed).failure();
-    if (!*changed) return fail(kReadBackText);
+    if (!*changed) return fail(std::string(kInventoryRows.read_back_text));
     Json details = Json::object();
     details["changeQuantity"] = *change;
     details["newQuantity"] = (*changed)->current_quantity;
@@ -204,27 +198,16 @@ Result<Done> counter_delete_inventory_item(const DatabaseState& state, CounterSe
     if (!rows) return fail(db_error_text(rows.message()));
     auto history = records::collect_rows(*rows, decode_inventory_transaction_row);
     if (!history) return std::move(history).failure();
-    // The movements go with the item through the foreign key's cascade.
-    if (auto deleted =
-            run_statement(connection, "DELETE FROM inventory_items WHERE id=?", {item_id});
-        !deleted) {
-        return std::move(deleted).failure();
-    }
     Json transactions = Json::array();
     for (const auto& movement : *history) {
         transactions.push_back(inventory_transaction_to_json_value(movement));
     }
     Json details = Json::object();
     details["item"] = inventory_item_record_to_json_value(**item);
-    details["reason"] = deletion->reason;
     details["transactions"] = std::move(transactions);
-    if (auto ended = audit_and_commit(deletion->transaction, deletion->admin.account_id,
-                                      "inventory_item_deleted", "inventory_item", item_id, details,
-                                      rfc3339_utc(clock_now()));
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return Done{};
+    // The movements go with the item through the foreign key's cascade.
+    return finish_office_deletion(*deletion, kInventoryRows, "inventory_item_deleted", item_id,
+                                  std::move(details));
 }
 
 }  // namespace tavoline

@@ -20,7 +20,7 @@ namespace {
 using records::Json;
 
 constexpr const char* kNotFoundText = "Machine not found.";
-constexpr const char* kReadBackText = "The machine could not be read back.";
+constexpr OfficeRowKind kMachineRows{"machines", "machine", "The machine could not be read back."};
 
 struct ValidMachine {
     std::string name;
@@ -89,21 +89,6 @@ Json machine_audit_details(const ValidMachine& m) {
     return value;
 }
 
-// Reads the machine back inside the write, then audits and commits.
-Result<MachineRecord> read_back_audit_and_commit(OfficeWrite& write, std::string_view action,
-                                                 const std::string& id, const Json& details,
-                                                 const std::string& now) {
-    auto machine = load_machine(write.transaction.connection(), id);
-    if (!machine) return std::move(machine).failure();
-    if (!*machine) return fail(kReadBackText);
-    if (auto ended = audit_and_commit(write.transaction, write.actor.account_id, action, "machine",
-                                      id, details, now);
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return std::move(**machine);
-}
-
 }  // namespace
 
 Result<std::vector<MachineRecord>> counter_list_machines(const DatabaseState& state,
@@ -145,8 +130,8 @@ Result<MachineRecord> counter_create_machine(const DatabaseState& state, Counter
         !inserted) {
         return std::move(inserted).failure();
     }
-    return read_back_audit_and_commit(*write, "machine_created", id, machine_audit_details(*valid),
-                                      now);
+    return read_back_audit_and_commit(*write, kMachineRows, load_machine, "machine_created", id,
+                                      machine_audit_details(*valid), now);
 }
 
 Result<MachineRecord> counter_update_machine(const DatabaseState& state, CounterSession& session,
@@ -178,31 +163,21 @@ Result<MachineRecord> counter_update_machine(const DatabaseState& state, Counter
     Json details = Json::object();
     details["new"] = machine_audit_details(*valid);
     details["old"] = machine_record_to_json_value(**old);
-    return read_back_audit_and_commit(*write, "machine_updated", machine_id, details, now);
+    return read_back_audit_and_commit(*write, kMachineRows, load_machine, "machine_updated",
+                                      machine_id, details, now);
 }
 
 Result<Done> counter_delete_machine(const DatabaseState& state, CounterSession& session,
                                     std::string machine_id, std::string reason) {
     auto deletion = begin_office_deletion(state, session, "delete a machine", reason);
     if (!deletion) return std::move(deletion).failure();
-    storage::Connection& connection = deletion->transaction.connection();
-    auto machine = load_machine(connection, machine_id);
+    auto machine = load_machine(deletion->transaction.connection(), machine_id);
     if (!machine) return std::move(machine).failure();
     if (!*machine) return fail(kNotFoundText);
-    if (auto deleted = run_statement(connection, "DELETE FROM machines WHERE id=?", {machine_id});
-        !deleted) {
-        return std::move(deleted).failure();
-    }
     Json details = Json::object();
     details["machine"] = machine_record_to_json_value(**machine);
-    details["reason"] = deletion->reason;
-    if (auto ended =
-            audit_and_commit(deletion->transaction, deletion->admin.account_id, "machine_deleted",
-                             "machine", machine_id, details, rfc3339_utc(clock_now()));
-        !ended) {
-        return std::move(ended).failure();
-    }
-    return Done{};
+    return finish_office_deletion(*deletion, kMachineRows, "machine_deleted", machine_id,
+                                  std::move(details));
 }
 
 }  // namespace tavoline

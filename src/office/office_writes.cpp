@@ -5,6 +5,7 @@
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"
+#include "support/clock.h"
 
 namespace tavoline {
 
@@ -25,6 +26,20 @@ Result<OfficeDeletion> begin_office_deletion(const DatabaseState& state, Counter
     auto trimmed = check_reason(reason);
     if (!trimmed) return std::move(trimmed).failure();
     return OfficeDeletion{std::move(*transaction), std::move(*admin), std::move(*trimmed)};
+}
+
+Status finish_office_deletion(OfficeDeletion& deletion, const OfficeRowKind& kind,
+                              std::string_view action, const std::string& id,
+                              records::Json details) {
+    if (auto deleted =
+            run_statement(deletion.transaction.connection(),
+                          "DELETE FROM " + std::string(kind.table) + " WHERE id=?", {id});
+        !deleted) {
+        return deleted;
+    }
+    details["reason"] = deletion.reason;
+    return audit_and_commit(deletion.transaction, deletion.admin.account_id, action,
+                            kind.entity_type, id, details, rfc3339_utc(clock_now()));
 }
 
 Status audit_and_commit(CounterWriteTransaction& transaction, std::string_view actor_id,

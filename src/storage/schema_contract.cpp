@@ -270,7 +270,8 @@ Result<SchemaObjects> read_schema_objects(Connection& connection) {
     return objects;
 }
 
-Status check_schema_contract(Connection& connection, std::int64_t version) {
+Status build_reference_database(std::int64_t version,
+                                const std::function<Status(Connection&)>& read) {
     PoolSettings settings;
     settings.connection.path = ":memory:";
     settings.max_connections = 1;
@@ -278,7 +279,7 @@ Status check_schema_contract(Connection& connection, std::int64_t version) {
     if (!pool) return fail("Could not prepare the schema contract: " + pool.message());
 
     // Every step and the read run on the one connection: an in-memory database is private to it.
-    auto reference = [&]() -> Result<SchemaObjects> {
+    auto result = [&]() -> Status {
         auto lease = (*pool)->acquire();
         if (!lease) return fail("Could not inspect the schema contract: " + lease.message());
         for (const MigrationStep& step : MIGRATION_STEPS) {
@@ -288,9 +289,14 @@ Status check_schema_contract(Connection& connection, std::int64_t version) {
                             " schema contract: " + ran.message());
             }
         }
-        return read_schema_objects(lease->get());
+        return read(lease->get());
     }();
     (*pool)->close();
+    return result;
+}
+
+Status check_schema_contract(Connection& connection, std::int64_t version) {
+    auto reference = read_reference_database(version, read_schema_objects);
     if (!reference) return std::move(reference).failure();
 
     auto actual = read_schema_objects(connection);

@@ -5,10 +5,13 @@
 // They only read, and each stops at its first finding with one message for the shop user.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "storage/sqlite_connection.h"
@@ -39,6 +42,26 @@ Status verify_schema_version(Connection& connection, std::int64_t version);
 Status check_v1_tables(Connection& connection);
 
 Result<SchemaObjects> read_schema_objects(Connection& connection);
+// Builds in memory the database that the steps up to `version` make, the reference a file is held
+// to, and hands `read` its connection; the database is gone when `read` returns.
+Status build_reference_database(std::int64_t version,
+                                const std::function<Status(Connection&)>& read);
+
+// What `read` answers on that reference database.
+template <class Read>
+auto read_reference_database(std::int64_t version, Read read)
+    -> decltype(read(std::declval<Connection&>())) {
+    std::optional<decltype(read(std::declval<Connection&>()))> answer;
+    if (auto built = build_reference_database(version,
+                                              [&](Connection& connection) {
+                                                  answer.emplace(read(connection));
+                                                  return done();
+                                              });
+        !built) {
+        return std::move(built).failure();
+    }
+    return std::move(*answer);
+}
 Status check_schema_contract(Connection& connection, std::int64_t version);
 
 }  // namespace tavoline::storage
