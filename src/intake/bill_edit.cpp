@@ -253,7 +253,7 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
     auto bill_job =
         insert_print_job(connection, order_id, {std::move(*bill)}, "failed", time_text, job_error);
     if (!bill_job) return std::move(bill_job).failure();
-    auto tags = records::tag_pieces_of_edited_order(*pieces);
+    auto tags = tag_pieces_of_edited_order(*pieces);
     if (!tags.empty()) {
         auto tag_job =
             insert_print_job(connection, order_id,

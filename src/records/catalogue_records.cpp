@@ -47,13 +47,4 @@ void write_json(JsonWriter& out, const DiscountRule& rule) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const BackupStatus& status) {
-    out.begin_object();
-    out.key("folder").value(status.folder);
-    out.key("mirrorDir").value(status.mirror_dir);
-    out.key("mirrorStatus").value(status.mirror_status);
-    out.key("lastBackupAt").value(status.last_backup_at);
-    out.end_object();
-}
-
 }  // namespace tavoline::records

@@ -1,5 +1,5 @@
 #pragma once
-// The catalogue snapshot, the discount rules and the backup status.
+// The catalogue snapshot and the discount rules.
 
 #include <cstdint>
 #include <optional>
@@ -32,19 +32,11 @@ struct DiscountRule {
     bool active = false;
 };
 
-struct BackupStatus {
-    std::string folder;
-    std::optional<std::string> mirror_dir;
-    std::optional<std::string> mirror_status;
-    std::optional<std::string> last_backup_at;
-};
-
 // A row of the discount list (id, scope, customer_id, customer_name, customer_phone, percent_bp,
 // label, active), or the database error text of its first unreadable column.
 Result<DiscountRule> decode_discount_rule_row(const storage::Row& row);
 
 void write_json(JsonWriter& out, const CatalogueSnapshot& snapshot);
 void write_json(JsonWriter& out, const DiscountRule& rule);
-void write_json(JsonWriter& out, const BackupStatus& status);
 
 }  // namespace tavoline::records

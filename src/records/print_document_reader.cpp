@@ -1,6 +1,6 @@
 #include "records/print_document_reader.h"
 
-#include "records/shop_settings_record.h"
+#include "records/tag_length.h"
 #include "records/text_reader.h"
 
 namespace tavoline::records {

@@ -218,7 +218,7 @@ TEST(OfficeRecords, TextAndValueForms) {
               R"("id":"t1","reason":null,"transactionType":"stock_out"})");
 }
 
-TEST(CatalogueRecords, SnapshotRulesAndStatus) {
+TEST(CatalogueRecords, SnapshotAndRules) {
     CatalogueSnapshot snapshot;
     Json garment = Json::object();
     garment["nameEn"] = row_object_value("TEXT", "Shirt", std::nullopt);
@@ -233,10 +233,6 @@ TEST(CatalogueRecords, SnapshotRulesAndStatus) {
     EXPECT_EQ(compact(shop_wide),
               R"({"id":"d1","scope":"all","customerId":null,"customerName":null,)"
               R"("customerPhone":null,"percentBp":500,"label":"","active":true})");
-    EXPECT_EQ(compact(BackupStatus{"/data/backups", std::nullopt, std::nullopt,
-                                   "2026-01-31T10:00:00+00:00"}),
-              R"({"folder":"/data/backups","mirrorDir":null,"mirrorStatus":null,)"
-              R"("lastBackupAt":"2026-01-31T10:00:00+00:00"})");
 }
 
 TEST(QuoteRecord, AllMembersInDeclaredOrder) {
