@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "records/json_writer.h"
+#include "wire/json_writer.h"
 
 namespace tavoline::records {
 

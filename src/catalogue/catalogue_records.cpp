@@ -1,7 +1,7 @@
-#include "records/catalogue_records.h"
+#include "catalogue/catalogue_records.h"
 
-#include "records/reply_encoder.h"
-#include "records/row_fields.h"
+#include "wire/reply_encoder.h"
+#include "wire/row_fields.h"
 
 namespace tavoline::records {
 

@@ -1,6 +1,6 @@
-#include "records/rate_card_changes.h"
+#include "catalogue/rate_card_changes.h"
 
-#include "records/record_reader.h"
+#include "wire/record_reader.h"
 
 namespace tavoline::records {
 

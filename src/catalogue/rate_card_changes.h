@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "records/json_value.h"
 #include "support/result.h"
+#include "wire/json_value.h"
 
 namespace tavoline::records {
 

@@ -1,9 +1,9 @@
-#include "records/bill_layout.h"
+#include "documents/bill_layout.h"
 
 #include <algorithm>
 #include <string>
 
-#include "records/print_text.h"
+#include "documents/print_text.h"
 #include "support/money.h"
 
 namespace tavoline::records {

@@ -1,12 +1,12 @@
-#include "records/document_validation.h"
+#include "documents/document_validation.h"
 
 #include <set>
 #include <string>
 
-#include "records/tag_layout.h"
-#include "records/text_pieces.h"
+#include "documents/tag_layout.h"
 #include "support/money.h"
 #include "support/utf8.h"
+#include "wire/text_pieces.h"
 
 namespace tavoline::records {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "records/print_documents.h"
-#include "records/print_error.h"
+#include "documents/print_documents.h"
+#include "documents/print_error.h"
 
 namespace tavoline::records {
 

@@ -1,6 +1,6 @@
-#include "records/layout_records.h"
+#include "documents/layout_records.h"
 
-#include "records/reply_encoder.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline::records {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "records/json_writer.h"
+#include "wire/json_writer.h"
 
 namespace tavoline::records {
 

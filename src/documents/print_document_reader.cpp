@@ -1,7 +1,7 @@
-#include "records/print_document_reader.h"
+#include "documents/print_document_reader.h"
 
-#include "records/tag_length.h"
-#include "records/text_reader.h"
+#include "documents/tag_length.h"
+#include "wire/text_reader.h"
 
 namespace tavoline::records {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "records/print_documents.h"
+#include "documents/print_documents.h"
 #include "support/result.h"
 
 namespace tavoline::records {

@@ -1,7 +1,7 @@
-#include "records/print_documents.h"
+#include "documents/print_documents.h"
 
-#include "records/reply_encoder.h"
-#include "records/tag_length.h"
+#include "documents/tag_length.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline::records {
 

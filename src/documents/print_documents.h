@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "records/json_writer.h"
+#include "wire/json_writer.h"
 
 namespace tavoline::records {
 

@@ -1,4 +1,4 @@
-#include "records/print_error.h"
+#include "documents/print_error.h"
 
 namespace tavoline::records {
 

@@ -1,7 +1,7 @@
-#include "records/print_text.h"
+#include "documents/print_text.h"
 
-#include "records/text_pieces.h"
 #include "support/utf8.h"
+#include "wire/text_pieces.h"
 
 namespace tavoline::records {
 namespace {

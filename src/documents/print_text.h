@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/text_measurer.h"
+#include "documents/text_measurer.h"
 
 namespace tavoline::records {
 

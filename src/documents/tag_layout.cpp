@@ -1,11 +1,11 @@
-#include "records/tag_layout.h"
+#include "documents/tag_layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "records/bill_layout.h"
-#include "records/print_text.h"
+#include "documents/bill_layout.h"
+#include "documents/print_text.h"
 #include "support/utf8.h"
 
 namespace tavoline::records {

@@ -1,8 +1,8 @@
-#include "records/tag_length.h"
+#include "documents/tag_length.h"
 
 #include <cmath>
 
-#include "records/value_readers.h"
+#include "wire/value_readers.h"
 
 namespace tavoline::records {
 

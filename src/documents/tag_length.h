@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "records/json_value.h"
-#include "records/json_writer.h"
 #include "support/result.h"
+#include "wire/json_value.h"
+#include "wire/json_writer.h"
 
 namespace tavoline::records {
 

@@ -1,4 +1,4 @@
-#include "records/report_records.h"
+#include "insights/report_records.h"
 
 namespace tavoline::records {
 namespace {

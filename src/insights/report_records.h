@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "records/json_writer.h"
-#include "records/reply_encoder.h"
+#include "wire/json_writer.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline::records {
 

@@ -1,6 +1,6 @@
-#include "records/sales_filter.h"
+#include "insights/sales_filter.h"
 
-#include "records/record_reader.h"
+#include "wire/record_reader.h"
 
 namespace tavoline::records {
 

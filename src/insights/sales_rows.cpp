@@ -1,10 +1,10 @@
-#include "records/sales_rows.h"
+#include "insights/sales_rows.h"
 
 #include <limits>
 
-#include "records/row_fields.h"
 #include "support/money.h"
 #include "support/rfc3339_time.h"
+#include "wire/row_fields.h"
 
 namespace tavoline::records {
 

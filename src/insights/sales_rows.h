@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "records/report_records.h"
+#include "insights/report_records.h"
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 

@@ -2,12 +2,12 @@
 
 #include "records/order_bill.h"
 #include "records/shop_settings_rows.h"
-#include "records/text_pieces.h"
 #include "session/handler_helpers.h"
 #include "support/shop_time.h"
 #include "support/unicode_text.h"
 #include "support/utf8.h"
 #include "support/uuid.h"
+#include "wire/text_pieces.h"
 
 namespace tavoline {
 namespace {

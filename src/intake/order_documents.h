@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/print_documents.h"
 #include "intake/order_lines.h"
 #include "records/order_detail.h"
-#include "records/print_documents.h"
 #include "records/quote_records.h"
 #include "records/shop_settings_record.h"
 #include "storage/sqlite_connection.h"

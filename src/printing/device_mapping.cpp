@@ -1,4 +1,4 @@
-#include "records/device_mapping.h"
+#include "printing/device_mapping.h"
 
 #include <cmath>
 #include <limits>

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "records/layout_records.h"
-#include "records/print_error.h"
-#include "records/text_measurer.h"
+#include "documents/layout_records.h"
+#include "documents/print_error.h"
+#include "documents/text_measurer.h"
 
 namespace tavoline::records {
 

@@ -1,6 +1,6 @@
-#include "records/printer_records.h"
+#include "printing/printer_records.h"
 
-#include "records/record_reader.h"
+#include "wire/record_reader.h"
 
 namespace tavoline::records {
 

@@ -1,8 +1,8 @@
 #include "records/shop_settings_record.h"
 
-#include "records/record_reader.h"
-#include "records/tag_length.h"
-#include "records/value_readers.h"
+#include "documents/tag_length.h"
+#include "wire/record_reader.h"
+#include "wire/value_readers.h"
 
 namespace tavoline::records {
 

@@ -7,11 +7,11 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-#include "records/row_fields.h"
-#include "records/row_lists.h"
 #include "storage/database_error.h"
 #include "support/unicode_text.h"
 #include "support/utf8.h"
+#include "wire/row_fields.h"
+#include "wire/row_lists.h"
 
 namespace tavoline::records {
 namespace {

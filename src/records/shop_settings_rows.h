@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "records/print_documents.h"
+#include "documents/print_documents.h"
 #include "records/shop_settings_record.h"
 #include "storage/sqlite_connection.h"
 #include "support/result.h"

@@ -1,4 +1,4 @@
-#include "records/column_rules.h"
+#include "wire/column_rules.h"
 
 #include <limits>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "records/json_value.h"
 #include "support/result.h"
+#include "wire/json_value.h"
 
 namespace tavoline::records {
 

@@ -1,4 +1,4 @@
-#include "records/json_value.h"
+#include "wire/json_value.h"
 
 #include <set>
 #include <vector>

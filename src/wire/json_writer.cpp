@@ -1,4 +1,4 @@
-#include "records/json_writer.h"
+#include "wire/json_writer.h"
 
 #include <cmath>
 

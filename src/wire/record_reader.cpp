@@ -1,4 +1,4 @@
-#include "records/record_reader.h"
+#include "wire/record_reader.h"
 
 namespace tavoline::records {
 

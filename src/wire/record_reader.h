@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "records/value_readers.h"
+#include "wire/value_readers.h"
 
 namespace tavoline::records {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "records/json_text.h"
-#include "records/json_writer.h"
 #include "support/result.h"
+#include "wire/json_text.h"
+#include "wire/json_writer.h"
 
 namespace tavoline::records {
 

@@ -1,6 +1,6 @@
-#include "records/row_objects.h"
+#include "wire/row_objects.h"
 
-#include "records/column_rules.h"
+#include "wire/column_rules.h"
 
 namespace tavoline::records {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "records/json_value.h"
 #include "storage/sqlite_connection.h"
+#include "wire/json_value.h"
 
 namespace tavoline::records {
 

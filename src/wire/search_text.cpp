@@ -1,4 +1,4 @@
-#include "records/search_text.h"
+#include "wire/search_text.h"
 
 #include "support/unicode_text.h"
 

@@ -1,7 +1,7 @@
-#include "records/text_fields.h"
+#include "wire/text_fields.h"
 
-#include "records/text_pieces.h"
 #include "support/unicode_text.h"
+#include "wire/text_pieces.h"
 
 namespace tavoline::records {
 

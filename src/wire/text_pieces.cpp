@@ -1,4 +1,4 @@
-#include "records/text_pieces.h"
+#include "wire/text_pieces.h"
 
 #include <unicode/uchar.h>
 

@@ -1,4 +1,4 @@
-#include "records/text_reader.h"
+#include "wire/text_reader.h"
 
 #include <iterator>
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/record_reader.h"
-#include "records/value_readers.h"
+#include "wire/record_reader.h"
+#include "wire/value_readers.h"
 
 namespace tavoline::records {
 

@@ -1,4 +1,4 @@
-#include "records/value_readers.h"
+#include "wire/value_readers.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "records/bill_layout.h"
+#include "documents/bill_layout.h"
 #include "support/money.h"
 #include "testing/layout_fixtures.h"
 

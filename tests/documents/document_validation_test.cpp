@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "records/document_validation.h"
+#include "documents/document_validation.h"
 #include "testing/layout_fixtures.h"
 
 namespace tavoline::records {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/print_document_reader.h"
+#include "documents/print_document_reader.h"
 #include "testing/json_helpers.h"
 #include "testing/layout_fixtures.h"
 

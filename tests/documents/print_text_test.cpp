@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/print_text.h"
+#include "documents/print_text.h"
 #include "testing/layout_fixtures.h"
 
 namespace tavoline::records {

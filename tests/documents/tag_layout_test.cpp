@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/tag_layout.h"
+#include "documents/tag_layout.h"
 #include "testing/layout_fixtures.h"
 
 namespace tavoline::records {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/tag_length.h"
+#include "documents/tag_length.h"
 #include "testing/json_helpers.h"
 
 namespace tavoline::records {

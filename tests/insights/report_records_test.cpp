@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/report_records.h"
+#include "insights/report_records.h"
 #include "testing/json_helpers.h"
 
 namespace tavoline::records {

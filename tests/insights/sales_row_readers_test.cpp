@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "records/row_lists.h"
-#include "records/sales_rows.h"
+#include "insights/sales_rows.h"
+#include "wire/row_lists.h"
 
 namespace tavoline::records {
 namespace {

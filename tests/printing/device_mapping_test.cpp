@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/device_mapping.h"
+#include "printing/device_mapping.h"
 #include "testing/layout_fixtures.h"
 
 namespace tavoline::records {

@@ -6,9 +6,9 @@
 
 #include "dispatch/command_arguments.h"
 #include "office/office_inputs.h"
-#include "records/record_reader.h"
-#include "records/value_readers.h"
 #include "testing/json_helpers.h"
+#include "wire/record_reader.h"
+#include "wire/value_readers.h"
 
 namespace tavoline::records {
 namespace {

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "records/catalogue_records.h"
-#include "records/reply_encoder.h"
-#include "records/row_lists.h"
-#include "records/row_objects.h"
+#include "catalogue/catalogue_records.h"
 #include "records/shop_settings_rows.h"
 #include "testing/temp_folder.h"
 #include "testing/test_databases.h"
+#include "wire/reply_encoder.h"
+#include "wire/row_lists.h"
+#include "wire/row_objects.h"
 
 namespace tavoline::records {
 namespace {

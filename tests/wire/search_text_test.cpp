@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/search_text.h"
+#include "wire/search_text.h"
 
 namespace tavoline::records {
 namespace {
