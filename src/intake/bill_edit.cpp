@@ -11,6 +11,7 @@
 #include "records/order_bill.h"
 #include "records/order_rows.h"
 #include "records/payment_rows.h"
+#include "records/shop_settings_queries.h"
 #include "records/shop_settings_rows.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"

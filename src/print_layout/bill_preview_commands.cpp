@@ -6,6 +6,7 @@
 #include "records/draft_pricing.h"
 #include "records/order_bill.h"
 #include "records/order_rows.h"
+#include "records/shop_settings_queries.h"
 #include "records/shop_settings_rows.h"
 #include "session/command_read.h"
 #include "storage/database_error.h"
