@@ -47,11 +47,11 @@
 #include "bench/statement_capture.h"
 #include "dispatch/dialogs.h"
 #include "dispatch/dispatcher.h"
-#include "records/json_value.h"
 #include "session/session_checks.h"
 #include "storage/schema_versions.h"
 #include "storage/sqlite_connection.h"
 #include "support/clock.h"
+#include "wire/json_value.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "records/print_documents.h"
+#include "documents/print_documents.h"
 #include "storage/connection_pool.h"
 #include "storage/migration.h"
 #include "storage/schema_versions.h"

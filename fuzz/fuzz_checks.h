@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "records/json_value.h"
-#include "records/json_writer.h"
 #include "support/utf8.h"
+#include "wire/json_value.h"
+#include "wire/json_writer.h"
 
 namespace tavoline::fuzzing {
 

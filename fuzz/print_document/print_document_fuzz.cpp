@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "documents/print_document_reader.h"
 #include "fuzz/fuzz_checks.h"
-#include "records/print_document_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tavoline;

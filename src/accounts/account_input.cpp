@@ -1,6 +1,6 @@
 #include "accounts/account_input.h"
 
-#include "records/record_reader.h"
+#include "wire/record_reader.h"
 
 namespace tavoline {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "records/json_value.h"
 #include "support/result.h"
+#include "wire/json_value.h"
 
 namespace tavoline {
 

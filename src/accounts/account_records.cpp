@@ -1,7 +1,7 @@
 #include "accounts/account_records.h"
 
-#include "records/reply_encoder.h"
 #include "storage/database_error.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline {
 

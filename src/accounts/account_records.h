@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "records/json_writer.h"
 #include "records/role.h"
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
+#include "wire/json_writer.h"
 
 namespace tavoline {
 

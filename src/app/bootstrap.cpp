@@ -1,8 +1,8 @@
 #include "app/bootstrap.h"
 
 #include "accounts/bootstrap_accounts.h"
-#include "records/reply_encoder.h"
 #include "storage/write_gate.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline {
 

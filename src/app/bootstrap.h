@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "accounts/account_records.h"
-#include "records/json_writer.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
+#include "wire/json_writer.h"
 
 namespace tavoline {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "records/catalogue_records.h"
+#include "backup/backup_status.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/result.h"

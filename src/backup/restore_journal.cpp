@@ -9,12 +9,12 @@
 #include <cerrno>
 
 #include "backup/issued_bill_numbers.h"
-#include "records/json_writer.h"
 #include "storage/database_files.h"
 #include "storage/database_integrity.h"
 #include "storage/snapshots.h"
 #include "support/unique_fd.h"
 #include "support/utf8.h"
+#include "wire/json_writer.h"
 
 namespace tavoline {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "backup/restore_journal.h"
-#include "records/record_reader.h"
-#include "records/value_readers.h"
+#include "wire/record_reader.h"
+#include "wire/value_readers.h"
 
 namespace tavoline {
 namespace {

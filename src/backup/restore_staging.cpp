@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include "backup/backup_run.h"
-#include "records/json_value.h"
 #include "session/audit_writer.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
@@ -14,6 +13,7 @@
 #include "storage/transaction.h"
 #include "support/clock.h"
 #include "support/unicode_text.h"
+#include "wire/json_value.h"
 
 namespace tavoline {
 namespace {

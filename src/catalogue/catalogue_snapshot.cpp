@@ -1,8 +1,8 @@
 #include "catalogue/catalogue_snapshot.h"
 
-#include "records/row_objects.h"
 #include "session/command_read.h"
 #include "storage/database_error.h"
+#include "wire/row_objects.h"
 
 namespace tavoline {
 namespace {

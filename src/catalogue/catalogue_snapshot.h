@@ -2,7 +2,7 @@
 // The whole catalogue in one reply: every garment, service and rate row, removed and unpriced ones
 // included, as row objects. The interface decides what can be sold; this read filters nothing.
 
-#include "records/catalogue_records.h"
+#include "catalogue/catalogue_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "storage/sqlite_connection.h"

@@ -2,8 +2,8 @@
 
 #include "catalogue/catalogue_snapshot.h"
 #include "catalogue/discount_rules.h"
+#include "catalogue/rate_card_changes.h"
 #include "catalogue/rate_card_save.h"
-#include "records/rate_card_changes.h"
 
 namespace tavoline {
 

@@ -1,6 +1,5 @@
 #include "catalogue/discount_rules.h"
 
-#include "records/row_lists.h"
 #include "session/audit_writer.h"
 #include "session/command_read.h"
 #include "session/handler_helpers.h"
@@ -10,6 +9,7 @@
 #include "support/clock.h"
 #include "support/unicode_text.h"
 #include "support/uuid.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "records/catalogue_records.h"
+#include "catalogue/catalogue_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/result.h"

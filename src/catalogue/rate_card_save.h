@@ -2,8 +2,8 @@
 // The one command that changes garments, services and rates: a whole batch of rate-card edits,
 // applied in fixed phases in one write and answered with the catalogue as the batch left it.
 
-#include "records/catalogue_records.h"
-#include "records/rate_card_changes.h"
+#include "catalogue/catalogue_records.h"
+#include "catalogue/rate_card_changes.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/result.h"

@@ -1,6 +1,6 @@
 #include "dispatch/command_arguments.h"
 
-#include "records/record_reader.h"
+#include "wire/record_reader.h"
 
 namespace tavoline {
 

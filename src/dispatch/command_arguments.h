@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "dispatch/command_call.h"
-#include "records/value_readers.h"
+#include "wire/value_readers.h"
 
 namespace tavoline {
 

@@ -12,7 +12,7 @@
 #include "dispatch/app_registry.h"
 #include "dispatch/command_arguments.h"
 #include "dispatch/command_call.h"
-#include "records/reply_encoder.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "records/json_value.h"
+#include "wire/json_value.h"
 
 namespace tavoline {
 

@@ -1,9 +1,9 @@
 #include "dispatch/dialogs.h"
 
 #include "dispatch/dispatcher.h"
-#include "records/json_writer.h"
-#include "records/record_reader.h"
-#include "records/value_readers.h"
+#include "wire/json_writer.h"
+#include "wire/record_reader.h"
+#include "wire/value_readers.h"
 
 namespace tavoline {
 namespace {

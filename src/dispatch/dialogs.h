@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dispatch/command_call.h"
-#include "records/json_value.h"
 #include "support/result.h"
+#include "wire/json_value.h"
 
 namespace tavoline {
 

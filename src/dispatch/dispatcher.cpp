@@ -1,7 +1,7 @@
 #include "dispatch/dispatcher.h"
 
-#include "records/json_writer.h"
 #include "session/counter_session.h"
+#include "wire/json_writer.h"
 
 namespace tavoline {
 namespace {

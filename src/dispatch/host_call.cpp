@@ -1,8 +1,8 @@
 #include "dispatch/host_call.h"
 
-#include "records/json_writer.h"
-#include "records/value_readers.h"
 #include "support/utf8.h"
+#include "wire/json_writer.h"
+#include "wire/value_readers.h"
 
 namespace tavoline {
 namespace {

@@ -1,6 +1,6 @@
 #include "dispatch/startup_gate.h"
 
-#include "records/json_writer.h"
+#include "wire/json_writer.h"
 
 namespace tavoline {
 

@@ -2,12 +2,12 @@
 
 #include "insights/daily_report.h"
 #include "insights/dashboard_overview.h"
+#include "insights/sales_filter.h"
 #include "insights/sales_orders.h"
 #include "insights/sales_series.h"
 #include "insights/sales_summary.h"
 #include "insights/sales_transactions.h"
 #include "insights/staff_options.h"
-#include "records/sales_filter.h"
 
 namespace tavoline {
 namespace {

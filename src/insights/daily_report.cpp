@@ -11,11 +11,11 @@
 
 #include "insights/report_read.h"
 #include "insights/sales_conditions.h"
-#include "records/row_lists.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/snapshots.h"
 #include "support/money.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "dispatch/dialogs.h"
-#include "records/report_records.h"
+#include "insights/report_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "storage/sqlite_connection.h"

@@ -5,13 +5,13 @@
 #include "insights/report_read.h"
 #include "insights/sales_conditions.h"
 #include "insights/sales_orders.h"
+#include "insights/sales_rows.h"
 #include "insights/sales_summary.h"
-#include "records/row_fields.h"
-#include "records/row_lists.h"
-#include "records/sales_rows.h"
 #include "storage/database_error.h"
 #include "support/clock.h"
 #include "support/money.h"
+#include "wire/row_fields.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 namespace {

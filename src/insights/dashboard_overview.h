@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "records/report_records.h"
+#include "insights/report_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "storage/sqlite_connection.h"

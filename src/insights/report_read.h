@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "insights/sales_conditions.h"
-#include "records/sales_filter.h"
+#include "insights/sales_filter.h"
 #include "session/counter_session.h"
 #include "storage/database_error.h"
 #include "storage/database_state.h"

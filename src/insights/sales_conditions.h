@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "records/sales_filter.h"
+#include "insights/sales_filter.h"
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 

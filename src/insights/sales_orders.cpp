@@ -4,12 +4,12 @@
 
 #include "insights/report_read.h"
 #include "insights/sales_day_counts.h"
-#include "records/json_value.h"
-#include "records/row_fields.h"
-#include "records/row_lists.h"
-#include "records/sales_rows.h"
+#include "insights/sales_rows.h"
 #include "storage/database_error.h"
 #include "support/money.h"
+#include "wire/json_value.h"
+#include "wire/row_fields.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "insights/report_records.h"
 #include "insights/sales_conditions.h"
-#include "records/report_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "storage/sqlite_connection.h"

@@ -8,11 +8,11 @@
 #include "insights/grouped_rows.h"
 #include "insights/kept_sales_days.h"
 #include "insights/report_read.h"
-#include "records/row_fields.h"
-#include "records/row_lists.h"
 #include "storage/database_error.h"
 #include "support/money.h"
 #include "support/utf8.h"
+#include "wire/row_fields.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 namespace {

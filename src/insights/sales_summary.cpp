@@ -6,9 +6,9 @@
 #include "insights/grouped_rows.h"
 #include "insights/report_read.h"
 #include "insights/sales_day_figures.h"
-#include "records/row_lists.h"
 #include "storage/database_error.h"
 #include "support/money.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "insights/report_records.h"
 #include "insights/sales_conditions.h"
+#include "insights/sales_rows.h"
 #include "insights/summary_rows.h"
-#include "records/report_records.h"
-#include "records/sales_rows.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "storage/sqlite_connection.h"

@@ -5,8 +5,8 @@
 #include "insights/report_read.h"
 #include "insights/sales_day_counts.h"
 #include "insights/sales_orders.h"
-#include "records/row_lists.h"
-#include "records/sales_rows.h"
+#include "insights/sales_rows.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "insights/report_records.h"
 #include "insights/sales_conditions.h"
-#include "records/report_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/result.h"

@@ -1,8 +1,8 @@
 #include "insights/staff_options.h"
 
 #include "insights/report_read.h"
-#include "records/row_lists.h"
-#include "records/sales_rows.h"
+#include "insights/sales_rows.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 

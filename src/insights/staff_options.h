@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "records/report_records.h"
+#include "insights/report_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/result.h"

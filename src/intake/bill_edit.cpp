@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "documents/print_document_reader.h"
 #include "intake/order_documents.h"
 #include "intake/order_lines.h"
 #include "records/customer_identity.h"
@@ -10,10 +11,8 @@
 #include "records/order_bill.h"
 #include "records/order_rows.h"
 #include "records/payment_rows.h"
-#include "records/print_document_reader.h"
-#include "records/row_fields.h"
+#include "records/shop_settings_queries.h"
 #include "records/shop_settings_rows.h"
-#include "records/text_pieces.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/order_detail_loader.h"
@@ -24,6 +23,8 @@
 #include "support/money.h"
 #include "support/rfc3339_time.h"
 #include "support/unicode_text.h"
+#include "wire/row_fields.h"
+#include "wire/text_pieces.h"
 
 namespace tavoline {
 namespace {
@@ -253,7 +254,7 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
     auto bill_job =
         insert_print_job(connection, order_id, {std::move(*bill)}, "failed", time_text, job_error);
     if (!bill_job) return std::move(bill_job).failure();
-    auto tags = records::tag_pieces_of_edited_order(*pieces);
+    auto tags = tag_pieces_of_edited_order(*pieces);
     if (!tags.empty()) {
         auto tag_job =
             insert_print_job(connection, order_id,

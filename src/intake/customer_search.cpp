@@ -3,13 +3,13 @@
 #include <unicode/uchar.h>
 
 #include "records/customer_identity.h"
-#include "records/row_objects.h"
-#include "records/search_text.h"
-#include "records/text_pieces.h"
 #include "session/command_read.h"
 #include "storage/database_error.h"
 #include "storage/text_index.h"
 #include "support/decimal_digits.h"
+#include "wire/row_objects.h"
+#include "wire/search_text.h"
+#include "wire/text_pieces.h"
 
 namespace tavoline {
 namespace {

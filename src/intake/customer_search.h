@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "records/json_value.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/result.h"
+#include "wire/json_value.h"
 
 namespace tavoline {
 

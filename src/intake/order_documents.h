@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/print_documents.h"
 #include "intake/order_lines.h"
-#include "records/print_documents.h"
+#include "records/order_detail.h"
 #include "records/quote_records.h"
 #include "records/shop_settings_record.h"
 #include "storage/sqlite_connection.h"
@@ -19,6 +20,14 @@ namespace tavoline {
 
 // Trimmed, cut to 60 characters, and trimmed again at its end.
 std::string clip_tag_text(std::string_view text);
+
+// The tags of a new order: one per tagged piece in creation order, each with `tagged_count`
+// (as the piece creation reported it) as its total.
+std::vector<records::TagPiece> tag_pieces_of_new_order(
+    const std::vector<records::OrderPiece>& pieces, std::uint32_t tagged_count);
+// The tags of an edited order: the tagged pieces, each with their number as its total.
+std::vector<records::TagPiece> tag_pieces_of_edited_order(
+    const std::vector<records::OrderPiece>& pieces);
 
 // The tag strip of `tags`, always from the current settings.
 records::TagDocument build_tag_document(const records::ShopSettings& settings,

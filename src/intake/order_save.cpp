@@ -7,7 +7,6 @@
 #include "records/customer_identity.h"
 #include "records/draft_pricing.h"
 #include "records/payment_rows.h"
-#include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/keyed_payments.h"
@@ -20,6 +19,7 @@
 #include "support/shop_time.h"
 #include "support/unicode_text.h"
 #include "support/uuid.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {

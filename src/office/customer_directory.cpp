@@ -3,8 +3,6 @@
 #include "office/field_rules.h"
 #include "office/office_rows.h"
 #include "records/customer_identity.h"
-#include "records/row_lists.h"
-#include "records/search_text.h"
 #include "session/command_read.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
@@ -12,6 +10,8 @@
 #include "storage/writer_reads.h"
 #include "support/clock.h"
 #include "support/unicode_text.h"
+#include "wire/row_lists.h"
+#include "wire/search_text.h"
 
 namespace tavoline {
 namespace {

@@ -3,7 +3,6 @@
 #include "office/field_rules.h"
 #include "office/office_rows.h"
 #include "office/office_writes.h"
-#include "records/row_lists.h"
 #include "session/audit_writer.h"
 #include "session/command_read.h"
 #include "session/handler_helpers.h"
@@ -13,6 +12,7 @@
 #include "support/clock.h"
 #include "support/unicode_text.h"
 #include "support/uuid.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 namespace {

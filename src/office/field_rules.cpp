@@ -1,6 +1,6 @@
 #include "office/field_rules.h"
 
-#include "records/text_fields.h"
+#include "wire/text_fields.h"
 
 #include <cstdio>
 

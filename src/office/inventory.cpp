@@ -5,7 +5,6 @@
 #include "office/field_rules.h"
 #include "office/office_rows.h"
 #include "office/office_writes.h"
-#include "records/row_lists.h"
 #include "session/audit_writer.h"
 #include "session/command_read.h"
 #include "session/handler_helpers.h"
@@ -15,6 +14,7 @@
 #include "support/clock.h"
 #include "support/number_text.h"
 #include "support/uuid.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "records/json_value.h"
 #include "support/result.h"
+#include "wire/json_value.h"
 
 namespace tavoline {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "records/reply_encoder.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline {
 

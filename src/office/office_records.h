@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "records/json_value.h"
-#include "records/json_writer.h"
 #include "records/order_lists.h"
+#include "wire/json_value.h"
+#include "wire/json_writer.h"
 
 namespace tavoline {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "records/json_value.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "storage/write_gate.h"
 #include "support/result.h"
+#include "wire/json_value.h"
 
 namespace tavoline {
 

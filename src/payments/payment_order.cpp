@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "records/payment_rows.h"
-#include "records/row_fields.h"
 #include "session/handler_helpers.h"
 #include "session/order_detail_loader.h"
 #include "storage/database_error.h"
 #include "support/money.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 

@@ -1,7 +1,6 @@
 #include "payments/split_payment.h"
 
 #include "payments/payment_order.h"
-#include "records/json_writer.h"
 #include "records/payment_rows.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
@@ -11,6 +10,7 @@
 #include "storage/writer_reads.h"
 #include "support/digest.h"
 #include "support/money.h"
+#include "wire/json_writer.h"
 
 namespace tavoline {
 namespace {

@@ -2,14 +2,14 @@
 
 #include "payments/payment_order.h"
 #include "records/payment_rows.h"
-#include "records/row_fields.h"
-#include "records/text_pieces.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/money.h"
 #include "support/unicode_text.h"
+#include "wire/row_fields.h"
+#include "wire/text_pieces.h"
 
 namespace tavoline {
 namespace {

@@ -1,8 +1,8 @@
 #include "print_layout/bill_preview.h"
 
-#include "records/bill_layout.h"
-#include "records/document_validation.h"
-#include "records/tag_layout.h"
+#include "documents/bill_layout.h"
+#include "documents/document_validation.h"
+#include "documents/tag_layout.h"
 #include "support/utf8.h"
 
 namespace tavoline {

@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "records/layout_records.h"
-#include "records/print_documents.h"
-#include "records/print_error.h"
-#include "records/text_measurer.h"
+#include "documents/layout_records.h"
+#include "documents/print_documents.h"
+#include "documents/print_error.h"
+#include "documents/text_measurer.h"
 
 namespace tavoline {
 

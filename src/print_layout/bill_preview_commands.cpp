@@ -1,11 +1,12 @@
 #include "print_layout/bill_preview_commands.h"
 
+#include "documents/print_document_reader.h"
 #include "print_layout/bill_preview.h"
 #include "records/customer_identity.h"
 #include "records/draft_pricing.h"
 #include "records/order_bill.h"
 #include "records/order_rows.h"
-#include "records/print_document_reader.h"
+#include "records/shop_settings_queries.h"
 #include "records/shop_settings_rows.h"
 #include "session/command_read.h"
 #include "storage/database_error.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "records/layout_records.h"
+#include "documents/layout_records.h"
 #include "records/order_inputs.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"

@@ -5,7 +5,7 @@
 #include "printing/print_reprint.h"
 #include "printing/print_retry.h"
 #include "printing/printer_profiles.h"
-#include "records/printer_records.h"
+#include "printing/printer_records.h"
 
 namespace tavoline {
 

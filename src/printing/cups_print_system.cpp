@@ -8,8 +8,8 @@
 #include <limits>
 #include <string_view>
 
+#include "documents/bill_layout.h"
 #include "printing/printer_availability.h"
-#include "records/bill_layout.h"
 
 namespace tavoline {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "records/bill_layout.h"
-#include "records/print_text.h"
-#include "records/tag_layout.h"
+#include "documents/bill_layout.h"
+#include "documents/print_text.h"
+#include "documents/tag_layout.h"
 
 namespace tavoline {
 namespace {

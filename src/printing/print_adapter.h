@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "documents/print_documents.h"
 #include "printing/print_device.h"
 #include "printing/print_outcome.h"
-#include "records/print_documents.h"
 
 namespace tavoline {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "records/device_mapping.h"
-#include "records/layout_records.h"
-#include "records/print_error.h"
-#include "records/printer_records.h"
-#include "records/text_measurer.h"
+#include "documents/layout_records.h"
+#include "documents/print_error.h"
+#include "documents/text_measurer.h"
+#include "printing/device_mapping.h"
+#include "printing/printer_records.h"
 #include "support/result.h"
 
 namespace tavoline {

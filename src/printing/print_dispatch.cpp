@@ -1,10 +1,10 @@
 #include "printing/print_dispatch.h"
 
+#include "documents/print_document_reader.h"
 #include "printing/print_device.h"
 #include "printing/print_job_list.h"
 #include "printing/print_worker.h"
 #include "printing/printer_profiles.h"
-#include "records/print_document_reader.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"

@@ -1,9 +1,9 @@
 #include "printing/print_job_list.h"
 
 #include "records/order_rows.h"
-#include "records/row_lists.h"
 #include "session/command_read.h"
 #include "storage/database_error.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 

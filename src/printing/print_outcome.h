@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "records/print_error.h"
+#include "documents/print_error.h"
 
 namespace tavoline {
 

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "documents/print_document_reader.h"
 #include "printing/print_dispatch.h"
-#include "records/json_writer.h"
 #include "records/order_bill.h"
-#include "records/print_document_reader.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"
@@ -16,6 +15,7 @@
 #include "support/digest.h"
 #include "support/unicode_text.h"
 #include "support/uuid.h"
+#include "wire/json_writer.h"
 
 namespace tavoline {
 namespace {

@@ -9,8 +9,8 @@
 #include <system_error>
 #include <thread>
 
+#include "documents/document_validation.h"
 #include "printing/print_adapter.h"
-#include "records/document_validation.h"
 
 namespace tavoline {
 namespace {

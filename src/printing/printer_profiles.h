@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "records/json_value.h"
-#include "records/printer_records.h"
+#include "printing/printer_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/result.h"
+#include "wire/json_value.h"
 
 namespace tavoline {
 

@@ -1,14 +1,14 @@
 #include "records/draft_pricing.h"
 
 #include "records/customer_identity.h"
-#include "records/row_fields.h"
-#include "records/text_fields.h"
-#include "records/text_pieces.h"
 #include "storage/database_error.h"
 #include "support/money.h"
 #include "support/shop_time.h"
 #include "support/unicode_text.h"
 #include "support/utf8.h"
+#include "wire/row_fields.h"
+#include "wire/text_fields.h"
+#include "wire/text_pieces.h"
 
 namespace tavoline::records {
 namespace {

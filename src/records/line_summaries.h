@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "records/json_value.h"
 #include "records/order_detail.h"
 #include "records/quote_records.h"
+#include "wire/json_value.h"
 
 namespace tavoline::records {
 

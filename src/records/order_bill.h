@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "records/print_documents.h"
+#include "documents/print_documents.h"
 #include "records/quote_records.h"
 #include "storage/sqlite_connection.h"
 #include "support/clock.h"

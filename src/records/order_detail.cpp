@@ -1,9 +1,9 @@
 #include "records/order_detail.h"
 
-#include "records/column_rules.h"
-#include "records/reply_encoder.h"
-#include "records/value_readers.h"
 #include "support/money.h"
+#include "wire/column_rules.h"
+#include "wire/reply_encoder.h"
+#include "wire/value_readers.h"
 
 namespace tavoline::records {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/json_writer.h"
 #include "support/result.h"
+#include "wire/json_writer.h"
 
 namespace tavoline::records {
 

@@ -1,9 +1,9 @@
 #include "records/order_lists.h"
 
-#include "records/column_rules.h"
-#include "records/reply_encoder.h"
-#include "records/row_fields.h"
 #include "support/money.h"
+#include "wire/column_rules.h"
+#include "wire/reply_encoder.h"
+#include "wire/row_fields.h"
 
 namespace tavoline::records {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "records/json_writer.h"
 #include "records/order_detail.h"
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
+#include "wire/json_writer.h"
 
 namespace tavoline::records {
 

@@ -1,9 +1,9 @@
 #include "records/order_rows.h"
 
-#include "records/row_fields.h"
-#include "records/row_lists.h"
 #include "storage/database_error.h"
 #include "support/money.h"
+#include "wire/row_fields.h"
+#include "wire/row_lists.h"
 
 namespace tavoline::records {
 

@@ -1,6 +1,6 @@
 #include "records/payment_inputs.h"
 
-#include "records/record_reader.h"
+#include "wire/record_reader.h"
 
 namespace tavoline::records {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "records/json_value.h"
 #include "support/result.h"
+#include "wire/json_value.h"
 
 namespace tavoline::records {
 

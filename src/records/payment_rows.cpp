@@ -1,9 +1,9 @@
 #include "records/payment_rows.h"
 
-#include "records/row_fields.h"
 #include "storage/database_error.h"
 #include "support/money.h"
 #include "support/uuid.h"
+#include "wire/row_fields.h"
 
 namespace tavoline::records {
 namespace {

@@ -1,7 +1,7 @@
 #include "records/quote_records.h"
 
-#include "records/record_reader.h"
-#include "records/reply_encoder.h"
+#include "wire/record_reader.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline::records {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "records/json_value.h"
-#include "records/json_writer.h"
 #include "support/result.h"
+#include "wire/json_value.h"
+#include "wire/json_writer.h"
 
 namespace tavoline::records {
 

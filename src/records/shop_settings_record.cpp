@@ -1,26 +1,10 @@
 #include "records/shop_settings_record.h"
 
-#include <cmath>
-
-#include "records/record_reader.h"
-#include "records/value_readers.h"
+#include "documents/tag_length.h"
+#include "wire/record_reader.h"
+#include "wire/value_readers.h"
 
 namespace tavoline::records {
-
-Result<std::uint16_t> read_tag_length_mm(const Json& value) {
-    auto millimetres = read_f64(value);
-    if (!millimetres) return std::move(millimetres).failure();
-    double x = *millimetres;
-    // The range is tested before the decimals, so 6553.55 is out of range rather than imprecise.
-    if (!std::isfinite(x) || x < 0 || x > 6553.5) {
-        return fail("tag length must be a finite millimetre value");
-    }
-    double tenths = std::round(x * 10);
-    if (std::fabs(x * 10 - tenths) > 0.001) {
-        return fail("tag length must use at most one decimal place");
-    }
-    return static_cast<std::uint16_t>(tenths);
-}
 
 Result<ShopSettings> read_shop_settings_argument(const Json& value) {
     using R = ShopSettings;
@@ -45,10 +29,6 @@ Result<ShopSettings> read_shop_settings_argument(const Json& value) {
         },
         UndeclaredKeys::refuse};
     return read_record(description, value);
-}
-
-void write_tag_length_mm(JsonWriter& out, std::uint16_t tenths) {
-    out.value(static_cast<double>(tenths) / 10.0);
 }
 
 void write_json(JsonWriter& out, const ShopSettings& s) {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "records/json_value.h"
-#include "records/json_writer.h"
 #include "support/result.h"
+#include "wire/json_value.h"
+#include "wire/json_writer.h"
 
 namespace tavoline::records {
 
@@ -32,14 +32,8 @@ struct ShopSettings {
     bool operator==(const ShopSettings&) const = default;
 };
 
-// A tag length in millimetres, as JSON, to tenths of a millimetre.
-Result<std::uint16_t> read_tag_length_mm(const Json& value);
-
 // The `settings` argument: unlike other records it refuses keys it does not declare.
 Result<ShopSettings> read_shop_settings_argument(const Json& value);
-
-// Tenths divided by ten, always with one decimal (300 as 30.0).
-void write_tag_length_mm(JsonWriter& out, std::uint16_t tenths);
 
 void write_json(JsonWriter& out, const ShopSettings& settings);
 

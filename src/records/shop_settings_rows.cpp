@@ -7,32 +7,12 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-#include "records/row_fields.h"
-#include "records/row_lists.h"
-#include "storage/database_error.h"
 #include "support/unicode_text.h"
 #include "support/utf8.h"
+#include "wire/row_fields.h"
 
 namespace tavoline::records {
 namespace {
-
-constexpr std::string_view kKeys[] = {
-    "shop_name",
-    "shop_address",
-    "shop_phone",
-    "receipt_footer",
-    "receipt_message",
-    "order_prefix",
-    "print_shop_name_on_bill",
-    "print_shop_address",
-    "print_shop_phone",
-    "print_customer_phone",
-    "print_received_at",
-    "print_ready_by",
-    "print_shop_name_on_tags",
-    "tag_line",
-    "tag_length_mm",
-};
 
 constexpr const char* kDefaultShopName = "Tavoline";
 constexpr const char* kDefaultOrderPrefix = "LA";
@@ -107,21 +87,6 @@ Result<SettingRow> decode_setting_row(const storage::Row& row) {
     return setting;
 }
 
-Result<std::vector<SettingRow>> load_shop_settings(storage::Connection& connection) {
-    auto found = connection.query(
-        "SELECT key,value FROM app_settings WHERE key IN (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-        {kKeys[0], kKeys[1], kKeys[2], kKeys[3], kKeys[4], kKeys[5], kKeys[6], kKeys[7], kKeys[8],
-         kKeys[9], kKeys[10], kKeys[11], kKeys[12], kKeys[13], kKeys[14]});
-    if (!found) return fail(db_error_text(found.message()));
-    return collect_rows(*found, decode_setting_row);
-}
-
-Result<records::ShopSettings> load_shop_settings_record(storage::Connection& connection) {
-    auto rows = load_shop_settings(connection);
-    if (!rows) return std::move(rows).failure();
-    return shop_settings_from_rows(*rows);
-}
-
 bool setting_flag(const std::vector<SettingRow>& rows, std::string_view key, bool fallback) {
     const SettingRow* row = find_row(rows, key);
     if (!row) return fallback;
@@ -174,8 +139,10 @@ std::vector<std::pair<std::string, std::string>> shop_settings_to_rows(
         tenths_text(s.tag_length_tenths),
     };
     std::vector<std::pair<std::string, std::string>> rows;
-    rows.reserve(std::size(kKeys));
-    for (std::size_t i = 0; i < std::size(kKeys); ++i) rows.emplace_back(kKeys[i], values[i]);
+    rows.reserve(kShopSettingKeys.size());
+    for (std::size_t i = 0; i < kShopSettingKeys.size(); ++i) {
+        rows.emplace_back(kShopSettingKeys[i], values[i]);
+    }
     return rows;
 }
 

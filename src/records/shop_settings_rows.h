@@ -2,17 +2,37 @@
 // The shop settings as rows of app_settings: one text per setting, read back with a default for
 // whatever is absent, blank or unusable, so a stored value never makes a read fail.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "records/print_documents.h"
+#include "documents/print_documents.h"
 #include "records/shop_settings_record.h"
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 
 namespace tavoline::records {
+
+// The keys of app_settings the fifteen settings are kept under, in declared order.
+inline constexpr std::array<std::string_view, 15> kShopSettingKeys = {
+    "shop_name",
+    "shop_address",
+    "shop_phone",
+    "receipt_footer",
+    "receipt_message",
+    "order_prefix",
+    "print_shop_name_on_bill",
+    "print_shop_address",
+    "print_shop_phone",
+    "print_customer_phone",
+    "print_received_at",
+    "print_ready_by",
+    "print_shop_name_on_tags",
+    "tag_line",
+    "tag_length_mm",
+};
 
 struct SettingRow {
     std::string key;
@@ -22,13 +42,6 @@ struct SettingRow {
 // A row of the settings read (key, value), both text; the first unreadable column fails the row
 // with the database error text.
 Result<SettingRow> decode_setting_row(const storage::Row& row);
-
-// The rows of the fifteen settings keys, in the database's order, on the caller's connection
-// (inside its write when it has one).
-Result<std::vector<SettingRow>> load_shop_settings(storage::Connection& connection);
-
-// `load_shop_settings` read into the record at once.
-Result<records::ShopSettings> load_shop_settings_record(storage::Connection& connection);
 
 records::ShopSettings shop_settings_from_rows(const std::vector<SettingRow>& rows);
 

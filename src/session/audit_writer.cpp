@@ -1,8 +1,8 @@
 #include "session/audit_writer.h"
 
-#include "records/json_writer.h"
 #include "storage/database_error.h"
 #include "support/uuid.h"
+#include "wire/json_writer.h"
 
 namespace tavoline {
 

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "records/json_value.h"
 #include "storage/write_gate.h"
 #include "support/result.h"
+#include "wire/json_value.h"
 
 namespace tavoline {
 

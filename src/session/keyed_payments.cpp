@@ -1,14 +1,14 @@
 #include "session/keyed_payments.h"
 
-#include "records/json_writer.h"
 #include "records/payment_rows.h"
-#include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "storage/database_error.h"
 #include "support/digest.h"
 #include "support/unicode_text.h"
 #include "support/utf8.h"
+#include "wire/json_writer.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {

@@ -1,10 +1,10 @@
 #include "session/order_detail_loader.h"
 
 #include "records/order_rows.h"
-#include "records/row_fields.h"
 #include "storage/database_error.h"
 #include "storage/writer_reads.h"
 #include "support/money.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 

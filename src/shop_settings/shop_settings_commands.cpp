@@ -1,5 +1,6 @@
 #include "shop_settings/shop_settings_commands.h"
 
+#include "records/shop_settings_queries.h"
 #include "records/shop_settings_rows.h"
 #include "session/audit_writer.h"
 #include "session/command_read.h"

@@ -1,9 +1,9 @@
 #include "shop_settings/shop_settings_rules.h"
 
 #include "records/shop_settings_rows.h"
-#include "records/text_pieces.h"
 #include "support/unicode_text.h"
 #include "support/utf8.h"
+#include "wire/text_pieces.h"
 
 namespace tavoline {
 namespace {

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "records/payment_rows.h"
-#include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/order_replies.h"
@@ -13,6 +12,7 @@
 #include "support/clock.h"
 #include "support/money.h"
 #include "support/uuid.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 

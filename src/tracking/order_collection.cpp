@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "records/payment_rows.h"
-#include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/keyed_payments.h"
@@ -14,6 +13,7 @@
 #include "support/clock.h"
 #include "support/money.h"
 #include "tracking/piece_checklist.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {

@@ -4,9 +4,6 @@
 #include <charconv>
 
 #include "records/customer_identity.h"
-#include "records/row_fields.h"
-#include "records/row_lists.h"
-#include "records/search_text.h"
 #include "session/command_read.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
@@ -17,6 +14,9 @@
 #include "support/shop_time.h"
 #include "support/unicode_text.h"
 #include "support/utf8.h"
+#include "wire/row_fields.h"
+#include "wire/row_lists.h"
+#include "wire/search_text.h"
 
 namespace tavoline {
 namespace {

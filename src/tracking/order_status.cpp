@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "records/payment_rows.h"
-#include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/order_replies.h"
@@ -13,6 +12,7 @@
 #include "storage/database_error.h"
 #include "support/clock.h"
 #include "support/unicode_text.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {

@@ -3,8 +3,6 @@
 #include <optional>
 #include <string_view>
 
-#include "records/row_fields.h"
-#include "records/row_lists.h"
 #include "session/audit_writer.h"
 #include "session/command_read.h"
 #include "session/handler_helpers.h"
@@ -13,6 +11,8 @@
 #include "storage/database_error.h"
 #include "support/clock.h"
 #include "support/unicode_text.h"
+#include "wire/row_fields.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 namespace {

@@ -4,13 +4,13 @@
 #include <set>
 
 #include "records/order_rows.h"
-#include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/clock.h"
 #include "support/uuid.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 

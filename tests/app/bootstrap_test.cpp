@@ -3,10 +3,10 @@
 #include <fstream>
 
 #include "app/bootstrap.h"
-#include "records/reply_encoder.h"
 #include "storage/preparation.h"
 #include "storage/write_gate.h"
 #include "testing/temp_folder.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "records/json_value.h"
-#include "records/reply_encoder.h"
 #include "session/session_checks.h"
 #include "testing/counter_database.h"
+#include "wire/json_value.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline::testing {
 

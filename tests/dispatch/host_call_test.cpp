@@ -8,8 +8,8 @@
 
 #include "app/command_table.h"
 #include "app/startup.h"
-#include "records/json_writer.h"
 #include "session/counter_session.h"
+#include "wire/json_writer.h"
 
 namespace tavoline {
 namespace {

@@ -28,7 +28,7 @@
 #include "platform/desktop/interface_scheme.h"
 #include "platform/desktop/interface_view.h"
 #include "platform/desktop/native_dialogs.h"
-#include "records/json_value.h"
+#include "wire/json_value.h"
 
 // Last: Xlib defines macros (Status, None, Bool) that the headers above use as names.
 #include <X11/Xlib.h>

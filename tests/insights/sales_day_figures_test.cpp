@@ -3,7 +3,7 @@
 #include "insights/sales_database.h"
 #include "insights/sales_day_figures.h"
 #include "insights/sales_summary.h"
-#include "records/reply_encoder.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline {
 namespace {

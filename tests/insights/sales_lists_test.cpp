@@ -5,10 +5,10 @@
 #include "insights/sales_database.h"
 #include "insights/sales_day_counts.h"
 #include "insights/sales_orders.h"
+#include "insights/sales_rows.h"
 #include "insights/sales_transactions.h"
-#include "records/reply_encoder.h"
-#include "records/row_lists.h"
-#include "records/sales_rows.h"
+#include "wire/reply_encoder.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 namespace {

@@ -5,7 +5,7 @@
 #include "insights/grouped_rows.h"
 #include "insights/sales_database.h"
 #include "insights/sales_series.h"
-#include "records/reply_encoder.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline {
 namespace {

@@ -3,9 +3,9 @@
 #include "insights/rows_text.h"
 #include "insights/sales_database.h"
 #include "insights/sales_summary.h"
-#include "records/json_writer.h"
-#include "records/reply_encoder.h"
-#include "records/row_lists.h"
+#include "wire/json_writer.h"
+#include "wire/reply_encoder.h"
+#include "wire/row_lists.h"
 
 namespace tavoline {
 namespace {

@@ -5,11 +5,11 @@
 #include <functional>
 #include <utility>
 
+#include "documents/document_validation.h"
+#include "documents/print_document_reader.h"
 #include "intake/bill_edit.h"
 #include "intake_fixture.h"
 #include "print_layout/bill_preview.h"
-#include "records/document_validation.h"
-#include "records/print_document_reader.h"
 
 namespace tavoline::testing {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "print_layout/bill_preview.h"
-#include "records/reply_encoder.h"
 #include "testing/layout_fixtures.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "documents/print_documents.h"
 #include "printing/fake_print_system.h"
-#include "records/print_documents.h"
 #include "session/session_checks.h"
 #include "testing/counter_database.h"
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "printing/print_job_list.h"
-#include "records/reply_encoder.h"
 #include "session/session_checks.h"
 #include "testing/counter_database.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline {
 namespace {

@@ -5,13 +5,13 @@
 
 #include <thread>
 
+#include "documents/print_document_reader.h"
 #include "printing/print_dispatch.h"
 #include "printing/print_job_fixture.h"
 #include "printing/print_job_recovery.h"
 #include "printing/print_reprint.h"
 #include "printing/print_retry.h"
 #include "printing/printer_profiles.h"
-#include "records/print_document_reader.h"
 
 namespace tavoline {
 namespace {

@@ -1,78 +1,14 @@
-// Text pieces, tag pieces and line summaries.
+// Line summaries.
 
 #include <gtest/gtest.h>
 
 #include "records/line_summaries.h"
-#include "records/print_documents.h"
-#include "records/text_pieces.h"
 #include "testing/json_helpers.h"
 
 namespace tavoline::records {
 namespace {
 
 using testing::compact;
-using Texts = std::vector<std::string>;
-
-TEST(TextPieces, CommaList) {
-    EXPECT_EQ(collect_comma_list("cash,upi"), (Texts{"cash", "upi"}));
-    EXPECT_EQ(collect_comma_list("cash,"), (Texts{"cash", ""}));
-    EXPECT_EQ(collect_comma_list(",cash"), (Texts{"", "cash"}));
-    EXPECT_EQ(collect_comma_list(""), (Texts{""}));
-    EXPECT_EQ(collect_comma_list(" a ,,b"), (Texts{" a ", "", "b"}));
-}
-
-TEST(TextPieces, Lines) {
-    EXPECT_EQ(collect_text_lines("a\r\nb\n"), (Texts{"a", "b"}));
-    EXPECT_EQ(collect_text_lines("a\n\nb"), (Texts{"a", "", "b"}));
-    EXPECT_EQ(collect_text_lines("\n"), (Texts{""}));
-    EXPECT_EQ(collect_text_lines(""), Texts{});
-    EXPECT_EQ(collect_text_lines("a\r"), (Texts{"a\r"}));
-    EXPECT_EQ(collect_text_lines("a\r\r\nb"), (Texts{"a\r", "b"}));
-}
-
-TEST(TextPieces, Words) {
-    EXPECT_EQ(collect_text_words("  Blue   shirt\t"), (Texts{"Blue", "shirt"}));
-    EXPECT_EQ(collect_text_words("Blue\u00A0shirt\u3000नवीन\u2028x"),
-              (Texts{"Blue", "shirt", "नवीन", "x"}));
-    EXPECT_EQ(collect_text_words(""), Texts{});
-    EXPECT_EQ(collect_text_words(" \t\n "), Texts{});
-    // Zero-width space is not White_Space.
-    EXPECT_EQ(collect_text_words("a\u200Bb"), (Texts{"a\u200Bb"}));
-}
-
-TEST(TextPieces, CharsAndWide) {
-    EXPECT_EQ(collect_text_chars("aé😀"), (std::u32string{U'a', U'é', U'\U0001F600'}));
-    std::u16string font = to_wide_nul("Segoe UI");
-    EXPECT_EQ(font.size(), 9u);
-    EXPECT_EQ(font.back(), u'\0');
-    EXPECT_EQ(to_wide("😀"), (std::u16string{char16_t{0xD83D}, char16_t{0xDE00}}));
-    EXPECT_EQ(to_wide(std::string("a\0b", 3)), (std::u16string{u'a', u'\0', u'b'}));
-    EXPECT_EQ(to_wide("म"), std::u16string(u"म"));
-}
-
-std::vector<OrderPiece> three_pieces() {
-    std::vector<OrderPiece> pieces(3);
-    for (std::uint32_t i = 0; i < 3; ++i) {
-        pieces[i].short_id = "0203-" + std::to_string(i + 1);
-        pieces[i].garment = "Shirt";
-        pieces[i].service = "Iron";
-        pieces[i].position = i + 1;
-        pieces[i].tagged = i < 2;
-    }
-    return pieces;
-}
-
-TEST(TagPieces, NewAndEditedOrders) {
-    auto tags = tag_pieces_of_new_order(three_pieces(), 2);
-    ASSERT_EQ(tags.size(), 2u);
-    EXPECT_EQ(tags[0], (TagPiece{"0203-1", "Shirt", "Iron", 1, 2}));
-    EXPECT_EQ(tags[1].position, 2u);
-    EXPECT_EQ(tags[1].total, 2u);
-    EXPECT_EQ(tag_pieces_of_edited_order(three_pieces()), tags);
-    auto untagged = three_pieces();
-    for (auto& piece : untagged) piece.tagged = false;
-    EXPECT_TRUE(tag_pieces_of_edited_order(untagged).empty());
-}
 
 TEST(LineSummaries, KeysInByteOrder) {
     OrderLine line;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "records/order_lists.h"
-#include "records/row_lists.h"
+#include "wire/row_lists.h"
 
 namespace tavoline::records {
 namespace {

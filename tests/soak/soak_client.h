@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "records/json_value.h"
 #include "testing/bridge_process.h"
+#include "wire/json_value.h"
 
 namespace tavoline::soak {
 

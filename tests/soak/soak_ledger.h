@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "records/json_value.h"
+#include "wire/json_value.h"
 
 namespace tavoline::soak {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dispatch/dispatcher.h"
-#include "records/json_value.h"
+#include "wire/json_value.h"
 
 namespace tavoline::testing {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "records/json_value.h"
-#include "records/reply_encoder.h"
 #include "support/result.h"
+#include "wire/json_value.h"
+#include "wire/reply_encoder.h"
 
 namespace tavoline::records::testing {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "records/print_documents.h"
-#include "records/text_measurer.h"
+#include "documents/print_documents.h"
+#include "documents/text_measurer.h"
 #include "support/utf8.h"
 
 namespace tavoline::records::testing {

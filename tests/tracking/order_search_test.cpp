@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "intake/bill_edit.h"
-#include "records/row_lists.h"
 #include "tracking/order_collection.h"
 #include "tracking/order_search.h"
 #include "tracking/order_status.h"
 #include "tracking/order_trash.h"
 #include "tracking_fixture.h"
+#include "wire/row_lists.h"
 
 namespace tavoline::testing {
 namespace {

@@ -26,9 +26,9 @@
 #include "dispatch/host_call.h"
 #include "http_server.h"
 #include "platform/embedded_assets.h"
-#include "records/json_writer.h"
 #include "support/clock.h"
 #include "support/rfc3339_time.h"
+#include "wire/json_writer.h"
 
 namespace {
 

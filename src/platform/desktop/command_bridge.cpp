@@ -5,7 +5,7 @@
 
 #include "dispatch/host_call.h"
 #include "platform/desktop/main_thread.h"
-#include "records/json_writer.h"
+#include "wire/json_writer.h"
 
 namespace tavoline::desktop {
 namespace {
