@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "records/customer_identity.h"
+#include "orders/customer_identity.h"
 #include "storage/database_error.h"
 #include "support/decimal_digits.h"
 #include "support/unicode_text.h"

@@ -4,19 +4,19 @@
 
 #include "intake/order_documents.h"
 #include "intake/order_lines.h"
-#include "records/customer_identity.h"
-#include "records/draft_pricing.h"
-#include "records/line_summaries.h"
-#include "records/order_bill.h"
-#include "records/order_rows.h"
-#include "records/payment_rows.h"
+#include "orders/customer_identity.h"
+#include "orders/draft_pricing.h"
+#include "orders/line_summaries.h"
+#include "orders/order_bill.h"
+#include "orders/order_detail_loader.h"
+#include "orders/order_rows.h"
+#include "orders/payment_rows.h"
 #include "records/print_document_reader.h"
 #include "records/row_fields.h"
 #include "records/shop_settings_rows.h"
 #include "records/text_pieces.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
-#include "session/order_detail_loader.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/write_gate.h"
@@ -253,7 +253,7 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
     auto bill_job =
         insert_print_job(connection, order_id, {std::move(*bill)}, "failed", time_text, job_error);
     if (!bill_job) return std::move(bill_job).failure();
-    auto tags = records::tag_pieces_of_edited_order(*pieces);
+    auto tags = tag_pieces_of_edited_order(*pieces);
     if (!tags.empty()) {
         auto tag_job =
             insert_print_job(connection, order_id,

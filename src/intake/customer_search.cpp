@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-#include "records/customer_identity.h"
+#include "orders/customer_identity.h"
 #include "records/row_objects.h"
 #include "records/search_text.h"
 #include "records/text_pieces.h"

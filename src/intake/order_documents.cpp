@@ -1,6 +1,6 @@
 #include "intake/order_documents.h"
 
-#include "records/order_bill.h"
+#include "orders/order_bill.h"
 #include "records/shop_settings_rows.h"
 #include "records/text_pieces.h"
 #include "session/handler_helpers.h"
@@ -14,7 +14,29 @@ namespace {
 
 constexpr std::size_t kTagTextChars = 60;
 
+records::TagPiece tag_piece_of(const records::OrderPiece& piece, std::uint32_t total) {
+    return {piece.short_id, piece.garment, piece.service, piece.position, total};
+}
+
 }  // namespace
+
+std::vector<records::TagPiece> tag_pieces_of_new_order(
+    const std::vector<records::OrderPiece>& pieces, std::uint32_t tagged_count) {
+    std::vector<records::TagPiece> tags;
+    for (const auto& piece : pieces) {
+        if (piece.tagged) tags.push_back(tag_piece_of(piece, tagged_count));
+    }
+    return tags;
+}
+
+std::vector<records::TagPiece> tag_pieces_of_edited_order(
+    const std::vector<records::OrderPiece>& pieces) {
+    std::uint32_t tagged = 0;
+    for (const auto& piece : pieces) {
+        if (piece.tagged) ++tagged;
+    }
+    return tag_pieces_of_new_order(pieces, tagged);
+}
 
 std::string clip_tag_text(std::string_view text) {
     std::string trimmed = trim_white_space(text);
@@ -62,9 +84,9 @@ Status queue_new_order_documents(storage::Connection& transaction, const NewOrde
                                    order.time_text, std::nullopt);
     if (!queued) return queued;
     if (order.pieces.tagged_count == 0) return done();
-    auto tags = build_tag_document(
-        *settings, order.bill_number, order.customer_name, order.phone,
-        records::tag_pieces_of_new_order(order.pieces.pieces, order.pieces.tagged_count));
+    auto tags =
+        build_tag_document(*settings, order.bill_number, order.customer_name, order.phone,
+                           tag_pieces_of_new_order(order.pieces.pieces, order.pieces.tagged_count));
     return insert_print_job(transaction, order.order_id, {std::move(tags)}, "pending",
                             order.time_text, std::nullopt);
 }

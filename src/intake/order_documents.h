@@ -8,14 +8,23 @@
 #include <vector>
 
 #include "intake/order_lines.h"
+#include "orders/order_detail.h"
+#include "orders/quote_records.h"
 #include "records/print_documents.h"
-#include "records/quote_records.h"
 #include "records/shop_settings_record.h"
 #include "storage/sqlite_connection.h"
 #include "support/clock.h"
 #include "support/result.h"
 
 namespace tavoline {
+
+// The tags of a new order: one per tagged piece in creation order, each with `tagged_count`
+// (as the piece creation reported it) as its total.
+std::vector<records::TagPiece> tag_pieces_of_new_order(
+    const std::vector<records::OrderPiece>& pieces, std::uint32_t tagged_count);
+// The tags of an edited order: the tagged pieces, each with their number as its total.
+std::vector<records::TagPiece> tag_pieces_of_edited_order(
+    const std::vector<records::OrderPiece>& pieces);
 
 // Trimmed, cut to 60 characters, and trimmed again at its end.
 std::string clip_tag_text(std::string_view text);

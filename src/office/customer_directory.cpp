@@ -2,7 +2,7 @@
 
 #include "office/field_rules.h"
 #include "office/office_rows.h"
-#include "records/customer_identity.h"
+#include "orders/customer_identity.h"
 #include "records/row_lists.h"
 #include "records/search_text.h"
 #include "session/command_read.h"

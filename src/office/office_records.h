@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "orders/order_lists.h"
 #include "records/json_value.h"
 #include "records/json_writer.h"
-#include "records/order_lists.h"
 
 namespace tavoline {
 

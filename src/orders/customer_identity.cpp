@@ -1,4 +1,4 @@
-#include "records/customer_identity.h"
+#include "orders/customer_identity.h"
 
 #include <unicode/utf8.h>
 

@@ -1,6 +1,6 @@
-#include "records/draft_pricing.h"
+#include "orders/draft_pricing.h"
 
-#include "records/customer_identity.h"
+#include "orders/customer_identity.h"
 #include "records/row_fields.h"
 #include "records/text_fields.h"
 #include "records/text_pieces.h"

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "records/order_inputs.h"
-#include "records/quote_records.h"
+#include "orders/order_inputs.h"
+#include "orders/quote_records.h"
 #include "storage/sqlite_connection.h"
 #include "support/clock.h"
 #include "support/result.h"

@@ -1,7 +1,7 @@
-#include "session/keyed_payments.h"
+#include "orders/keyed_payments.h"
 
+#include "orders/payment_rows.h"
 #include "records/json_writer.h"
-#include "records/payment_rows.h"
 #include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/payment_inputs.h"
+#include "orders/payment_inputs.h"
 #include "storage/sqlite_connection.h"
 #include "storage/write_gate.h"
 #include "support/result.h"

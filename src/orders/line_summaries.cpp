@@ -1,4 +1,4 @@
-#include "records/line_summaries.h"
+#include "orders/line_summaries.h"
 
 namespace tavoline::records {
 namespace {

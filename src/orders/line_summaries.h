@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "orders/order_detail.h"
+#include "orders/quote_records.h"
 #include "records/json_value.h"
-#include "records/order_detail.h"
-#include "records/quote_records.h"
 
 namespace tavoline::records {
 

@@ -1,6 +1,6 @@
-#include "records/order_bill.h"
+#include "orders/order_bill.h"
 
-#include "records/payment_rows.h"
+#include "orders/payment_rows.h"
 #include "storage/database_error.h"
 #include "support/money.h"
 #include "support/rfc3339_time.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "orders/quote_records.h"
 #include "records/print_documents.h"
-#include "records/quote_records.h"
 #include "storage/sqlite_connection.h"
 #include "support/clock.h"
 #include "support/result.h"

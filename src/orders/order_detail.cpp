@@ -1,4 +1,4 @@
-#include "records/order_detail.h"
+#include "orders/order_detail.h"
 
 #include "records/column_rules.h"
 #include "records/reply_encoder.h"

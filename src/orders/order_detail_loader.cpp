@@ -1,6 +1,6 @@
-#include "session/order_detail_loader.h"
+#include "orders/order_detail_loader.h"
 
-#include "records/order_rows.h"
+#include "orders/order_rows.h"
 #include "records/row_fields.h"
 #include "storage/database_error.h"
 #include "storage/writer_reads.h"

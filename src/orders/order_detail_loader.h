@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/order_detail.h"
+#include "orders/order_detail.h"
 #include "storage/database_state.h"
 #include "storage/sqlite_connection.h"
 #include "support/result.h"

@@ -1,4 +1,4 @@
-#include "records/order_inputs.h"
+#include "orders/order_inputs.h"
 
 #include "records/record_reader.h"
 

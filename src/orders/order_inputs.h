@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "orders/quote_records.h"
 #include "records/json_value.h"
 #include "records/json_writer.h"
-#include "records/quote_records.h"
 #include "support/result.h"
 
 namespace tavoline::records {

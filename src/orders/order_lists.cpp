@@ -1,4 +1,4 @@
-#include "records/order_lists.h"
+#include "orders/order_lists.h"
 
 #include "records/column_rules.h"
 #include "records/reply_encoder.h"

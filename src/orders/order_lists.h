@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "orders/order_detail.h"
 #include "records/json_writer.h"
-#include "records/order_detail.h"
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 

@@ -1,9 +1,9 @@
-#include "session/order_replies.h"
+#include "orders/order_replies.h"
 
 #include <string>
 
+#include "orders/order_detail_loader.h"
 #include "session/handler_helpers.h"
-#include "session/order_detail_loader.h"
 
 namespace tavoline {
 

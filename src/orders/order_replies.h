@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "records/order_detail.h"
+#include "orders/order_detail.h"
 #include "storage/database_state.h"
 #include "storage/write_gate.h"
 #include "support/result.h"

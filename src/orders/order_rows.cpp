@@ -1,4 +1,4 @@
-#include "records/order_rows.h"
+#include "orders/order_rows.h"
 
 #include "records/row_fields.h"
 #include "records/row_lists.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/order_detail.h"
+#include "orders/order_detail.h"
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 

@@ -1,4 +1,4 @@
-#include "records/payment_inputs.h"
+#include "orders/payment_inputs.h"
 
 #include "records/record_reader.h"
 

@@ -1,4 +1,4 @@
-#include "records/payment_rows.h"
+#include "orders/payment_rows.h"
 
 #include "records/row_fields.h"
 #include "storage/database_error.h"

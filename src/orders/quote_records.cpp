@@ -1,4 +1,4 @@
-#include "records/quote_records.h"
+#include "orders/quote_records.h"
 
 #include "records/record_reader.h"
 #include "records/reply_encoder.h"

@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "records/payment_rows.h"
+#include "orders/order_detail_loader.h"
+#include "orders/payment_rows.h"
 #include "records/row_fields.h"
 #include "session/handler_helpers.h"
-#include "session/order_detail_loader.h"
 #include "storage/database_error.h"
 #include "support/money.h"
 

@@ -1,7 +1,7 @@
 #include "payments/record_payment.h"
 
+#include "orders/keyed_payments.h"
 #include "payments/payment_order.h"
-#include "session/keyed_payments.h"
 #include "session/session_checks.h"
 #include "storage/writer_reads.h"
 

@@ -1,11 +1,11 @@
 #include "payments/split_payment.h"
 
+#include "orders/keyed_payments.h"
+#include "orders/payment_rows.h"
 #include "payments/payment_order.h"
 #include "records/json_writer.h"
-#include "records/payment_rows.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
-#include "session/keyed_payments.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/writer_reads.h"

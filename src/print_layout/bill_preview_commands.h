@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "orders/order_inputs.h"
 #include "records/layout_records.h"
-#include "records/order_inputs.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/result.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "orders/order_bill.h"
 #include "printing/print_dispatch.h"
 #include "records/json_writer.h"
-#include "records/order_bill.h"
 #include "records/print_document_reader.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"

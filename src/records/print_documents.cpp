@@ -89,29 +89,4 @@ std::string print_document_text(const PrintDocument& document) {
     return encode_reply(document).text;
 }
 
-namespace {
-
-TagPiece tag_piece_of(const OrderPiece& piece, std::uint32_t total) {
-    return {piece.short_id, piece.garment, piece.service, piece.position, total};
-}
-
-}  // namespace
-
-std::vector<TagPiece> tag_pieces_of_new_order(const std::vector<OrderPiece>& pieces,
-                                              std::uint32_t tagged_count) {
-    std::vector<TagPiece> tags;
-    for (const auto& piece : pieces) {
-        if (piece.tagged) tags.push_back(tag_piece_of(piece, tagged_count));
-    }
-    return tags;
-}
-
-std::vector<TagPiece> tag_pieces_of_edited_order(const std::vector<OrderPiece>& pieces) {
-    std::uint32_t tagged = 0;
-    for (const auto& piece : pieces) {
-        if (piece.tagged) ++tagged;
-    }
-    return tag_pieces_of_new_order(pieces, tagged);
-}
-
 }  // namespace tavoline::records

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "records/json_writer.h"
-#include "records/order_detail.h"
 
 namespace tavoline::records {
 
@@ -85,12 +84,5 @@ void write_json(JsonWriter& out, const PrintDocument& document);
 
 // The text stored as payload_json.
 std::string print_document_text(const PrintDocument& document);
-
-// The tags of a new order: one per tagged piece in creation order, each with `tagged_count`
-// (as the piece creation reported it) as its total.
-std::vector<TagPiece> tag_pieces_of_new_order(const std::vector<OrderPiece>& pieces,
-                                              std::uint32_t tagged_count);
-// The tags of an edited order: the tagged pieces, each with their number as its total.
-std::vector<TagPiece> tag_pieces_of_edited_order(const std::vector<OrderPiece>& pieces);
 
 }  // namespace tavoline::records

@@ -2,12 +2,12 @@
 
 #include <limits>
 
-#include "records/payment_rows.h"
+#include "orders/keyed_payments.h"
+#include "orders/order_replies.h"
+#include "orders/payment_rows.h"
 #include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
-#include "session/keyed_payments.h"
-#include "session/order_replies.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/writer_reads.h"

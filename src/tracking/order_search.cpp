@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "records/customer_identity.h"
+#include "orders/customer_identity.h"
 #include "records/row_fields.h"
 #include "records/row_lists.h"
 #include "records/search_text.h"

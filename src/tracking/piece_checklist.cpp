@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "records/order_rows.h"
+#include "orders/order_rows.h"
 #include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/customer_identity.h"
+#include "orders/customer_identity.h"
 
 namespace tavoline::records {
 namespace {

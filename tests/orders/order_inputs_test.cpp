@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/order_inputs.h"
+#include "orders/order_inputs.h"
 #include "support/digest.h"
 #include "testing/json_helpers.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "records/order_lists.h"
+#include "orders/order_lists.h"
 #include "records/row_lists.h"
 
 namespace tavoline::records {

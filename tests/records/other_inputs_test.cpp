@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/payment_inputs.h"
+#include "orders/payment_inputs.h"
 #include "records/printer_records.h"
 #include "records/rate_card_changes.h"
 #include "records/sales_filter.h"

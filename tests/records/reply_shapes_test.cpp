@@ -6,14 +6,14 @@
 #include <limits>
 
 #include "office/office_records.h"
+#include "orders/order_detail.h"
+#include "orders/order_lists.h"
+#include "orders/quote_records.h"
 #include "records/catalogue_records.h"
 #include "records/column_rules.h"
 #include "records/layout_records.h"
-#include "records/order_detail.h"
-#include "records/order_lists.h"
 #include "records/print_documents.h"
 #include "records/printer_records.h"
-#include "records/quote_records.h"
 #include "testing/json_helpers.h"
 
 namespace tavoline::records {

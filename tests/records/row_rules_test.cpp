@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "orders/order_detail.h"
+#include "orders/order_lists.h"
 #include "records/column_rules.h"
-#include "records/order_detail.h"
-#include "records/order_lists.h"
 #include "records/row_lists.h"
 #include "records/sales_rows.h"
 #include "testing/json_helpers.h"

@@ -1,16 +1,12 @@
-// Text pieces, tag pieces and line summaries.
+// Text pieces.
 
 #include <gtest/gtest.h>
 
-#include "records/line_summaries.h"
-#include "records/print_documents.h"
 #include "records/text_pieces.h"
-#include "testing/json_helpers.h"
 
 namespace tavoline::records {
 namespace {
 
-using testing::compact;
 using Texts = std::vector<std::string>;
 
 TEST(TextPieces, CommaList) {
@@ -48,46 +44,6 @@ TEST(TextPieces, CharsAndWide) {
     EXPECT_EQ(to_wide("😀"), (std::u16string{char16_t{0xD83D}, char16_t{0xDE00}}));
     EXPECT_EQ(to_wide(std::string("a\0b", 3)), (std::u16string{u'a', u'\0', u'b'}));
     EXPECT_EQ(to_wide("म"), std::u16string(u"म"));
-}
-
-std::vector<OrderPiece> three_pieces() {
-    std::vector<OrderPiece> pieces(3);
-    for (std::uint32_t i = 0; i < 3; ++i) {
-        pieces[i].short_id = "0203-" + std::to_string(i + 1);
-        pieces[i].garment = "Shirt";
-        pieces[i].service = "Iron";
-        pieces[i].position = i + 1;
-        pieces[i].tagged = i < 2;
-    }
-    return pieces;
-}
-
-TEST(TagPieces, NewAndEditedOrders) {
-    auto tags = tag_pieces_of_new_order(three_pieces(), 2);
-    ASSERT_EQ(tags.size(), 2u);
-    EXPECT_EQ(tags[0], (TagPiece{"0203-1", "Shirt", "Iron", 1, 2}));
-    EXPECT_EQ(tags[1].position, 2u);
-    EXPECT_EQ(tags[1].total, 2u);
-    EXPECT_EQ(tag_pieces_of_edited_order(three_pieces()), tags);
-    auto untagged = three_pieces();
-    for (auto& piece : untagged) piece.tagged = false;
-    EXPECT_TRUE(tag_pieces_of_edited_order(untagged).empty());
-}
-
-TEST(LineSummaries, KeysInByteOrder) {
-    OrderLine line;
-    line.garment = "Shirt";
-    line.service = "Wash";
-    line.quantity = 3;
-    line.unit_price_minor = 2500;
-    EXPECT_EQ(compact(line_summaries(std::vector<OrderLine>{line})),
-              R"([{"garment":"Shirt","quantity":3,"service":"Wash","unitPriceMinor":2500}])");
-    QuoteLine quoted;
-    quoted.garment = "Pant";
-    quoted.service = "Iron";
-    quoted.quantity = 4294967295u;
-    EXPECT_EQ(compact(line_summaries(std::vector<QuoteLine>{quoted})),
-              R"([{"garment":"Pant","quantity":4294967295,"service":"Iron","unitPriceMinor":0}])");
 }
 
 }  // namespace
