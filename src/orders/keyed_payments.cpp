@@ -1,6 +1,7 @@
 #include "orders/keyed_payments.h"
 
 #include "orders/payment_rows.h"
+#include "orders/payment_vocabulary.h"
 #include "records/json_writer.h"
 #include "records/row_fields.h"
 #include "session/audit_writer.h"
@@ -11,17 +12,6 @@
 #include "support/utf8.h"
 
 namespace tavoline {
-namespace {
-
-bool is_recordable_method(std::string_view method) {
-    // "credit" stays in the schema for older orders only; no new payment takes it.
-    for (std::string_view known : {"cash", "upi", "card", "bank_transfer", "other"}) {
-        if (method == known) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 bool acceptable_request_key(std::string_view key) {
     return !trim_white_space(key).empty() && key.size() <= kMaxRequestKeyBytes;
@@ -39,7 +29,7 @@ Status validate_payment_input(const records::RecordPaymentInput& input) {
     if (!acceptable_request_key(input.idempotency_key)) {
         return fail("A payment submission key is required.");
     }
-    if (input.amount_minor < 1 || !is_recordable_method(input.method)) {
+    if (input.amount_minor < 1 || !is_payment_method(input.method)) {
         return fail("Enter a positive whole-paise payment and a valid method.");
     }
     return check_payment_reference(input.reference);

@@ -18,7 +18,7 @@ struct NewPaymentRow {
     std::int64_t amount_minor = 0;
     std::string_view method;
     std::optional<std::string> reference;
-    std::string_view kind;  // "advance" or "settlement"
+    std::string_view kind;  // kAdvancePayment or kSettlementPayment
     std::string_view recorded_by;
     std::string_view now;  // recorded_at, created_at and updated_at
 };
