@@ -1,5 +1,6 @@
 #include "orders/order_detail.h"
 
+#include "orders/order_statuses.h"
 #include "records/column_rules.h"
 #include "records/reply_encoder.h"
 #include "records/value_readers.h"
@@ -22,7 +23,7 @@ Result<OrderAmounts> order_amounts(std::int64_t total_minor, std::string_view st
     if (!balance) return out_of_range();
     amounts.balance_minor = *balance;
     // Cancelling voids every payment of the order, so what is owed back is what was voided.
-    amounts.refund_due_minor = status == "cancelled" ? voided_minor : 0;
+    amounts.refund_due_minor = status == kCancelledStatus ? voided_minor : 0;
     return amounts;
 }
 
