@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "documents/print_documents.h"
+#include "orders/shop_day.h"
 #include "storage/connection_pool.h"
 #include "storage/migration.h"
 #include "storage/schema_versions.h"
@@ -25,7 +26,6 @@ using Seconds = std::int64_t;
 // 2020-01-01 00:00:00 UTC: every generated history starts on the same day.
 constexpr Seconds kFirstDay = 1577836800;
 constexpr Seconds kDay = 86400;
-constexpr Seconds kShopOffset = 19800;
 
 std::string utc_text(Seconds at, int millis = 0) {
     std::time_t time = static_cast<std::time_t>(at);
@@ -40,7 +40,7 @@ std::string utc_text(Seconds at, int millis = 0) {
 
 // The shop date of a moment as digits: "%Y%m%d".
 std::string shop_day_key(Seconds at) {
-    std::time_t time = static_cast<std::time_t>(at + kShopOffset);
+    std::time_t time = static_cast<std::time_t>(at + kShopOffsetSeconds);
     std::tm parts{};
     gmtime_r(&time, &parts);
     char text[64];
@@ -319,7 +319,7 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
     const int days = years * 365;
     const Seconds last_day = kFirstDay + static_cast<Seconds>(days - 1) * kDay;
     for (int d = 0; d < days; ++d) {
-        Seconds day_start = kFirstDay + static_cast<Seconds>(d) * kDay - kShopOffset;
+        Seconds day_start = kFirstDay + static_cast<Seconds>(d) * kDay - kShopOffsetSeconds;
         std::string day_key = shop_day_key(day_start);
         int orders_today = random.between(160, 240);
         day_sequence.text(day_key).number(orders_today + 1).run(failure);

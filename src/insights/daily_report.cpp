@@ -11,6 +11,7 @@
 
 #include "insights/report_read.h"
 #include "insights/sales_conditions.h"
+#include "orders/shop_day.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/snapshots.h"
@@ -154,11 +155,11 @@ Result<std::string> dialog_answer_path(const std::string& answer) {
 
 Result<DailyReport> load_daily_report(storage::Connection& connection, SystemTime now) {
     std::int64_t day = shop_day_of(now);
-    std::int64_t start = day * 86400 - kShopOffsetSeconds;
-    std::int64_t end = start + 86400;
-    auto rows = connection.query(
-        daily_report_sql(),
-        {start, end, epoch_to_utc_date_text(start - 86400), epoch_to_utc_date_text(end + 86400)});
+    std::int64_t start = shop_day_start(day);
+    std::int64_t end = start + kDaySeconds;
+    auto rows = connection.query(daily_report_sql(),
+                                 {start, end, epoch_to_utc_date_text(start - kDaySeconds),
+                                  epoch_to_utc_date_text(end + kDaySeconds)});
     if (!rows) return fail(db_error_text(rows.message()));
     auto decoded = records::collect_rows(*rows, decode_daily_row);
     if (!decoded) return std::move(decoded).failure();

@@ -7,6 +7,8 @@
 #include "insights/sales_orders.h"
 #include "insights/sales_rows.h"
 #include "insights/sales_summary.h"
+#include "orders/order_statuses.h"
+#include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/clock.h"
 #include "support/money.h"
@@ -39,8 +41,7 @@ WaitingRows waiting_rows(std::int64_t now, bool ready_list, const std::string& r
     // A ready order waits from its newest status change, else from its last update (kept as its
     // `ready_since`); an order in the work waits from its reception.
     const std::string statuses =
-        ready_list ? "'ready'"
-                   : "'received','washing','drying','ironing','quality_check','packing'";
+        ready_list ? sql_text_list({&kReadyStatus, 1}) : sql_text_list(kInProcessStatuses);
     const std::string condition = ready_list ? " AND " + epoch_of("k.ready_since") +
                                                    " <= " + std::to_string(now - kWaitingCutoff)
                                              : "";
@@ -59,9 +60,9 @@ Result<records::DashboardQueue> read_queue(storage::Connection& connection) {
         std::string status;
         auto read = records::RowFields(row).integer("n", n).text("status", status).status();
         if (!read) return std::move(read).failure();
-        if (status == "ready") {
+        if (status == kReadyStatus) {
             queue.ready = n;
-        } else if (status == "received") {
+        } else if (status == kReceivedStatus) {
             queue.received = n;
         } else {
             queue.in_process = saturating_add(queue.in_process, n);

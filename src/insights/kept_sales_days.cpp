@@ -1,23 +1,14 @@
 #include "insights/kept_sales_days.h"
 
 namespace tavoline {
-namespace {
-
-constexpr std::int64_t kDay = 86400;
-
-}  // namespace
 
 std::optional<KeptSalesDays> kept_sales_days(std::pair<std::int64_t, std::int64_t> range) {
     // The first shop day starting a day or more after the range's start, up to the last ending a
     // day or more before its end.
-    std::int64_t first = -floor_div(-(range.first + kDay + kShopOffsetSeconds), kDay);
-    std::int64_t end = floor_div(range.second - kDay + kShopOffsetSeconds, kDay);
+    std::int64_t first = -floor_div(-(range.first + kDaySeconds + kShopOffsetSeconds), kDaySeconds);
+    std::int64_t end = shop_day_of_epoch(range.second - kDaySeconds);
     if (end <= first) return std::nullopt;
     return KeptSalesDays{first, end};
-}
-
-std::int64_t shop_day_start(std::int64_t day) {
-    return day * kDay - kShopOffsetSeconds;
 }
 
 bool only_a_range(const ValidSalesFilter& filter) {

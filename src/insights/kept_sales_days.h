@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "insights/sales_conditions.h"
+#include "orders/shop_day.h"
 
 namespace tavoline {
 
@@ -18,9 +19,6 @@ struct KeptSalesDays {
     std::int64_t end = 0;
 };
 std::optional<KeptSalesDays> kept_sales_days(std::pair<std::int64_t, std::int64_t> range);
-
-// The instant (an epoch) a shop day starts.
-std::int64_t shop_day_start(std::int64_t day);
 
 // Whether the filter is a range alone, which is all the kept figures can answer.
 bool only_a_range(const ValidSalesFilter& filter);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "records/customer_identity.h"
+#include "orders/customer_identity.h"
+#include "orders/order_statuses.h"
+#include "orders/payment_vocabulary.h"
+#include "orders/shop_day.h"
 #include "storage/database_error.h"
 #include "support/decimal_digits.h"
 #include "support/unicode_text.h"
@@ -12,16 +15,9 @@
 namespace tavoline {
 namespace {
 
-constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kLongestSpan = 316310400;  // 3661 days
 constexpr std::size_t kLongestStaffId = 100;
 constexpr std::size_t kLongestSearch = 100;
-
-const std::vector<std::string_view> kPaymentMethods = {"cash",          "upi",    "card",
-                                                       "bank_transfer", "credit", "other"};
-const std::vector<std::string_view> kStatuses = {"received", "washing",       "drying",
-                                                 "ironing",  "quality_check", "packing",
-                                                 "ready",    "collected",     "cancelled"};
 
 std::optional<int> two_or_four_digits(std::string_view text) {
     int value = 0;
@@ -91,13 +87,8 @@ bool phone_character(char32_t c) {
 
 }  // namespace
 
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
 std::int64_t shop_time_to_epoch(const ShopDateTime& time) {
-    return time.days * kDay + time.seconds - kShopOffsetSeconds;
+    return shop_day_start(time.days) + time.seconds;
 }
 
 std::string day_text(std::int64_t days) {
@@ -112,7 +103,7 @@ std::string day_text(std::int64_t days) {
 }
 
 std::string epoch_to_utc_date_text(std::int64_t seconds) {
-    return day_text(floor_div(seconds, kDay));
+    return day_text(floor_div(seconds, kDaySeconds));
 }
 
 std::string epoch_of(std::string_view column) {
@@ -130,7 +121,7 @@ std::string paise_of(std::string_view column) {
 }
 
 Result<std::vector<std::string>> check_filter_values(std::string_view label,
-                                                     const std::vector<std::string_view>& allowed,
+                                                     std::span<const std::string_view> allowed,
                                                      const std::vector<std::string>& given) {
     if (given.size() > allowed.size()) {
         return fail("Too many " + std::string(label) + " filters.");
@@ -181,9 +172,10 @@ Result<ValidSalesFilter> validate_sales_filter(const records::SalesFilter& filte
     std::int64_t to_epoch = shop_time_to_epoch(*to);
     if (to_epoch <= from_epoch) return fail("The end of the range must be after its start.");
     if (to_epoch - from_epoch >= kLongestSpan) return fail("Choose a range of at most 10 years.");
-    auto methods = check_filter_values("payment method", kPaymentMethods, filter.payment_methods);
+    auto methods =
+        check_filter_values("payment method", kStoredPaymentMethods, filter.payment_methods);
     if (!methods) return std::move(methods).failure();
-    auto statuses = check_filter_values("status", kStatuses, filter.statuses);
+    auto statuses = check_filter_values("status", kOrderStatuses, filter.statuses);
     if (!statuses) return std::move(statuses).failure();
     std::optional<std::string> staff_id;
     if (filter.staff_id) {
@@ -214,8 +206,8 @@ ValidSalesFilter unfiltered_sales_filter(const ShopDateTime& from, const ShopDat
     std::int64_t from_epoch = shop_time_to_epoch(from);
     std::int64_t to_epoch = shop_time_to_epoch(to);
     filter.range.emplace(from_epoch, to_epoch);
-    filter.day_bounds.emplace(epoch_to_utc_date_text(from_epoch - kDay),
-                              epoch_to_utc_date_text(to_epoch + kDay));
+    filter.day_bounds.emplace(epoch_to_utc_date_text(from_epoch - kDaySeconds),
+                              epoch_to_utc_date_text(to_epoch + kDaySeconds));
     filter.from = from;
     filter.to = to;
     return filter;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,12 +38,10 @@ struct ValidSalesFilter {
     bool include_cancelled = false;
 };
 
-inline constexpr std::int64_t kShopOffsetSeconds = 19800;
-
 Result<ValidSalesFilter> validate_sales_filter(const records::SalesFilter& filter);
 
 Result<std::vector<std::string>> check_filter_values(std::string_view label,
-                                                     const std::vector<std::string_view>& allowed,
+                                                     std::span<const std::string_view> allowed,
                                                      const std::vector<std::string>& given);
 
 // (text pattern, phone pattern), or none for an absent or blank search.
@@ -54,7 +53,6 @@ std::int64_t shop_time_to_epoch(const ShopDateTime& time);
 std::string epoch_to_utc_date_text(std::int64_t seconds);
 // "%Y-%m-%d" of a day count since 1970-01-01.
 std::string day_text(std::int64_t days);
-std::int64_t floor_div(std::int64_t a, std::int64_t b);
 
 ValidSalesFilter unfiltered_sales_filter(const ShopDateTime& from, const ShopDateTime& to);
 // Every untrashed order, cancelled ones included, with no time limit.

@@ -8,6 +8,9 @@
 #include "insights/grouped_rows.h"
 #include "insights/kept_sales_days.h"
 #include "insights/report_read.h"
+#include "orders/payment_vocabulary.h"
+#include "orders/shop_day.h"
+#include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/money.h"
 #include "support/utf8.h"
@@ -16,8 +19,6 @@
 
 namespace tavoline {
 namespace {
-
-constexpr std::int64_t kDay = 86400;
 
 const SeriesBucket kBuckets[] = {
     {"hour", "%Y-%m-%dT%H:00", 31, "hourly"},
@@ -63,7 +64,7 @@ Status read_payment_points(storage::Connection& connection, const ValidSalesFilt
         if (point == points.end()) continue;
         const std::int64_t amount = group.sums[0];
         auto& totals = point->second.totals;
-        bool advance = group.key[1].value_or("") == "advance";
+        bool advance = group.key[1].value_or("") == kAdvancePayment;
         auto& total = refunds ? totals.refunded_minor : totals.collected_minor;
         auto& part =
             refunds ? (advance ? totals.advance_refunded_minor : totals.balance_refunded_minor)
@@ -143,7 +144,7 @@ Result<bool> add_kept_days(storage::Connection& connection, const ValidSalesFilt
                 exact = false;
                 return fail("odd");
             }
-            const bool advance = **kind == "advance";
+            const bool advance = **kind == kAdvancePayment;
             more.collected_minor = v[2];
             (advance ? more.advance_collected_minor : more.balance_collected_minor) = v[2];
             more.refunded_minor = v[3];
@@ -257,23 +258,24 @@ std::string kept_series_payment_sql() {
 std::vector<std::string> series_bucket_keys(const ShopDateTime& from, const ShopDateTime& to,
                                             const SeriesBucket& bucket) {
     std::vector<std::string> keys;
-    std::int64_t start = from.days * kDay + from.seconds;
-    std::int64_t last = to.days * kDay + to.seconds - 60;
+    std::int64_t start = from.days * kDaySeconds + from.seconds;
+    std::int64_t last = to.days * kDaySeconds + to.seconds - 60;
     if (bucket.word == "hour") {
         for (std::int64_t cursor = floor_div(start, 3600) * 3600; cursor <= last; cursor += 3600) {
-            std::int64_t day = floor_div(cursor, kDay);
-            unsigned hour = static_cast<unsigned>((cursor - day * kDay) / 3600);
+            std::int64_t day = floor_div(cursor, kDaySeconds);
+            unsigned hour = static_cast<unsigned>((cursor - day * kDaySeconds) / 3600);
             keys.push_back(day_text(day) + "T" + two_digits(hour) + ":00");
         }
     } else if (bucket.word == "day") {
-        for (std::int64_t day = floor_div(start, kDay); day <= floor_div(last, kDay); ++day) {
+        for (std::int64_t day = floor_div(start, kDaySeconds); day <= floor_div(last, kDaySeconds);
+             ++day) {
             keys.push_back(day_text(day));
         }
     } else {
         using namespace std::chrono;
-        year_month first{year_month_day(sys_days(days(floor_div(start, kDay)))).year(),
-                         year_month_day(sys_days(days(floor_div(start, kDay)))).month()};
-        year_month_day end_date{sys_days(days(floor_div(last, kDay)))};
+        year_month first{year_month_day(sys_days(days(floor_div(start, kDaySeconds)))).year(),
+                         year_month_day(sys_days(days(floor_div(start, kDaySeconds)))).month()};
+        year_month_day end_date{sys_days(days(floor_div(last, kDaySeconds)))};
         year_month final_month{end_date.year(), end_date.month()};
         for (year_month cursor = first; cursor <= final_month; cursor += months(1)) {
             char text[16];
@@ -288,9 +290,9 @@ std::vector<std::string> series_bucket_keys(const ShopDateTime& from, const Shop
 Result<records::SalesSeries> compute_sales_series(storage::Connection& connection,
                                                   const ValidSalesFilter& filter,
                                                   const SeriesBucket& bucket, bool rows_only) {
-    std::int64_t span = (filter.to.days * kDay + filter.to.seconds) -
-                        (filter.from.days * kDay + filter.from.seconds);
-    if (span / kDay > bucket.longest_days) {
+    std::int64_t span = (filter.to.days * kDaySeconds + filter.to.seconds) -
+                        (filter.from.days * kDaySeconds + filter.from.seconds);
+    if (span / kDaySeconds > bucket.longest_days) {
         return fail("A " + std::string(bucket.range_word) + " graph can cover at most " +
                     std::to_string(bucket.longest_days) +
                     " days. Choose a shorter range or a wider bucket.");

@@ -6,6 +6,9 @@
 #include "insights/grouped_rows.h"
 #include "insights/report_read.h"
 #include "insights/sales_day_figures.h"
+#include "orders/payment_vocabulary.h"
+#include "orders/shop_day.h"
+#include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/money.h"
 #include "wire/row_lists.h"
@@ -142,7 +145,7 @@ Result<PaymentSums> sum_payments(const std::vector<RowGroup>& rows) {
     for (const auto& row : rows) {
         if (!row.key[2]) return fail(db_error_text("column kind is NULL"));
         const std::int64_t amount = row.sums[0];
-        add_to(*row.key[2] == "advance" ? sums.advance_minor : sums.balance_minor, amount);
+        add_to(*row.key[2] == kAdvancePayment ? sums.advance_minor : sums.balance_minor, amount);
         const std::string method = row.key[0].value_or("");
         const std::string staff = row.key[1].value_or("");
         auto& entry = sums.groups[{method, staff}];
@@ -257,8 +260,8 @@ Status read_expenses(storage::Connection& connection, const ValidSalesFilter& fi
                      SalesSummary& summary) {
     // Shop dates, both inclusive: a period ending at midnight covers the day before it.
     std::string first = day_text(filter.from.days);
-    std::int64_t last_second = filter.to.days * 86400 + filter.to.seconds - 60;
-    std::string last = day_text(floor_div(last_second, 86400));
+    std::int64_t last_second = filter.to.days * kDaySeconds + filter.to.seconds - 60;
+    std::string last = day_text(floor_div(last_second, kDaySeconds));
     auto total = connection.query_integer(
         "SELECT COALESCE(SUM(CAST(ROUND(amount * 100) AS INTEGER)), 0) FROM expenses WHERE "
         "substr(expense_date, 1, 10) >= ? AND substr(expense_date, 1, 10) <= ?",

@@ -4,7 +4,7 @@
 #include "intake/customer_search.h"
 #include "intake/order_pricing.h"
 #include "intake/order_save.h"
-#include "records/order_inputs.h"
+#include "orders/order_inputs.h"
 
 namespace tavoline {
 

@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-#include "records/customer_identity.h"
+#include "orders/customer_identity.h"
 #include "session/command_read.h"
 #include "storage/database_error.h"
 #include "storage/text_index.h"

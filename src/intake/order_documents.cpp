@@ -1,6 +1,6 @@
 #include "intake/order_documents.h"
 
-#include "records/order_bill.h"
+#include "orders/order_bill.h"
 #include "records/shop_settings_queries.h"
 #include "records/shop_settings_rows.h"
 #include "session/handler_helpers.h"

@@ -9,8 +9,8 @@
 
 #include "documents/print_documents.h"
 #include "intake/order_lines.h"
-#include "records/order_detail.h"
-#include "records/quote_records.h"
+#include "orders/order_detail.h"
+#include "orders/quote_records.h"
 #include "records/shop_settings_record.h"
 #include "storage/sqlite_connection.h"
 #include "support/clock.h"

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "records/customer_identity.h"
-#include "records/draft_pricing.h"
+#include "orders/customer_identity.h"
+#include "orders/draft_pricing.h"
 #include "session/handler_helpers.h"
 #include "storage/database_error.h"
 #include "storage/write_gate.h"

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "records/order_detail.h"
-#include "records/order_inputs.h"
-#include "records/quote_records.h"
+#include "orders/order_detail.h"
+#include "orders/order_inputs.h"
+#include "orders/quote_records.h"
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 

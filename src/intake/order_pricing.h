@@ -1,9 +1,9 @@
 #pragma once
 // counter_quote_order: the draft priced as the save would price it, for the user to review.
 
-#include "records/draft_pricing.h"
-#include "records/order_inputs.h"
-#include "records/quote_records.h"
+#include "orders/draft_pricing.h"
+#include "orders/order_inputs.h"
+#include "orders/quote_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/result.h"

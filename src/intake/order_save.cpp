@@ -4,13 +4,14 @@
 
 #include "intake/order_documents.h"
 #include "intake/order_lines.h"
-#include "records/customer_identity.h"
-#include "records/draft_pricing.h"
-#include "records/payment_rows.h"
+#include "orders/customer_identity.h"
+#include "orders/draft_pricing.h"
+#include "orders/keyed_payments.h"
+#include "orders/order_detail_loader.h"
+#include "orders/payment_rows.h"
+#include "orders/payment_vocabulary.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
-#include "session/keyed_payments.h"
-#include "session/order_detail_loader.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/write_gate.h"
@@ -30,13 +31,6 @@ constexpr const char* kNotLoadedText = "Saved order could not be loaded.";
 constexpr const char* kRatesMovedText =
     "Rates changed while the order was open. Review the refreshed total before saving.";
 constexpr const char* kInvalidPaymentText = "Enter a valid initial payment.";
-
-bool is_payment_method(std::string_view method) {
-    for (std::string_view known : {"upi", "cash", "card", "other", "bank_transfer"}) {
-        if (method == known) return true;
-    }
-    return false;
-}
 
 // The order a key was saved as, when its request row exists: its stored fingerprint.
 struct KnownRequest {
@@ -245,7 +239,7 @@ Result<std::string> write_new_order(CounterWriteTransaction& transaction,
     if (input.payment) {
         auto paid = records::insert_payment_row(
             connection, {order_id, advance_minor, input.payment->method, input.payment->reference,
-                         "advance", account.account_id, time_text});
+                         kAdvancePayment, account.account_id, time_text});
         if (!paid) return std::move(paid).failure();
     }
     auto queued =

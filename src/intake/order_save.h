@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "records/order_detail.h"
-#include "records/order_inputs.h"
-#include "records/quote_records.h"
+#include "orders/order_detail.h"
+#include "orders/order_inputs.h"
+#include "orders/quote_records.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/clock.h"

@@ -3,7 +3,7 @@
 #include "office/field_rules.h"
 #include "office/office_rows.h"
 #include "office/office_writes.h"
-#include "records/customer_identity.h"
+#include "orders/customer_identity.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"

@@ -2,7 +2,8 @@
 
 #include "office/field_rules.h"
 #include "office/office_rows.h"
-#include "records/customer_identity.h"
+#include "orders/customer_identity.h"
+#include "orders/order_statuses.h"
 #include "session/command_read.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
@@ -92,9 +93,9 @@ std::string customer_recent_orders_statement() {
            "(SELECT "
            "CAST(ROUND(i.quantity) AS INTEGER)||' '||i.item_name||' · '||i.service_name AS t FROM "
            "order_items i WHERE i.order_id=o.id ORDER BY i.created_at,i.rowid)),'') AS items_text,"
-           "CASE WHEN o.status IN "
-           "('received','washing','drying','ironing','quality_check','packing') "
-           "AND CAST(strftime('%s',o.expected_ready_at) AS INTEGER) < ?4 THEN 1 ELSE 0 END AS "
+           "CASE WHEN o.status IN (" +
+           sql_text_list(kInProcessStatuses) +
+           ") AND CAST(strftime('%s',o.expected_ready_at) AS INTEGER) < ?4 THEN 1 ELSE 0 END AS "
            "overdue "
            "FROM orders o WHERE o.trashed_at IS NULL AND "
            "(o.customer_id=?1 OR (o.customer_id IS NULL AND o.customer_phone=?2)) ORDER BY "

@@ -3,6 +3,7 @@
 #include "office/field_rules.h"
 #include "office/office_rows.h"
 #include "office/office_writes.h"
+#include "orders/payment_vocabulary.h"
 #include "session/audit_writer.h"
 #include "session/command_read.h"
 #include "session/handler_helpers.h"
@@ -35,11 +36,6 @@ Result<std::optional<std::string>> optional_bound(const std::optional<std::strin
     auto date = parse_office_date(*text, label);
     if (!date) return std::move(date).failure();
     return std::optional<std::string>(format_date_ymd(*date));
-}
-
-bool valid_expense_method(const std::string& method) {
-    return method == "cash" || method == "upi" || method == "card" || method == "bank_transfer" ||
-           method == "other";
 }
 
 }  // namespace
@@ -121,7 +117,7 @@ Result<ExpenseRecord> counter_create_expense(const DatabaseState& state, Counter
     if (input.amount_minor < 1 || input.amount_minor > kLargestExpenseMinor) {
         return fail("The amount must be between ₹0.01 and ₹10,00,000.");
     }
-    if (!valid_expense_method(input.payment_method)) return fail("Choose a valid payment method.");
+    if (!is_payment_method(input.payment_method)) return fail("Choose a valid payment method.");
     const std::string expense_date = format_date_ymd(*date);
 
     auto write = begin_office_change(state, session);

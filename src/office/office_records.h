@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "records/order_lists.h"
+#include "orders/order_lists.h"
 #include "wire/json_value.h"
 #include "wire/json_writer.h"
 

@@ -1,9 +1,9 @@
 #include "payments/commands.h"
 
+#include "orders/payment_inputs.h"
 #include "payments/record_payment.h"
 #include "payments/split_payment.h"
 #include "payments/void_payment.h"
-#include "records/payment_inputs.h"
 
 namespace tavoline {
 

@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "records/payment_rows.h"
+#include "orders/order_detail_loader.h"
+#include "orders/payment_rows.h"
 #include "session/handler_helpers.h"
-#include "session/order_detail_loader.h"
 #include "storage/database_error.h"
 #include "support/money.h"
 #include "wire/row_fields.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "records/order_detail.h"
-#include "session/order_replies.h"
+#include "orders/order_detail.h"
+#include "orders/order_replies.h"
 #include "storage/database_state.h"
 #include "storage/write_gate.h"
 #include "support/result.h"

@@ -1,7 +1,8 @@
 #include "payments/record_payment.h"
 
+#include "orders/keyed_payments.h"
+#include "orders/payment_vocabulary.h"
 #include "payments/payment_order.h"
-#include "session/keyed_payments.h"
 #include "session/session_checks.h"
 #include "storage/writer_reads.h"
 
@@ -60,7 +61,7 @@ Result<records::OrderDetail> record_payment(const DatabaseState& state, CounterS
 
     const std::string write_time = rfc3339_utc(now);
     auto recorded = record_keyed_payment(*transaction, account->account_id, order_id, input,
-                                         fingerprint, "settlement", write_time);
+                                         fingerprint, kSettlementPayment, write_time);
     if (!recorded) return std::move(recorded).failure();
     return commit_with_detail(*transaction, order_id);
 }

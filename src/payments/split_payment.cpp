@@ -1,10 +1,11 @@
 #include "payments/split_payment.h"
 
+#include "orders/keyed_payments.h"
+#include "orders/payment_rows.h"
+#include "orders/payment_vocabulary.h"
 #include "payments/payment_order.h"
-#include "records/payment_rows.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
-#include "session/keyed_payments.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/writer_reads.h"
@@ -44,12 +45,12 @@ Status write_split(CounterWriteTransaction& transaction, std::string_view actor,
                    const std::string& fingerprint, const std::string& write_time) {
     storage::Connection& connection = transaction.connection();
     auto cash_id = records::insert_payment_row(
-        connection,
-        {order_id, input.cash_minor, "cash", input.reference, "settlement", actor, write_time});
+        connection, {order_id, input.cash_minor, "cash", input.reference, kSettlementPayment, actor,
+                     write_time});
     if (!cash_id) return std::move(cash_id).failure();
     auto upi_id = records::insert_payment_row(
         connection,
-        {order_id, input.upi_minor, "upi", input.reference, "settlement", actor, write_time});
+        {order_id, input.upi_minor, "upi", input.reference, kSettlementPayment, actor, write_time});
     if (!upi_id) return std::move(upi_id).failure();
     auto request = run_statement(
         connection,

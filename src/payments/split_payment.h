@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "records/order_detail.h"
-#include "records/payment_inputs.h"
+#include "orders/order_detail.h"
+#include "orders/payment_inputs.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/clock.h"

@@ -1,7 +1,7 @@
 #include "payments/void_payment.h"
 
+#include "orders/payment_rows.h"
 #include "payments/payment_order.h"
-#include "records/payment_rows.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "documents/layout_records.h"
-#include "records/order_inputs.h"
+#include "orders/order_inputs.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/result.h"

@@ -1,7 +1,7 @@
 #include "print_layout/commands.h"
 
+#include "orders/order_inputs.h"
 #include "print_layout/bill_preview_commands.h"
-#include "records/order_inputs.h"
 
 namespace tavoline {
 

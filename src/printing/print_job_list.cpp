@@ -1,6 +1,6 @@
 #include "printing/print_job_list.h"
 
-#include "records/order_rows.h"
+#include "orders/order_rows.h"
 #include "session/command_read.h"
 #include "storage/database_error.h"
 #include "wire/row_lists.h"

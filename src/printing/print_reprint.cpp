@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "documents/print_document_reader.h"
+#include "orders/order_bill.h"
 #include "printing/print_dispatch.h"
-#include "records/order_bill.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"

@@ -10,8 +10,10 @@ namespace tavoline {
 
 using SystemTime = std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds>;
 
-// The shop keeps India Standard Time, a fixed UTC+05:30.
-inline constexpr std::chrono::seconds kShopUtcOffset{19800};
+// The shop keeps India Standard Time, a fixed UTC+05:30. The number is a macro as well, because
+// the build writes it into the migration steps' SQL, whose kept day figures count shop days.
+#define TAVOLINE_SHOP_UTC_OFFSET_SECONDS 19800
+inline constexpr std::chrono::seconds kShopUtcOffset{TAVOLINE_SHOP_UTC_OFFSET_SECONDS};
 
 SystemTime clock_now();
 

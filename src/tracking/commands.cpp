@@ -1,6 +1,6 @@
 #include "tracking/commands.h"
 
-#include "records/payment_inputs.h"
+#include "orders/payment_inputs.h"
 #include "tracking/hand_over.h"
 #include "tracking/order_collection.h"
 #include "tracking/order_detail_commands.h"

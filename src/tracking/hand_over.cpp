@@ -3,10 +3,10 @@
 #include <limits>
 #include <set>
 
-#include "records/payment_rows.h"
+#include "orders/order_replies.h"
+#include "orders/payment_rows.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
-#include "session/order_replies.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/clock.h"

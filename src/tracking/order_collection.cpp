@@ -2,11 +2,12 @@
 
 #include <limits>
 
-#include "records/payment_rows.h"
+#include "orders/keyed_payments.h"
+#include "orders/order_replies.h"
+#include "orders/payment_rows.h"
+#include "orders/payment_vocabulary.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
-#include "session/keyed_payments.h"
-#include "session/order_replies.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "storage/writer_reads.h"
@@ -116,7 +117,7 @@ Result<records::OrderDetail> collect_ready_order(
                 return fail("Payment cannot exceed the outstanding balance.");
             }
             auto recorded = record_keyed_payment(*transaction, account->account_id, order_id,
-                                                 *payment, fingerprint, "settlement", now);
+                                                 *payment, fingerprint, kSettlementPayment, now);
             if (!recorded) return std::move(recorded).failure();
         }
     }

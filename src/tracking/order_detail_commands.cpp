@@ -1,8 +1,8 @@
 #include "tracking/order_detail_commands.h"
 
-#include "records/order_rows.h"
+#include "orders/order_detail_loader.h"
+#include "orders/order_rows.h"
 #include "session/command_read.h"
-#include "session/order_detail_loader.h"
 
 namespace tavoline {
 

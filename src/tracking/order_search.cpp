@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "records/customer_identity.h"
+#include "orders/customer_identity.h"
+#include "orders/order_statuses.h"
+#include "orders/shop_day.h"
 #include "session/command_read.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
@@ -21,19 +23,8 @@
 namespace tavoline {
 namespace {
 
-constexpr std::int64_t kDaySeconds = 86400;
-constexpr std::int64_t kShopOffsetSeconds = 19800;
 constexpr std::uint32_t kMaxOffset = 100000;
 constexpr std::uint32_t kMaxLimit = 100;
-
-// The statuses of an order still being worked on; `ready` and the two end states are not.
-constexpr const char* kInProcessStatuses =
-    "'received','washing','drying','ironing','quality_check','packing'";
-
-// The statuses of an order not yet collected or cancelled, named one by one so that the
-// status indexes can pick them.
-constexpr const char* kOpenStatuses =
-    "'received','washing','drying','ironing','quality_check','packing','ready'";
 
 // The reasons a row matches the text, best first. A tag is looked up once through its own index,
 // not once per order. Each pattern is written +?N: a parameter standing alone on the right of LIKE
@@ -110,10 +101,10 @@ std::string status_prefilter(OrderFilterKind kind, bool by_status_index = true) 
             return status + "='ready'";
         case OrderFilterKind::overdue:
         case OrderFilterKind::in_process:
-            return status + " IN (" + kInProcessStatuses + ")";
+            return status + " IN (" + sql_text_list(kInProcessStatuses) + ")";
         case OrderFilterKind::balance_due:
         case OrderFilterKind::open:
-            return status + " IN (" + kOpenStatuses + ")";
+            return status + " IN (" + sql_text_list(kOpenStatuses) + ")";
         case OrderFilterKind::collected:
             return status + "='collected'";
         default:
@@ -135,10 +126,12 @@ std::string queue_rows(const std::string& condition, bool walk_queue_index = fal
                "CAST(strftime('%s',o.received_at) AS INTEGER) AS received_epoch,"
                "CAST(strftime('%s',o.expected_ready_at) AS INTEGER) AS promised_epoch,"
                "CASE WHEN o.status IN (") +
-           kInProcessStatuses +
+           sql_text_list(kInProcessStatuses) +
            ") AND CAST(strftime('%s',o.expected_ready_at) AS INTEGER)<?6 THEN 1 ELSE 0 END "
            "AS overdue,"
-           "CASE WHEN o.status IN ('collected','cancelled') THEN NULL ELSE "
+           "CASE WHEN o.status IN (" +
+           sql_text_list(kClosedStatuses) +
+           ") THEN NULL ELSE "
            "CAST(ROUND(o.total_amount*100) AS INTEGER)-COALESCE((SELECT "
            "SUM(CAST(ROUND(p.amount*100) AS INTEGER)) FROM payments p WHERE p.order_id=o.id AND "
            "p.voided_at IS NULL),0) END AS balance_minor," +
@@ -157,7 +150,7 @@ constexpr const char* kPaidOfOrder =
 
 // Whether a kept open row is overdue: still in the work with its promise before ?6.
 std::string kept_overdue() {
-    return std::string("CASE WHEN k.status IN (") + kInProcessStatuses +
+    return "CASE WHEN k.status IN (" + sql_text_list(kInProcessStatuses) +
            ") AND CAST(strftime('%s',k.expected_ready_at) AS INTEGER)<?6 THEN 1 ELSE 0 END";
 }
 
@@ -183,14 +176,8 @@ std::string page_rows_statement(const std::string& page, const std::string& orde
            page + ") m JOIN orders o ON o.id=m.id" + order_by;
 }
 
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
 std::int64_t shop_day_start_of(std::chrono::year_month_day day) {
-    return std::chrono::sys_days(day).time_since_epoch().count() * kDaySeconds - kShopOffsetSeconds;
+    return shop_day_start(std::chrono::sys_days(day).time_since_epoch().count());
 }
 
 // "%Y-%m-%d": digits for the year, one or two for the month and the day, a real calendar date.
@@ -269,16 +256,16 @@ std::string order_filter_condition(const OrderFilter& filter) {
         case OrderFilterKind::ready:
             return "m.status='ready'";
         case OrderFilterKind::balance_due:
-            return "m.status NOT IN ('collected','cancelled') AND m.balance_minor>0";
+            return "m.status NOT IN (" + sql_text_list(kClosedStatuses) + ") AND m.balance_minor>0";
         case OrderFilterKind::overdue:
             return "m.overdue=1";
         case OrderFilterKind::in_process:
-            return std::string("m.status IN (") + kInProcessStatuses + ")";
+            return "m.status IN (" + sql_text_list(kInProcessStatuses) + ")";
         case OrderFilterKind::today:
         case OrderFilterKind::day:
             return "m.received_epoch>=?7 AND m.received_epoch<?8";
         case OrderFilterKind::open:
-            return "m.status NOT IN ('collected','cancelled')";
+            return "m.status NOT IN (" + sql_text_list(kClosedStatuses) + ")";
         case OrderFilterKind::collected:
             return "m.status='collected'";
     }
@@ -340,8 +327,7 @@ OrderSearchParams build_order_search_params(std::string_view raw_text, SystemTim
     const std::int64_t seconds =
         std::chrono::floor<std::chrono::seconds>(now).time_since_epoch().count();
     params.now_epoch = seconds;
-    params.day_start =
-        floor_div(seconds + kShopOffsetSeconds, kDaySeconds) * kDaySeconds - kShopOffsetSeconds;
+    params.day_start = shop_day_start(shop_day_of_epoch(seconds));
     params.day_end = params.day_start + kDaySeconds;
     return params;
 }

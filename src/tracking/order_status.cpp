@@ -1,13 +1,13 @@
 #include "tracking/order_status.h"
 
-#include <array>
 #include <optional>
 #include <string_view>
 
-#include "records/payment_rows.h"
+#include "orders/order_replies.h"
+#include "orders/order_statuses.h"
+#include "orders/payment_rows.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
-#include "session/order_replies.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/clock.h"
@@ -17,14 +17,11 @@
 namespace tavoline {
 namespace {
 
-// The processing steps in their forward order. `collected` and `cancelled` end an order and are
-// reached only through hand-over, collection and cancellation.
-constexpr std::array<std::string_view, 7> kForwardOrder = {
-    "received", "washing", "drying", "ironing", "quality_check", "packing", "ready"};
-
+// A status's place in the forward order. `collected` and `cancelled` have none: they end an order
+// and are reached only through hand-over, collection and cancellation.
 std::optional<std::size_t> place_of(std::string_view status) {
-    for (std::size_t i = 0; i < kForwardOrder.size(); ++i) {
-        if (kForwardOrder[i] == status) return i;
+    for (std::size_t i = 0; i < kOpenStatuses.size(); ++i) {
+        if (kOpenStatuses[i] == status) return i;
     }
     return std::nullopt;
 }

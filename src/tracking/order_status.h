@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "records/order_detail.h"
+#include "orders/order_detail.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/result.h"

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "orders/order_replies.h"
 #include "session/audit_writer.h"
 #include "session/command_read.h"
 #include "session/handler_helpers.h"
-#include "session/order_replies.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/clock.h"

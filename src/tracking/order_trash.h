@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "records/order_lists.h"
+#include "orders/order_lists.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "support/result.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "records/order_rows.h"
+#include "orders/order_rows.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"

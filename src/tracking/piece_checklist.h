@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/order_lists.h"
+#include "orders/order_lists.h"
 #include "session/counter_session.h"
 #include "storage/database_state.h"
 #include "storage/write_gate.h"

@@ -9,6 +9,7 @@
 #include "insights/rows_text.h"
 #include "insights/sales_conditions.h"
 #include "insights/sales_database.h"
+#include "orders/shop_day.h"
 #include "testing/child_process.h"
 
 namespace tavoline {

@@ -7,7 +7,7 @@
 
 #include "intake/order_pricing.h"
 #include "intake/order_save.h"
-#include "records/order_inputs.h"
+#include "orders/order_inputs.h"
 #include "session/session_checks.h"
 #include "testing/counter_database.h"
 #include "wire/reply_encoder.h"

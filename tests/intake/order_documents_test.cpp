@@ -1,4 +1,4 @@
-// The tags an order's strip prints, new and edited.
+// The tags printed for an order's pieces.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,11 @@
 namespace tavoline {
 namespace {
 
-std::vector<records::OrderPiece> three_pieces() {
-    std::vector<records::OrderPiece> pieces(3);
+using records::OrderPiece;
+using records::TagPiece;
+
+std::vector<OrderPiece> three_pieces() {
+    std::vector<OrderPiece> pieces(3);
     for (std::uint32_t i = 0; i < 3; ++i) {
         pieces[i].short_id = "0203-" + std::to_string(i + 1);
         pieces[i].garment = "Shirt";
@@ -22,7 +25,7 @@ std::vector<records::OrderPiece> three_pieces() {
 TEST(TagPieces, NewAndEditedOrders) {
     auto tags = tag_pieces_of_new_order(three_pieces(), 2);
     ASSERT_EQ(tags.size(), 2u);
-    EXPECT_EQ(tags[0], (records::TagPiece{"0203-1", "Shirt", "Iron", 1, 2}));
+    EXPECT_EQ(tags[0], (TagPiece{"0203-1", "Shirt", "Iron", 1, 2}));
     EXPECT_EQ(tags[1].position, 2u);
     EXPECT_EQ(tags[1].total, 2u);
     EXPECT_EQ(tag_pieces_of_edited_order(three_pieces()), tags);

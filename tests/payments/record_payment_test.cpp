@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "orders/keyed_payments.h"
 #include "payments_fixture.h"
-#include "session/keyed_payments.h"
 #include "support/digest.h"
 
 namespace tavoline::testing {

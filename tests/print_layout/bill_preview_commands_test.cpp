@@ -5,8 +5,8 @@
 
 #include "intake/bill_edit.h"
 #include "intake/intake_fixture.h"
+#include "orders/payment_rows.h"
 #include "print_layout/bill_preview_commands.h"
-#include "records/payment_rows.h"
 
 namespace tavoline::testing {
 namespace {

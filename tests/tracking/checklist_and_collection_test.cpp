@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "session/keyed_payments.h"
+#include "orders/keyed_payments.h"
 #include "tracking/order_collection.h"
 #include "tracking/piece_checklist.h"
 #include "tracking_fixture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../intake/intake_fixture.h"
-#include "records/order_rows.h"
-#include "records/payment_rows.h"
+#include "orders/order_rows.h"
+#include "orders/payment_rows.h"
 #include "tracking/order_detail_commands.h"
 
 namespace tavoline::testing {

@@ -27,7 +27,7 @@ CREATE TABLE sales_day_counts (
 -- by day. An order's rows depend on the order alone, a payment's on the payment and its order.
 CREATE VIEW sales_day_facts AS
 SELECT NULL AS payment_id, o.id AS order_id,
-       (CAST(strftime('%s', o.received_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', o.received_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+       (CAST(strftime('%s', o.received_at) AS INTEGER) + {shop_utc_offset_seconds} - ((CAST(strftime('%s', o.received_at) AS INTEGER) + {shop_utc_offset_seconds}) % 86400 + 86400) % 86400) / 86400 AS day,
        CASE WHEN o.trashed_at IS NULL AND o.status <> 'cancelled' AND substr(o.received_at, 1, 10) IN (date(o.received_at, '-1 day'), date(o.received_at), date(o.received_at, '+1 day'))
             THEN 1 ELSE 0 END AS live_orders,
        CASE WHEN o.trashed_at IS NULL AND o.status = 'cancelled' AND substr(o.received_at, 1, 10) IN (date(o.received_at, '-1 day'), date(o.received_at), date(o.received_at, '+1 day'))
@@ -37,14 +37,14 @@ SELECT NULL AS payment_id, o.id AS order_id,
   FROM orders o WHERE CAST(strftime('%s', o.received_at) AS INTEGER) IS NOT NULL
 UNION ALL
 SELECT p.id AS payment_id, p.order_id AS order_id,
-       (CAST(strftime('%s', p.recorded_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', p.recorded_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day, 0 AS live_orders, 0 AS cancelled_orders,
+       (CAST(strftime('%s', p.recorded_at) AS INTEGER) + {shop_utc_offset_seconds} - ((CAST(strftime('%s', p.recorded_at) AS INTEGER) + {shop_utc_offset_seconds}) % 86400 + 86400) % 86400) / 86400 AS day, 0 AS live_orders, 0 AS cancelled_orders,
        CASE WHEN substr(p.recorded_at, 1, 10) IN (date(p.recorded_at, '-1 day'), date(p.recorded_at), date(p.recorded_at, '+1 day')) AND EXISTS (SELECT 1 FROM orders o WHERE o.id = p.order_id AND o.trashed_at IS NULL) THEN 1 ELSE 0 END AS payments_taken,
        0 AS payments_voided,
        CASE WHEN NOT (substr(p.recorded_at, 1, 10) IN (date(p.recorded_at, '-1 day'), date(p.recorded_at), date(p.recorded_at, '+1 day'))) AND EXISTS (SELECT 1 FROM orders o WHERE o.id = p.order_id) THEN 1 ELSE 0 END AS odd_times
   FROM payments p WHERE CAST(strftime('%s', p.recorded_at) AS INTEGER) IS NOT NULL
 UNION ALL
 SELECT p.id AS payment_id, p.order_id AS order_id,
-       (CAST(strftime('%s', p.voided_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', p.voided_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day, 0 AS live_orders, 0 AS cancelled_orders,
+       (CAST(strftime('%s', p.voided_at) AS INTEGER) + {shop_utc_offset_seconds} - ((CAST(strftime('%s', p.voided_at) AS INTEGER) + {shop_utc_offset_seconds}) % 86400 + 86400) % 86400) / 86400 AS day, 0 AS live_orders, 0 AS cancelled_orders,
        0 AS payments_taken,
        CASE WHEN substr(p.voided_at, 1, 10) IN (date(p.voided_at, '-1 day'), date(p.voided_at), date(p.voided_at, '+1 day')) AND EXISTS (SELECT 1 FROM orders o WHERE o.id = p.order_id AND o.trashed_at IS NULL) THEN 1 ELSE 0 END AS payments_voided,
        CASE WHEN NOT (substr(p.voided_at, 1, 10) IN (date(p.voided_at, '-1 day'), date(p.voided_at), date(p.voided_at, '+1 day'))) AND EXISTS (SELECT 1 FROM orders o WHERE o.id = p.order_id) THEN 1 ELSE 0 END AS odd_times

@@ -58,7 +58,7 @@ SELECT order_id, day, status, staff, 1 AS orders, gross, discount, net, pieces, 
   FROM (SELECT *, COALESCE(odd_time OR typeof(status) <> 'text' OR typeof(staff) <> 'text'
                  OR typeof(pieces) <> 'integer' OR gross NOT BETWEEN -1099511627776 AND 1099511627776 OR discount NOT BETWEEN -1099511627776 AND 1099511627776
                  OR net NOT BETWEEN -1099511627776 AND 1099511627776 OR pieces NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
-        FROM (SELECT o.id AS order_id, (CAST(strftime('%s', o.received_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', o.received_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+        FROM (SELECT o.id AS order_id, (CAST(strftime('%s', o.received_at) AS INTEGER) + {shop_utc_offset_seconds} - ((CAST(strftime('%s', o.received_at) AS INTEGER) + {shop_utc_offset_seconds}) % 86400 + 86400) % 86400) / 86400 AS day,
                      o.status AS status, COALESCE(o.created_by, '') AS staff,
                      CAST(ROUND(o.subtotal * 100) AS INTEGER) AS gross, CAST(ROUND(o.discount_amount * 100) AS INTEGER) AS discount,
                      CAST(ROUND(o.total_amount * 100) AS INTEGER) AS net, o.piece_count AS pieces,
@@ -69,7 +69,7 @@ UNION ALL
 SELECT order_id, day, '', '', 0, 0, 0, 0, 0, 1 FROM (SELECT *, COALESCE(odd_time OR typeof(status) <> 'text' OR typeof(staff) <> 'text'
                  OR typeof(pieces) <> 'integer' OR gross NOT BETWEEN -1099511627776 AND 1099511627776 OR discount NOT BETWEEN -1099511627776 AND 1099511627776
                  OR net NOT BETWEEN -1099511627776 AND 1099511627776 OR pieces NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
-        FROM (SELECT o.id AS order_id, (CAST(strftime('%s', o.received_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', o.received_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+        FROM (SELECT o.id AS order_id, (CAST(strftime('%s', o.received_at) AS INTEGER) + {shop_utc_offset_seconds} - ((CAST(strftime('%s', o.received_at) AS INTEGER) + {shop_utc_offset_seconds}) % 86400 + 86400) % 86400) / 86400 AS day,
                      o.status AS status, COALESCE(o.created_by, '') AS staff,
                      CAST(ROUND(o.subtotal * 100) AS INTEGER) AS gross, CAST(ROUND(o.discount_amount * 100) AS INTEGER) AS discount,
                      CAST(ROUND(o.total_amount * 100) AS INTEGER) AS net, o.piece_count AS pieces,
@@ -82,7 +82,7 @@ CREATE VIEW sales_day_line_facts AS
 SELECT line_id, order_id, day, cancelled, service, 1 AS lines, pieces, COALESCE(amount, 0) AS amount, 0 AS odd
   FROM (SELECT *, COALESCE(typeof(service) <> 'text' OR typeof(amount) NOT IN ('integer', 'null')
                  OR pieces NOT BETWEEN -1099511627776 AND 1099511627776 OR COALESCE(amount, 0) NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
-        FROM (SELECT oi.id AS line_id, oi.order_id AS order_id, (CAST(strftime('%s', o.received_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', o.received_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+        FROM (SELECT oi.id AS line_id, oi.order_id AS order_id, (CAST(strftime('%s', o.received_at) AS INTEGER) + {shop_utc_offset_seconds} - ((CAST(strftime('%s', o.received_at) AS INTEGER) + {shop_utc_offset_seconds}) % 86400 + 86400) % 86400) / 86400 AS day,
                      CASE WHEN o.status = 'cancelled' THEN 1 ELSE 0 END AS cancelled,
                      oi.service_name AS service,
                      COALESCE(CASE WHEN oi.service_type IN ('piece', 'combined') THEN CAST(oi.quantity AS INTEGER) ELSE 0 END, 0) AS pieces,
@@ -92,7 +92,7 @@ SELECT line_id, order_id, day, cancelled, service, 1 AS lines, pieces, COALESCE(
 UNION ALL
 SELECT line_id, order_id, day, 0, '', 0, 0, 0, 1 FROM (SELECT *, COALESCE(typeof(service) <> 'text' OR typeof(amount) NOT IN ('integer', 'null')
                  OR pieces NOT BETWEEN -1099511627776 AND 1099511627776 OR COALESCE(amount, 0) NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
-        FROM (SELECT oi.id AS line_id, oi.order_id AS order_id, (CAST(strftime('%s', o.received_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', o.received_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+        FROM (SELECT oi.id AS line_id, oi.order_id AS order_id, (CAST(strftime('%s', o.received_at) AS INTEGER) + {shop_utc_offset_seconds} - ((CAST(strftime('%s', o.received_at) AS INTEGER) + {shop_utc_offset_seconds}) % 86400 + 86400) % 86400) / 86400 AS day,
                      CASE WHEN o.status = 'cancelled' THEN 1 ELSE 0 END AS cancelled,
                      oi.service_name AS service,
                      COALESCE(CASE WHEN oi.service_type IN ('piece', 'combined') THEN CAST(oi.quantity AS INTEGER) ELSE 0 END, 0) AS pieces,
@@ -105,7 +105,7 @@ CREATE VIEW sales_day_payment_shares AS
 SELECT payment_id, order_id, day, method, staff, kind, 1 AS taken, amount AS taken_amount, 0 AS voided, 0 AS voided_amount, 0 AS odd
   FROM (SELECT *, COALESCE(odd_time OR typeof(method) <> 'text' OR typeof(staff) <> 'text'
                  OR typeof(kind) <> 'text' OR amount NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
-        FROM (SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.recorded_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', p.recorded_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+        FROM (SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.recorded_at) AS INTEGER) + {shop_utc_offset_seconds} - ((CAST(strftime('%s', p.recorded_at) AS INTEGER) + {shop_utc_offset_seconds}) % 86400 + 86400) % 86400) / 86400 AS day,
                      p.method AS method, p.recorded_by AS staff, p.kind AS kind,
                      CAST(ROUND(p.amount * 100) AS INTEGER) AS amount, NOT (substr(p.recorded_at, 1, 10) IN (date(p.recorded_at, '-1 day'), date(p.recorded_at), date(p.recorded_at, '+1 day'))) AS odd_time
                 FROM payments p WHERE CAST(strftime('%s', p.recorded_at) AS INTEGER) IS NOT NULL)) WHERE NOT odd
@@ -113,21 +113,21 @@ UNION ALL
 SELECT payment_id, order_id, day, method, staff, kind, 0, 0, 1, amount, 0
   FROM (SELECT *, COALESCE(odd_time OR typeof(method) <> 'text' OR typeof(staff) <> 'text'
                  OR typeof(kind) <> 'text' OR amount NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
-        FROM (SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.voided_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', p.voided_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+        FROM (SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.voided_at) AS INTEGER) + {shop_utc_offset_seconds} - ((CAST(strftime('%s', p.voided_at) AS INTEGER) + {shop_utc_offset_seconds}) % 86400 + 86400) % 86400) / 86400 AS day,
                      p.method AS method, p.recorded_by AS staff, p.kind AS kind,
                      CAST(ROUND(p.amount * 100) AS INTEGER) AS amount, NOT (substr(p.voided_at, 1, 10) IN (date(p.voided_at, '-1 day'), date(p.voided_at), date(p.voided_at, '+1 day'))) AS odd_time
                 FROM payments p WHERE CAST(strftime('%s', p.voided_at) AS INTEGER) IS NOT NULL)) WHERE NOT odd
 UNION ALL
 SELECT payment_id, order_id, day, '', '', '', 0, 0, 0, 0, 1 FROM (SELECT *, COALESCE(odd_time OR typeof(method) <> 'text' OR typeof(staff) <> 'text'
                  OR typeof(kind) <> 'text' OR amount NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
-        FROM (SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.recorded_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', p.recorded_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+        FROM (SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.recorded_at) AS INTEGER) + {shop_utc_offset_seconds} - ((CAST(strftime('%s', p.recorded_at) AS INTEGER) + {shop_utc_offset_seconds}) % 86400 + 86400) % 86400) / 86400 AS day,
                      p.method AS method, p.recorded_by AS staff, p.kind AS kind,
                      CAST(ROUND(p.amount * 100) AS INTEGER) AS amount, NOT (substr(p.recorded_at, 1, 10) IN (date(p.recorded_at, '-1 day'), date(p.recorded_at), date(p.recorded_at, '+1 day'))) AS odd_time
                 FROM payments p WHERE CAST(strftime('%s', p.recorded_at) AS INTEGER) IS NOT NULL)) WHERE odd
 UNION ALL
 SELECT payment_id, order_id, day, '', '', '', 0, 0, 0, 0, 1 FROM (SELECT *, COALESCE(odd_time OR typeof(method) <> 'text' OR typeof(staff) <> 'text'
                  OR typeof(kind) <> 'text' OR amount NOT BETWEEN -1099511627776 AND 1099511627776, 1) AS odd
-        FROM (SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.voided_at) AS INTEGER) + 19800 - ((CAST(strftime('%s', p.voided_at) AS INTEGER) + 19800) % 86400 + 86400) % 86400) / 86400 AS day,
+        FROM (SELECT p.id AS payment_id, p.order_id AS order_id, (CAST(strftime('%s', p.voided_at) AS INTEGER) + {shop_utc_offset_seconds} - ((CAST(strftime('%s', p.voided_at) AS INTEGER) + {shop_utc_offset_seconds}) % 86400 + 86400) % 86400) / 86400 AS day,
                      p.method AS method, p.recorded_by AS staff, p.kind AS kind,
                      CAST(ROUND(p.amount * 100) AS INTEGER) AS amount, NOT (substr(p.voided_at, 1, 10) IN (date(p.voided_at, '-1 day'), date(p.voided_at), date(p.voided_at, '+1 day'))) AS odd_time
                 FROM payments p WHERE CAST(strftime('%s', p.voided_at) AS INTEGER) IS NOT NULL)) WHERE odd;
