@@ -39,7 +39,7 @@ const pressed = (page: Page, group: string) =>
   page.getByRole("group", { name: group }).locator('[aria-pressed="true"]').allTextContents();
 const pagerLine = (page: Page) => page.getByText(/^Showing \d+ to \d+ of \d+$/);
 const shownOrders = (page: Page) =>
-  statCard(page, "Orders").locator(".counter-stat-value").textContent();
+  statCard(page, "Orders").locator("[data-slot=stat-value]").textContent();
 const lastOf = <T>(sent: T[]) => sent[sent.length - 1];
 const periodOf = (args: unknown) => (args as { filter: Period }).filter;
 

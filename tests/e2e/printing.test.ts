@@ -68,7 +68,7 @@ async function openPrintersTab(page: Page) {
 }
 
 function queueRows(page: Page): Locator {
-  return page.locator(".counter-page li");
+  return page.locator("[data-slot=page] li");
 }
 
 // Each queue row as "order · kind | state label".
@@ -116,7 +116,7 @@ describe("print screens in the browser", () => {
     await bill.selectOption({ label: E2E_PRINTERS.bill });
     await tags.selectOption({ label: E2E_PRINTERS.spareTags });
     await page.getByRole("button", { name: "Save printers" }).click();
-    await page.locator(".counter-notice").getByText("Printer profiles saved.").waitFor();
+    await page.locator("[data-slot=notice]").getByText("Printer profiles saved.").waitFor();
     expect(saves).toEqual([
       {
         profiles: {
@@ -243,7 +243,7 @@ describe("print screens in the browser", () => {
     // The progress page opens at once; the jobs move on as the dispatch answers.
     await page.getByRole("button", { name: "← Order" }).waitFor();
     await page.getByRole("heading", { name: /· Print progress$/ }).waitFor();
-    const states = page.locator(".counter-page li .counter-job-state");
+    const states = page.locator("[data-slot=page] li .counter-job-state");
     await expect
       .poll(() => states.allTextContents(), { timeout: 30_000 })
       .toEqual(["Sent to printer", "Sent to printer"]);

@@ -6,7 +6,8 @@ import { useAdminState } from "../shell/admin/admin-state";
 import { useNotices } from "../shell/notices";
 import { counterCreateStaff, counterListStaff } from "./commands";
 import type { CounterAccount } from "./records";
-import { StaffRow } from "./StaffRow";
+import { StaffRow, staffLineClasses } from "./StaffRow";
+import { cn } from "../primitives/cn";
 
 // The creation form's texts, kept while the Admin page is shown so that they survive a visit to
 // another tab.
@@ -46,7 +47,11 @@ export function StaffTab() {
 
   return (
     <>
-      <form className="counter-add-staff" onSubmit={(event) => void create(event)}>
+      <form
+        data-slot="add-staff"
+        className={cn(staffLineClasses, "items-end")}
+        onSubmit={(event) => void create(event)}
+      >
         <label>
           Name
           <Input required value={fullName} onChange={(e) => setFullName(e.target.value)} />

@@ -38,6 +38,7 @@ import {
 } from "./OfficeTable";
 import type { CustomerDetail, CustomerFields, CustomerRecord } from "./records";
 import { useLatestReply } from "./use-latest-reply";
+import { Page } from "../primitives/page";
 
 const LIST_SIZE = 100;
 
@@ -164,7 +165,7 @@ export function CustomersScreen() {
   ) : null;
 
   return (
-    <section className="counter-page">
+    <Page>
       <PageHeader
         title="Customers"
         subtitle="Everyone who has left laundry with you, with what they have billed."
@@ -252,7 +253,7 @@ export function CustomersScreen() {
         </Card>
         {side}
       </div>
-    </section>
+    </Page>
   );
 }
 

@@ -12,7 +12,7 @@ import { DeleteConfirm } from "../shell/widgets/DeleteConfirm";
 import { EmptyState } from "../shell/widgets/EmptyState";
 import { FormField } from "../shell/widgets/FormField";
 import { PageHeader } from "../shell/widgets/PageHeader";
-import { StatCard } from "../shell/widgets/StatCard";
+import { StatCard, statGridClasses } from "../shell/widgets/StatCard";
 import {
   createExpense,
   deleteExpense,
@@ -36,6 +36,7 @@ import {
 } from "./OfficeTable";
 import type { ExpenseRecord } from "./records";
 import { useLatestReply } from "./use-latest-reply";
+import { Page } from "../primitives/page";
 
 export const AMOUNT_TEXT = "Enter an amount above zero, like 250 or 250.50.";
 
@@ -132,7 +133,7 @@ export function ExpensesScreen() {
   const categories = list?.categories ?? [];
 
   return (
-    <section className="counter-page">
+    <Page>
       <PageHeader
         title="Expenses"
         subtitle="Dates are shop dates, and both the first and last day are included."
@@ -181,7 +182,7 @@ export function ExpensesScreen() {
         </div>
       </Card>
       {list ? (
-        <div className="counter-stats">
+        <div className={statGridClasses}>
           <StatCard
             label="Total spent"
             value={formatInr(list.totalMinor)}
@@ -247,7 +248,7 @@ export function ExpensesScreen() {
           </OfficeTable>
         )}
       </Card>
-    </section>
+    </Page>
   );
 }
 

@@ -12,7 +12,7 @@ import { DeleteConfirm } from "../shell/widgets/DeleteConfirm";
 import { EmptyState } from "../shell/widgets/EmptyState";
 import { FormField } from "../shell/widgets/FormField";
 import { PageHeader } from "../shell/widgets/PageHeader";
-import { StatCard } from "../shell/widgets/StatCard";
+import { StatCard, statGridClasses } from "../shell/widgets/StatCard";
 import {
   adjustInventory,
   createInventoryItem,
@@ -38,6 +38,7 @@ import {
 import type { InventoryItemRecord, StockTransactionType } from "./records";
 
 import { useLatestReply } from "./use-latest-reply";
+import { Page } from "../primitives/page";
 
 export const QUANTITY_TEXT =
   "Enter a quantity above zero with at most three decimals, like 2 or 0.5.";
@@ -179,14 +180,14 @@ export function InventoryScreen() {
   const low = items?.filter((item) => item.lowStock).length ?? 0;
 
   return (
-    <section className="counter-page">
+    <Page>
       <PageHeader
         title="Inventory"
         subtitle="Detergent, hangers, packaging and other supplies."
         actions={<Button onClick={() => setAddForm({ ...EMPTY_ADD_FORM })}>Add item</Button>}
       />
       {items ? (
-        <div className="counter-stats">
+        <div className={statGridClasses}>
           <StatCard label="Items" value={items.length} />
           <StatCard
             label="Low stock"
@@ -303,7 +304,7 @@ export function InventoryScreen() {
           </OfficeTable>
         )}
       </Card>
-    </section>
+    </Page>
   );
 }
 

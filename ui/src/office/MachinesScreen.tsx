@@ -10,7 +10,7 @@ import { DeleteConfirm } from "../shell/widgets/DeleteConfirm";
 import { EmptyState } from "../shell/widgets/EmptyState";
 import { FormField } from "../shell/widgets/FormField";
 import { PageHeader } from "../shell/widgets/PageHeader";
-import { StatCard } from "../shell/widgets/StatCard";
+import { StatCard, statGridClasses } from "../shell/widgets/StatCard";
 import {
   createMachine,
   deleteMachine,
@@ -34,6 +34,7 @@ import {
 } from "./OfficeTable";
 import type { MachineInput, MachineRecord } from "./records";
 import { useLatestReply } from "./use-latest-reply";
+import { Page } from "../primitives/page";
 
 interface MachineForm {
   id?: string;
@@ -173,14 +174,14 @@ export function MachinesScreen() {
   const today = shopToday();
 
   return (
-    <section className="counter-page">
+    <Page>
       <PageHeader
         title="Machines"
         subtitle="Keep track of when each machine was last serviced and when it is next due."
         actions={<Button onClick={() => openMachineForm(EMPTY_MACHINE_FORM)}>Add machine</Button>}
       />
       {machines ? (
-        <div className="counter-stats">
+        <div className={statGridClasses}>
           <StatCard label="Machines" value={machines.length} tone="neutral" />
           <StatCard
             label="Service due"
@@ -297,7 +298,7 @@ export function MachinesScreen() {
           </OfficeTable>
         )}
       </Card>
-    </section>
+    </Page>
   );
 }
 

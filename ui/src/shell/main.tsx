@@ -2,7 +2,6 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { CounterApp } from "./CounterApp";
 import "./theme.css";
-import "./shell.css";
 
 const rootElement = document.getElementById("root");
 if (!rootElement) throw new Error("The desktop app root element is missing.");
