@@ -5,9 +5,9 @@ import { cn } from "../primitives/cn";
 type StatusTone = "good" | "bad" | "warn";
 
 const TONE_COLOURS: Record<StatusTone, string> = {
-  good: "bg-[var(--counter-notice)] text-[var(--counter-good-ink)]",
-  bad: "bg-[var(--counter-error)] text-[var(--counter-bad-ink)]",
-  warn: "bg-[var(--counter-banner)] text-[var(--counter-warn-ink)]",
+  good: "bg-counter-notice text-counter-good-ink",
+  bad: "bg-counter-error text-counter-bad-ink",
+  warn: "bg-counter-banner text-counter-warn-ink",
 };
 
 export function statusLook(status: string): { text: string; tone: StatusTone } {
@@ -35,7 +35,7 @@ export function BillLink(props: { id: string; number: string; onOpen: (id: strin
   return (
     <button
       type="button"
-      className="cursor-pointer whitespace-nowrap border-0 bg-transparent p-0 font-bold text-[var(--counter-link-ink)] hover:underline"
+      className="cursor-pointer whitespace-nowrap border-0 bg-transparent p-0 font-bold text-counter-link-ink hover:underline"
       onClick={() => props.onOpen(props.id)}
     >
       {props.number}
