@@ -39,7 +39,7 @@ async function choices(page: Page): Promise<string[]> {
 
 async function openStaffTab(page: Page) {
   await choose(page, "Admin");
-  await page.locator(".counter-admin-tabs").getByRole("tab", { name: "Staff" }).click();
+  await page.getByRole("tablist").getByRole("tab", { name: "Staff" }).click();
 }
 
 function staffRow(page: Page, name: string) {
@@ -142,7 +142,7 @@ describe("accounts in the browser", () => {
       .toBe("Staff account created.");
     await expect(form.getByLabel("Name").inputValue()).resolves.toBe("");
     await expect(form.getByLabel("Initial PIN").inputValue()).resolves.toBe("");
-    const rows = page.locator(".counter-staff-list [data-slot=staff-row]");
+    const rows = page.locator("[data-slot=staff-list] [data-slot=staff-row]");
     // The list is read again after the notice; on a busy machine that answer can come later.
     await expect.poll(() => rows.allTextContents()).toEqual(["RaviActiveDeactivateReset PIN"]);
 

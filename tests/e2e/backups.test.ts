@@ -102,7 +102,7 @@ async function openBackups(clockAhead = 0): Promise<Page> {
   await page.goto(run.bridge.url);
   await signIn(page, "admin", ADMIN.fullName, ADMIN.pin);
   await choose(page, "Admin");
-  await page.locator(".counter-admin-tabs").getByRole("tab", { name: "Backups" }).click();
+  await page.getByRole("tablist").getByRole("tab", { name: "Backups" }).click();
   await tab(page).getByText("Backups on this computer:").waitFor();
   return page;
 }

@@ -31,11 +31,11 @@ function errorLine(page: Page) {
 
 async function openAdmin(page: Page, tab: string) {
   await choose(page, "Admin");
-  await page.locator(".counter-admin-tabs").getByRole("tab", { name: tab }).click();
+  await page.getByRole("tablist").getByRole("tab", { name: tab }).click();
 }
 
 function saveBar(page: Page) {
-  return page.locator(".counter-rate-save-bar");
+  return page.locator("[data-slot=rate-save-bar]");
 }
 
 describe("catalogue screens in the browser", () => {
@@ -248,7 +248,7 @@ describe("catalogue screens in the browser", () => {
     );
     await page.getByLabel("Discount %", { exact: true }).fill("5");
     await page.getByRole("button", { name: "Save customer discount" }).click();
-    const line = page.locator(".counter-discount-rule");
+    const line = page.locator("[data-slot=discount-rule]");
     await expect
       .poll(() => line.textContent())
       .toBe("Ravi Kumar · 9876543210 · 5% · ActiveTurn off");

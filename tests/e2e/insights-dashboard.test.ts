@@ -50,7 +50,7 @@ describe("the dashboard", () => {
     expect(await chart.getAttribute("aria-label")).toMatch(
       /^Sales for the last 14 days\. Billed ₹[\d,.]+ and collected ₹[\d,.]+ over 14 days\. Highest billing ₹[\d,.]+ on \d+ Dec\.$/,
     );
-    expect(await graph.locator(".counter-chart-bar").count()).toBe(14);
+    expect(await graph.locator("[data-slot=chart-bar]").count()).toBe(14);
     // The period ends with the server's day, whatever this machine's clock says.
     expect(await graph.locator("tbody th").allTextContents()).toEqual(
       Array.from({ length: 14 }, (_, index) => `${17 + index} Dec`),

@@ -61,7 +61,7 @@ describe("the signed-in shell", () => {
     expect(groups.map(([name]) => name)).toEqual(["Counter", "Insights", "Shop", "Admin"]);
     expect(groups.flatMap(([, buttons]) => buttons)).toHaveLength(13);
     await choose(admin, "Admin");
-    await expect(admin.locator(".counter-admin-tabs .selected").textContent()).resolves.toBe(
+    await expect(admin.getByRole("tab", { selected: true }).textContent()).resolves.toBe(
       "Rate card",
     );
     await admin.close();
@@ -105,7 +105,7 @@ describe("the signed-in shell", () => {
       expect(topBar!.height).toBe(60);
       await screenshot(page, `shell-order-${layout.name}`);
       await choose(page, "Admin");
-      await page.locator(".counter-admin-tabs").getByRole("tab", { name: "Printers" }).click();
+      await page.getByRole("tablist").getByRole("tab", { name: "Printers" }).click();
       await page.getByText("Bill-A5 · Available · system default").waitFor();
       await screenshot(page, `shell-admin-${layout.name}`);
       await page.close();

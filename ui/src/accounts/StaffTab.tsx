@@ -62,7 +62,7 @@ export function StaffTab() {
         </label>
         <Button type="submit">Create staff</Button>
       </form>
-      <div className="counter-staff-list">
+      <div data-slot="staff-list">
         {staff
           .filter((account) => account.role === "staff")
           .map((account) => (

@@ -20,9 +20,10 @@ export function StatusBadge(props: { status: string }) {
   const look = statusLook(props.status);
   return (
     <span
+      data-slot="status-badge"
+      data-tone={look.tone}
       className={cn(
-        "counter-badge inline-flex whitespace-nowrap rounded-full px-2.5 py-0.5 text-xs font-semibold",
-        look.tone,
+        "inline-flex whitespace-nowrap rounded-full px-2.5 py-0.5 text-xs font-semibold",
         TONE_COLOURS[look.tone],
       )}
     >

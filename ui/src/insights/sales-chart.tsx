@@ -26,8 +26,8 @@ import {
 
 export const NO_SALES_TEXT = "No sales or payments in this period.";
 
-const BAR = "counter-chart-bar fill-counter-chart-bar hover:fill-counter-chart-bar-hover";
-const LINE = "counter-chart-line fill-none stroke-counter-chart-line [stroke-width:2.5]";
+const BAR = "fill-counter-chart-bar hover:fill-counter-chart-bar-hover";
+const LINE = "fill-none stroke-counter-chart-line [stroke-width:2.5]";
 const DOT = "fill-counter-surface stroke-counter-chart-line [stroke-width:2.5]";
 const GRID = "stroke-counter-card-line";
 const AXIS_TEXT = "fill-counter-quiet-ink text-[11px]";
@@ -74,6 +74,7 @@ export function SalesChart(props: {
           return (
             <rect
               key={point.bucket}
+              data-slot="chart-bar"
               className={BAR}
               x={geometry.centreX(index) - geometry.barWidth / 2}
               y={barTop}
@@ -85,7 +86,7 @@ export function SalesChart(props: {
             </rect>
           );
         })}
-        <polyline className={LINE} points={line} />
+        <polyline data-slot="chart-line" className={LINE} points={line} />
         {points.map((point, index) => (
           <circle
             key={point.bucket}

@@ -42,9 +42,9 @@ export function JobStateBadge(props: { state: string }) {
   const Icon = look.icon;
   return (
     <span
+      data-slot="job-state"
+      data-state={props.state}
       className={cn(
-        "counter-job-state",
-        props.state,
         "inline-flex items-center gap-1.5 whitespace-nowrap rounded-full border px-2.5 py-0.5 text-[13px] font-bold",
         look.colours,
       )}

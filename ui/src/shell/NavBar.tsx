@@ -38,7 +38,6 @@ export function NavBar() {
                 className={cn(
                   choiceVariants({ chosen: active }),
                   "min-[621px]:max-[1500px]:px-2.5 max-[620px]:px-[9px] max-[620px]:py-[7px] max-[620px]:text-[14px]",
-                  active && "active",
                 )}
                 aria-current={active ? "page" : undefined}
                 onClick={() => choose(id)}

@@ -44,7 +44,7 @@ export function AdminScreen() {
           </div>
         </div>
         <Tabs value={tab} onValueChange={setTab}>
-          <TabsList className="counter-admin-tabs my-5 border-b border-counter-card-line pb-5">
+          <TabsList className="my-5 border-b border-counter-card-line pb-5">
             {TABS.map(({ id, label }) => (
               <TabsTrigger key={id} value={id}>
                 {label}

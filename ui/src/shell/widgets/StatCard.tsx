@@ -45,7 +45,7 @@ export function StatCard(props: {
           data-stat={tone}
           className={cn(
             classes,
-            "clickable h-full w-full text-left hover:border-counter-chosen-line focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring",
+            "h-full w-full text-left hover:border-counter-chosen-line focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring",
           )}
           onClick={props.onClick}
         >
