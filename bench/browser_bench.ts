@@ -89,13 +89,13 @@ const PAGE_PROBE = `
   const text = () => document.body.innerText;
   const listDrawn = () => !text().includes("Loading orders…");
   const drawn = {
-    orderList: () => listDrawn() && !!document.querySelector('[aria-label="Orders"], .counter-empty-state'),
+    orderList: () => listDrawn() && !!document.querySelector('[aria-label="Orders"], [data-slot=empty-state]'),
     orderDetail: () => !!document.querySelector('section[aria-label="Order detail"]'),
     quote: () => !text().includes("Working out the price…"),
     printProgress: () => text().includes("· Print progress"),
     printQueue: () => text().includes("Saved print queue"),
     dashboard: () => text().includes("Figures for today"),
-    orders: () => listDrawn() && !!document.querySelector(".counter-count"),
+    orders: () => listDrawn() && !!document.querySelector("[data-slot=count]"),
   };
   const startOf = (awaited) => {
     if (awaited.start === "click") return probe.clicks.find((at) => at >= probe.armedAt) ?? null;

@@ -26,7 +26,7 @@ async function openPage(): Promise<Page> {
 }
 
 function card(page: Page) {
-  return page.locator(".counter-auth-card");
+  return page.locator("[data-slot=centred-card]");
 }
 
 function alertText(page: Page) {
@@ -39,11 +39,11 @@ async function choices(page: Page): Promise<string[]> {
 
 async function openStaffTab(page: Page) {
   await choose(page, "Admin");
-  await page.locator(".counter-admin-tabs").getByRole("tab", { name: "Staff" }).click();
+  await page.getByRole("tablist").getByRole("tab", { name: "Staff" }).click();
 }
 
 function staffRow(page: Page, name: string) {
-  return page.locator(".counter-staff-row", { hasText: name });
+  return page.locator("[data-slot=staff-row]", { hasText: name });
 }
 
 describe("accounts in the browser", () => {
@@ -74,8 +74,8 @@ describe("accounts in the browser", () => {
     await card(second).getByLabel("PIN", { exact: true }).fill("2468");
     await card(second).getByLabel("Confirm PIN").fill("2468");
     await card(second).getByRole("button", { name: "Create admin account" }).click();
-    await second.locator(".counter-topbar").waitFor();
-    await expect(second.locator(".counter-session").textContent()).resolves.toContain(
+    await second.getByRole("banner").waitFor();
+    await expect(second.locator("[data-slot=session]").textContent()).resolves.toContain(
       "Admin· Asha Admin",
     );
     const again = await invoke(run.bridge, "counter_setup_admin", {
@@ -120,7 +120,7 @@ describe("accounts in the browser", () => {
     const page = await openPage();
     await signIn(page, "admin", "Asha Admin", "2468");
     await openStaffTab(page);
-    const form = page.locator(".counter-add-staff");
+    const form = page.locator("[data-slot=add-staff]");
     const creations = countCalls(page, "counter_create_staff");
 
     // A blank PIN is stopped by the browser; letters reach the core.
@@ -129,7 +129,7 @@ describe("accounts in the browser", () => {
     await form.getByLabel("Initial PIN").fill("12ab");
     await form.getByRole("button", { name: "Create staff" }).click();
     await expect
-      .poll(() => page.locator(".counter-error").textContent())
+      .poll(() => page.locator("[data-slot=error]").textContent())
       .toBe("PIN must contain 4 to 8 digits.");
     expect(creations()).toBe(1);
     await expect(form.getByLabel("Name").inputValue()).resolves.toBe("Ravi");
@@ -138,11 +138,11 @@ describe("accounts in the browser", () => {
     await form.getByLabel("Initial PIN").fill("1357");
     await form.getByRole("button", { name: "Create staff" }).click();
     await expect
-      .poll(() => page.locator(".counter-notice").textContent())
+      .poll(() => page.locator("[data-slot=notice]").textContent())
       .toBe("Staff account created.");
     await expect(form.getByLabel("Name").inputValue()).resolves.toBe("");
     await expect(form.getByLabel("Initial PIN").inputValue()).resolves.toBe("");
-    const rows = page.locator(".counter-staff-list .counter-staff-row");
+    const rows = page.locator("[data-slot=staff-list] [data-slot=staff-row]");
     // The list is read again after the notice; on a busy machine that answer can come later.
     await expect.poll(() => rows.allTextContents()).toEqual(["RaviActiveDeactivateReset PIN"]);
 
@@ -153,13 +153,13 @@ describe("accounts in the browser", () => {
     await ravi.getByLabel("New PIN for Ravi").fill("8642");
     await reset.click();
     await expect
-      .poll(() => page.locator(".counter-notice").textContent())
+      .poll(() => page.locator("[data-slot=notice]").textContent())
       .toBe("New PIN saved for Ravi.");
     await expect(ravi.getByLabel("New PIN for Ravi").inputValue()).resolves.toBe("");
 
     await ravi.getByRole("button", { name: "Deactivate" }).click();
     await expect
-      .poll(() => page.locator(".counter-notice").textContent())
+      .poll(() => page.locator("[data-slot=notice]").textContent())
       .toBe("Ravi can no longer sign in.");
     await ravi.getByRole("button", { name: "Activate" }).waitFor();
     await expect.poll(() => ravi.textContent()).toContain("Inactive");
@@ -173,12 +173,14 @@ describe("accounts in the browser", () => {
     await openStaffTab(page);
     await staffRow(page, "Ravi").getByRole("button", { name: "Activate" }).click();
     await expect
-      .poll(() => page.locator(".counter-notice").textContent())
+      .poll(() => page.locator("[data-slot=notice]").textContent())
       .toBe("Ravi can sign in again.");
     await page.getByRole("button", { name: "Lock" }).click();
     await page.getByText("Choose your name and enter your PIN.").waitFor();
     await signIn(page, "staff", "Ravi", "8642");
-    await expect(page.locator(".counter-session").textContent()).resolves.toContain("Staff· Ravi");
+    await expect(page.locator("[data-slot=session]").textContent()).resolves.toContain(
+      "Staff· Ravi",
+    );
     await page.getByRole("button", { name: "Lock" }).click();
     await page.close();
   });

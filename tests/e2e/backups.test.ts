@@ -66,9 +66,9 @@ function folderOnAnotherDrive(): string | null {
 
 const backupFiles = () =>
   readdirSync(backupsFolder).filter((name) => /^laundry-.*\.db$/.test(name));
-const noticeLine = (page: Page) => page.locator(".counter-notice");
-const errorLine = (page: Page) => page.locator(".counter-error");
-const tab = (page: Page) => page.locator(".counter-backups");
+const noticeLine = (page: Page) => page.locator("[data-slot=notice]");
+const errorLine = (page: Page) => page.locator("[data-slot=error]");
+const tab = (page: Page) => page.locator("[data-slot=backups]");
 const mirrorField = (page: Page) => page.getByLabel("Second backup folder (optional)");
 const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
 // The line about the copy to the second folder, shown only while one is saved.
@@ -76,7 +76,7 @@ const mirrorLines = (page: Page) =>
   tab(page)
     .getByText(/second folder/)
     .count();
-const banner = (page: Page) => page.locator(".counter-restore-banner");
+const banner = (page: Page) => page.locator("[data-slot=restore-banner]");
 
 // Resolves once the host has answered the page's next dialog of this kind ("open" or "message").
 function dialogAnswered(page: Page, kind: string) {
@@ -102,7 +102,7 @@ async function openBackups(clockAhead = 0): Promise<Page> {
   await page.goto(run.bridge.url);
   await signIn(page, "admin", ADMIN.fullName, ADMIN.pin);
   await choose(page, "Admin");
-  await page.locator(".counter-admin-tabs").getByRole("tab", { name: "Backups" }).click();
+  await page.getByRole("tablist").getByRole("tab", { name: "Backups" }).click();
   await tab(page).getByText("Backups on this computer:").waitFor();
   return page;
 }
@@ -281,8 +281,8 @@ describe("the Backups tab", () => {
     // Locked, the sign-in screen shows it. Signing in resets the account's wrong-PIN count, a
     // write, so it too waits for the restart.
     await page.getByRole("button", { name: "Lock" }).click();
-    await page.locator(".counter-auth-card").waitFor();
-    const card = page.locator(".counter-auth-card");
+    await page.locator("[data-slot=centred-card]").waitFor();
+    const card = page.locator("[data-slot=centred-card]");
     await card.getByRole("button", { name: "Admin" }).click();
     await card.getByLabel("Name").selectOption({ label: ADMIN.fullName });
     await card.getByLabel("PIN").fill(ADMIN.pin);
@@ -290,13 +290,13 @@ describe("the Backups tab", () => {
     await expect
       .poll(() => card.getByRole("alert").textContent())
       .toBe("A restore is staged. Close and reopen the app before writing.");
-    await expect(page.locator(".counter-auth .counter-restore-banner").count()).resolves.toBe(1);
+    await expect(page.locator("main [data-slot=restore-banner]").count()).resolves.toBe(1);
     await page.close();
 
     // A page opened afresh learns of it from the core.
     const later = await run.browser.newPage();
     await later.goto(run.bridge.url);
-    await later.locator(".counter-auth .counter-restore-banner").waitFor();
+    await later.locator("main [data-slot=restore-banner]").waitFor();
     await later.close();
   });
 });

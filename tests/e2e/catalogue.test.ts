@@ -26,28 +26,28 @@ function reloaded(page: Page) {
 }
 
 function errorLine(page: Page) {
-  return page.locator(".counter-error").allTextContents();
+  return page.locator("[data-slot=error]").allTextContents();
 }
 
 async function openAdmin(page: Page, tab: string) {
   await choose(page, "Admin");
-  await page.locator(".counter-admin-tabs").getByRole("tab", { name: tab }).click();
+  await page.getByRole("tablist").getByRole("tab", { name: tab }).click();
 }
 
 function saveBar(page: Page) {
-  return page.locator(".counter-rate-save-bar");
+  return page.locator("[data-slot=rate-save-bar]");
 }
 
 describe("catalogue screens in the browser", () => {
   it("reaches the signed-in shell without a refusal after setup and after a sign-in", async () => {
     const page = await run.browser.newPage();
     await page.goto(run.bridge.url);
-    const card = page.locator(".counter-auth-card");
+    const card = page.locator("[data-slot=centred-card]");
     await card.getByLabel("Admin name").fill("Asha Admin");
     await card.getByLabel("PIN", { exact: true }).fill("2468");
     await card.getByLabel("Confirm PIN").fill("2468");
     await card.getByRole("button", { name: "Create admin account" }).click();
-    await page.locator(".counter-topbar").waitFor();
+    await page.getByRole("banner").waitFor();
     await expect(errorLine(page)).resolves.toEqual([]);
     await page.getByRole("button", { name: "Lock" }).click();
     await page.close();
@@ -112,7 +112,7 @@ describe("catalogue screens in the browser", () => {
 
     await page.getByRole("button", { name: "Save", exact: true }).click();
     await expect
-      .poll(() => page.locator(".counter-notice").textContent())
+      .poll(() => page.locator("[data-slot=notice]").textContent())
       .toBe("Rate card saved. New orders use it now.");
     expect(saves).toHaveLength(1);
     const changes = saves[0].changes as Record<string, unknown[]>;
@@ -209,7 +209,7 @@ describe("catalogue screens in the browser", () => {
 
     await save.click();
     await expect
-      .poll(() => page.locator(".counter-error").textContent())
+      .poll(() => page.locator("[data-slot=error]").textContent())
       .toBe("Enter a percentage from 0 to 100 with at most two decimals.");
     expect(sets).toHaveLength(0);
 
@@ -248,7 +248,7 @@ describe("catalogue screens in the browser", () => {
     );
     await page.getByLabel("Discount %", { exact: true }).fill("5");
     await page.getByRole("button", { name: "Save customer discount" }).click();
-    const line = page.locator(".counter-discount-rule");
+    const line = page.locator("[data-slot=discount-rule]");
     await expect
       .poll(() => line.textContent())
       .toBe("Ravi Kumar · 9876543210 · 5% · ActiveTurn off");

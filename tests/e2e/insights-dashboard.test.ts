@@ -36,12 +36,12 @@ const panel = (page: Page, heading: string) =>
 describe("the dashboard", () => {
   it("shows ten cards, the last 14 days and the latest orders", async () => {
     const page = await openDashboard();
-    const labels = await page.locator(".counter-stat .counter-section-label").allTextContents();
+    const labels = await page.locator("[data-stat] [data-slot=stat-label]").allTextContents();
     expect(labels).toEqual([
       ...["Orders", "Billed", "Collected", "To collect", "Low stock"],
       ...["Orders", "Billed", "Collected", "Expenses", "Profit"],
     ]);
-    const hints = await page.locator(".counter-stat").allTextContents();
+    const hints = await page.locator("[data-stat]").allTextContents();
     expect(hints[0]).toMatch(/^Orders\d+\d+ pieces · see customers$/);
     expect(hints[3]).toMatch(/^To collect₹[\d,]+\.\d\d\d+ orders with a balance$/);
 
@@ -50,7 +50,7 @@ describe("the dashboard", () => {
     expect(await chart.getAttribute("aria-label")).toMatch(
       /^Sales for the last 14 days\. Billed ₹[\d,.]+ and collected ₹[\d,.]+ over 14 days\. Highest billing ₹[\d,.]+ on \d+ Dec\.$/,
     );
-    expect(await graph.locator(".counter-chart-bar").count()).toBe(14);
+    expect(await graph.locator("[data-slot=chart-bar]").count()).toBe(14);
     // The period ends with the server's day, whatever this machine's clock says.
     expect(await graph.locator("tbody th").allTextContents()).toEqual(
       Array.from({ length: 14 }, (_, index) => `${17 + index} Dec`),
@@ -73,7 +73,7 @@ describe("the dashboard", () => {
   ])("opens Sales from the %s %s card", async (_, __, index, preset, command) => {
     const page = await openDashboard();
     const sent = sentArgs(page, command);
-    await page.locator(".counter-stat").nth(index).click();
+    await page.locator("[data-stat]").nth(index).click();
     await expect.poll(() => currentSection(page)).toBe("Sales");
     await expect.poll(() => sent.length).toBeGreaterThan(0);
     expect(presetOf((sent[0] as { filter: Period }).filter)).toBe(preset);

@@ -39,7 +39,7 @@ const pressed = (page: Page, group: string) =>
   page.getByRole("group", { name: group }).locator('[aria-pressed="true"]').allTextContents();
 const pagerLine = (page: Page) => page.getByText(/^Showing \d+ to \d+ of \d+$/);
 const shownOrders = (page: Page) =>
-  statCard(page, "Orders").locator(".counter-stat-value").textContent();
+  statCard(page, "Orders").locator("[data-slot=stat-value]").textContent();
 const lastOf = <T>(sent: T[]) => sent[sent.length - 1];
 const periodOf = (args: unknown) => (args as { filter: Period }).filter;
 
@@ -199,7 +199,7 @@ describe("the sales screen", () => {
     await expect.poll(() => pressed(page, "Graph detail")).toEqual(["Daily"]);
     await chip(page, "Graph detail", "Hourly").click();
     await expect.poll(() => lastOf(series)).toMatchObject({ bucket: "hour" });
-    await expect.poll(() => page.locator(".counter-chart-bar").count()).toBe(7 * 24);
+    await expect.poll(() => page.locator("[data-slot=chart-bar]").count()).toBe(7 * 24);
 
     // Clearing the start shows the problem, hides the figures and tables and asks nothing.
     await page.getByLabel("From date").fill("");
@@ -225,7 +225,7 @@ describe("the sales screen", () => {
         bucket: "day",
         filter: { from: `${shiftDate(toDate, -40)}T00:00`, to: `${toDate}T00:00` },
       });
-    await expect.poll(() => page.locator(".counter-chart-bar").count()).toBe(40);
+    await expect.poll(() => page.locator("[data-slot=chart-bar]").count()).toBe(40);
 
     // ...and a day brings the choice back.
     await page.getByLabel("From date").fill(shiftDate(toDate, -1));

@@ -21,7 +21,7 @@ const openSection = (role: "admin" | "staff", section: string) => openSectionOf(
 beforeAll(() => addAdminAndStaff(run.bridge));
 
 const statValue = (page: Page, label: string) =>
-  statCard(page, label).locator(".counter-stat-value").textContent();
+  statCard(page, label).locator("[data-slot=stat-value]").textContent();
 
 describe("the customers screen", () => {
   it("adds, refuses a duplicate word for word, searches, edits and deletes", async () => {

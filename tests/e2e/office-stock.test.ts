@@ -23,12 +23,11 @@ const QUANTITY_TEXT = "Enter a quantity above zero with at most three decimals, 
 
 async function stat(page: Page, label: string): Promise<[string, string]> {
   const card = statCard(page, label);
-  return [(await card.locator(".counter-stat-value").textContent()) ?? "", await toneOf(card)];
+  return [(await card.locator("[data-slot=stat-value]").textContent()) ?? "", await toneOf(card)];
 }
 
 async function toneOf(card: Locator): Promise<string> {
-  const classes = ((await card.getAttribute("class")) ?? "").split(" ");
-  return classes.find((name) => ["neutral", "good", "warn", "bad"].includes(name)) ?? "";
+  return (await card.getAttribute("data-stat")) ?? "";
 }
 
 async function confirmDelete(page: Page, rowName: string, reason: string) {

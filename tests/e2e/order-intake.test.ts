@@ -15,7 +15,7 @@ interface Catalogue {
 }
 type Sent = Record<string, unknown> & { input: Record<string, unknown> };
 
-const noticeLine = (page: Page) => page.locator(".counter-notice");
+const noticeLine = (page: Page) => page.locator("[data-slot=notice]");
 const summary = (page: Page) => page.getByLabel("Current order");
 const field = (page: Page, label: string) => page.getByLabel(label, { exact: true });
 

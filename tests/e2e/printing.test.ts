@@ -64,11 +64,11 @@ async function signedInPage(): Promise<Page> {
 
 async function openPrintersTab(page: Page) {
   await choose(page, "Admin");
-  await page.locator(".counter-admin-tabs").getByRole("tab", { name: "Printers" }).click();
+  await page.getByRole("tablist").getByRole("tab", { name: "Printers" }).click();
 }
 
 function queueRows(page: Page): Locator {
-  return page.locator(".counter-page li");
+  return page.locator("[data-slot=page] li");
 }
 
 // Each queue row as "order · kind | state label".
@@ -77,7 +77,7 @@ async function queueSummary(page: Page): Promise<string[]> {
   return Promise.all(
     rows.map(async (row) => {
       const title = (await row.locator("strong").first().textContent()) ?? "";
-      const state = (await row.locator(".counter-job-state").textContent()) ?? "";
+      const state = (await row.locator("[data-slot=job-state]").textContent()) ?? "";
       return `${title} | ${state}`;
     }),
   );
@@ -88,7 +88,7 @@ function rowOf(page: Page, order: SavedOrder, kind: "Canon bill" | "TSC tags"): 
 }
 
 async function stateOf(row: Locator) {
-  return row.locator(".counter-job-state").textContent();
+  return row.locator("[data-slot=job-state]").textContent();
 }
 
 const orders: SavedOrder[] = [];
@@ -116,7 +116,7 @@ describe("print screens in the browser", () => {
     await bill.selectOption({ label: E2E_PRINTERS.bill });
     await tags.selectOption({ label: E2E_PRINTERS.spareTags });
     await page.getByRole("button", { name: "Save printers" }).click();
-    await page.locator(".counter-notice").getByText("Printer profiles saved.").waitFor();
+    await page.locator("[data-slot=notice]").getByText("Printer profiles saved.").waitFor();
     expect(saves).toEqual([
       {
         profiles: {
@@ -243,7 +243,7 @@ describe("print screens in the browser", () => {
     // The progress page opens at once; the jobs move on as the dispatch answers.
     await page.getByRole("button", { name: "← Order" }).waitFor();
     await page.getByRole("heading", { name: /· Print progress$/ }).waitFor();
-    const states = page.locator(".counter-page li .counter-job-state");
+    const states = page.locator("[data-slot=page] li [data-slot=job-state]");
     await expect
       .poll(() => states.allTextContents(), { timeout: 30_000 })
       .toEqual(["Sent to printer", "Sent to printer"]);

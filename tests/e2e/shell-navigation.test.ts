@@ -50,7 +50,7 @@ describe("the signed-in shell", () => {
       ["Insights", ["Daily report"]],
       ["Shop", ["Customers", "Expenses", "Inventory", "Machines"]],
     ]);
-    await expect(staff.locator(".counter-session").textContent()).resolves.toContain(
+    await expect(staff.locator("[data-slot=session]").textContent()).resolves.toContain(
       `Staff· ${STAFF.fullName}`,
     );
     await staff.getByRole("button", { name: "Lock" }).click();
@@ -61,7 +61,7 @@ describe("the signed-in shell", () => {
     expect(groups.map(([name]) => name)).toEqual(["Counter", "Insights", "Shop", "Admin"]);
     expect(groups.flatMap(([, buttons]) => buttons)).toHaveLength(13);
     await choose(admin, "Admin");
-    await expect(admin.locator(".counter-admin-tabs .selected").textContent()).resolves.toBe(
+    await expect(admin.getByRole("tab", { selected: true }).textContent()).resolves.toBe(
       "Rate card",
     );
     await admin.close();
@@ -97,15 +97,15 @@ describe("the signed-in shell", () => {
   it("lays out in one column at 960 px and below", async () => {
     for (const layout of LAYOUTS) {
       const page = await openSignedIn("admin", layout.width, layout.height);
-      const main = await page.locator(".counter-main").boundingBox();
-      const aside = await page.locator(".counter-aside").boundingBox();
+      const main = await page.locator("[data-slot=order-entry]").boundingBox();
+      const aside = await page.locator("[data-slot=order-summary]").boundingBox();
       const twoColumns = aside!.x >= main!.x + main!.width;
       expect(twoColumns).toBe(layout.width > 960);
-      const topBar = await page.locator(".counter-topbar").boundingBox();
+      const topBar = await page.getByRole("banner").boundingBox();
       expect(topBar!.height).toBe(60);
       await screenshot(page, `shell-order-${layout.name}`);
       await choose(page, "Admin");
-      await page.locator(".counter-admin-tabs").getByRole("tab", { name: "Printers" }).click();
+      await page.getByRole("tablist").getByRole("tab", { name: "Printers" }).click();
       await page.getByText("Bill-A5 · Available · system default").waitFor();
       await screenshot(page, `shell-admin-${layout.name}`);
       await page.close();

@@ -22,9 +22,7 @@ describe("starting the interface", () => {
     const held = await holdCommand(page, "counter_bootstrap");
     await page.goto(run.bridge.url);
     await expect.poll(held.count).toBe(1);
-    await expect(page.locator("main.counter-auth").textContent()).resolves.toBe(
-      "Opening local counter…",
-    );
+    await expect(page.locator("main").textContent()).resolves.toBe("Opening local counter…");
     await held.release();
     await page.getByText("Opening local counter…").waitFor({ state: "detached" });
     await page.close();
@@ -77,7 +75,7 @@ describe("the start-up failure card", () => {
       const page = await run.browser.newPage(layout.width, layout.height);
       const bootstraps = countBootstraps(page);
       await page.goto(unopenable.url);
-      const card = page.locator(".counter-auth-card");
+      const card = page.locator("[data-slot=centred-card]");
       await expect.poll(() => card.getByRole("alert").textContent()).toBe(refusal.err);
       await expect(card.getByRole("heading").textContent()).resolves.toBe("Tavoline");
       await screenshot(page, `startup-failure-${layout.name}`);
@@ -99,7 +97,7 @@ describe("the start-up failure card", () => {
       route.fulfill({ contentType: "text/javascript", body: "" }),
     );
     await page.goto(run.bridge.url);
-    const alert = page.locator(".counter-auth-card").getByRole("alert");
+    const alert = page.locator("[data-slot=centred-card]").getByRole("alert");
     await expect
       .poll(() => alert.textContent())
       .toBe("The local counter is available only inside the desktop program's window.");

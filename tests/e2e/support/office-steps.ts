@@ -44,8 +44,8 @@ export function sentArgs(page: Page, command: string): unknown[] {
   return sent;
 }
 
-export const errorLine = (page: Page) => page.locator(".counter-error");
+export const errorLine = (page: Page) => page.locator("[data-slot=error]");
 export const noticeLine = (page: Page) => page.getByRole("status");
 export const row = (page: Page, text: string) => page.getByRole("row").filter({ hasText: text });
 export const statCard = (page: Page, label: string) =>
-  page.locator(".counter-stat").filter({ hasText: label });
+  page.locator("[data-stat]").filter({ hasText: label });

@@ -2,12 +2,12 @@
 import type { Page } from "playwright-core";
 
 export async function signIn(page: Page, role: "admin" | "staff", fullName: string, pin: string) {
-  const card = page.locator(".counter-auth-card");
+  const card = page.locator("[data-slot=centred-card]");
   await card.getByRole("button", { name: role === "admin" ? "Admin" : "Staff login" }).click();
   await card.getByLabel("Name").selectOption({ label: fullName });
   await card.getByLabel("PIN").fill(pin);
   await card.getByRole("button", { name: "Sign in" }).click();
-  await page.locator(".counter-topbar").waitFor();
+  await page.getByRole("banner").waitFor();
 }
 
 export function navigation(page: Page) {
@@ -34,5 +34,5 @@ export async function currentSection(page: Page) {
 }
 
 export function backButton(page: Page) {
-  return page.locator(".counter-topbar").getByRole("button", { name: "Back" });
+  return page.getByRole("banner").getByRole("button", { name: "Back" });
 }

@@ -1,5 +1,5 @@
-import { WashingMachine } from "lucide-react";
 import { useState, type FormEvent } from "react";
+import { CentredCardMark, CentredCard } from "../primitives/centred-card";
 import { Input } from "../primitives/input";
 import { PinInput } from "../primitives/pin-input";
 import { Button } from "../primitives/button";
@@ -26,26 +26,32 @@ export function FirstRunSetupScreen() {
 
   const shown = error || message;
   return (
-    <form className="counter-auth-card" onSubmit={submit}>
-      <WashingMachine className="counter-auth-icon" aria-hidden="true" />
-      <h1>Set up Tavoline</h1>
-      <p>Create the first named administrator account.</p>
-      <label>
-        Admin name
-        <Input required value={fullName} onChange={(e) => setFullName(e.target.value)} />
-      </label>
-      <label>
-        PIN
-        <PinInput required value={pin} onChange={(e) => setPin(e.target.value)} />
-      </label>
-      <label>
-        Confirm PIN
-        <PinInput required value={confirmation} onChange={(e) => setConfirmation(e.target.value)} />
-      </label>
-      {shown ? <p role="alert">{shown}</p> : null}
-      <Button type="submit" size="lg">
-        Create admin account
-      </Button>
-    </form>
+    <CentredCard asChild>
+      <form onSubmit={submit}>
+        <CentredCardMark />
+        <h1>Set up Tavoline</h1>
+        <p>Create the first named administrator account.</p>
+        <label>
+          Admin name
+          <Input required value={fullName} onChange={(e) => setFullName(e.target.value)} />
+        </label>
+        <label>
+          PIN
+          <PinInput required value={pin} onChange={(e) => setPin(e.target.value)} />
+        </label>
+        <label>
+          Confirm PIN
+          <PinInput
+            required
+            value={confirmation}
+            onChange={(e) => setConfirmation(e.target.value)}
+          />
+        </label>
+        {shown ? <p role="alert">{shown}</p> : null}
+        <Button type="submit" size="lg">
+          Create admin account
+        </Button>
+      </form>
+    </CentredCard>
   );
 }

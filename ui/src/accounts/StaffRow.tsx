@@ -4,6 +4,11 @@ import { Button } from "../primitives/button";
 import { useNotices } from "../shell/notices";
 import { counterResetStaffPin, counterSetStaffActive } from "./commands";
 import type { CounterAccount } from "../shell/records";
+import { cn } from "../primitives/cn";
+
+// A staff member's line, and the form that adds one above them: their fields side by side.
+export const staffLineClasses =
+  "grid auto-cols-[minmax(0,1fr)] grid-flow-col gap-3 border-b border-counter-card-line py-3 max-[620px]:grid-flow-row";
 
 // One staff account in the Staff tab. A change reloads the list without waiting for it: the row
 // shows its new state when the reload arrives, and a failed reload is not reported here.
@@ -36,7 +41,7 @@ export function StaffRow(props: { account: CounterAccount; onChanged: () => void
   };
 
   return (
-    <div className="counter-staff-row">
+    <div data-slot="staff-row" className={cn(staffLineClasses, "items-center")}>
       <strong>{account.fullName}</strong>
       <span>{account.active ? "Active" : "Inactive"}</span>
       <Button variant="outline" size="sm" onClick={() => void toggleActive()}>

@@ -6,7 +6,8 @@ import { useAdminState } from "../shell/admin-state";
 import { useNotices } from "../shell/notices";
 import { counterCreateStaff, counterListStaff } from "./commands";
 import type { CounterAccount } from "../shell/records";
-import { StaffRow } from "./StaffRow";
+import { StaffRow, staffLineClasses } from "./StaffRow";
+import { cn } from "../primitives/cn";
 
 // The creation form's texts, kept while the Admin page is shown so that they survive a visit to
 // another tab.
@@ -46,7 +47,11 @@ export function StaffTab() {
 
   return (
     <>
-      <form className="counter-add-staff" onSubmit={(event) => void create(event)}>
+      <form
+        data-slot="add-staff"
+        className={cn(staffLineClasses, "items-end")}
+        onSubmit={(event) => void create(event)}
+      >
         <label>
           Name
           <Input required value={fullName} onChange={(e) => setFullName(e.target.value)} />
@@ -57,7 +62,7 @@ export function StaffTab() {
         </label>
         <Button type="submit">Create staff</Button>
       </form>
-      <div className="counter-staff-list">
+      <div data-slot="staff-list">
         {staff
           .filter((account) => account.role === "staff")
           .map((account) => (

@@ -14,6 +14,7 @@ import { PreviewProvider } from "../orders/bill-preview";
 import { PrintingProvider } from "../orders/print-jobs";
 import { OpenOrderProvider } from "../orders/open-order";
 import { OrderQueueProvider } from "../tracking/order-queue";
+import { CentredPage } from "../primitives/centred-card";
 import { ActivityProvider } from "../shell/activity";
 import { MessageLines } from "./MessageLines";
 import { NavBar } from "../shell/NavBar";
@@ -71,22 +72,22 @@ function CounterRoot() {
   if (!bootstrap) return <StartupFailureCard error={error} onTryAgain={tryAgain} />;
   if (bootstrap.setupRequired) {
     return (
-      <main className="counter-auth">
+      <CentredPage>
         <FirstRunSetupScreen />
-      </main>
+      </CentredPage>
     );
   }
   if (!account) {
     return (
-      <main className="counter-auth">
-        {bannerDue ? <RestoreStagedBanner /> : null}
+      <CentredPage>
+        {bannerDue ? <RestoreStagedBanner className="m-0 box-border w-[min(420px,100%)]" /> : null}
         <SignInScreen />
-      </main>
+      </CentredPage>
     );
   }
   return (
-    <div className="counter-shell">
-      <div className="counter-sticky-head">
+    <div className="min-h-screen bg-counter-page pb-9 text-counter-ink">
+      <div className="sticky top-0 z-40 bg-counter-surface shadow-head">
         <TopBar />
         <NavBar />
       </div>

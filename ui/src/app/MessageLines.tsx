@@ -1,6 +1,7 @@
 import { RestoreStagedBanner } from "../backup/RestoreStagedBanner";
 import { useRestoreStaged } from "../backup/restore-staged";
 import { useDraft } from "../intake/draft";
+import { MessageLine } from "../primitives/message-line";
 import { useNotices } from "../shell/notices";
 import { useSession } from "../shell/session";
 
@@ -12,25 +13,25 @@ export function MessageLines() {
   return (
     <>
       {notice ? (
-        <p className="counter-notice" role="status" aria-live="polite">
+        <MessageLine tone="notice" role="status" aria-live="polite">
           {notice}
-        </p>
+        </MessageLine>
       ) : null}
       {error ? (
-        <p className="counter-error" role="alert">
+        <MessageLine tone="error" role="alert">
           {error}
-        </p>
+        </MessageLine>
       ) : null}
       {quoteFailure ? (
-        <p className="counter-error" role="alert">
+        <MessageLine tone="error" role="alert">
           {quoteFailure}
-        </p>
+        </MessageLine>
       ) : null}
       {bannerDue ? <RestoreStagedBanner /> : null}
       {warning ? (
-        <p className="counter-error" aria-live="polite">
+        <MessageLine tone="error" aria-live="polite">
           {warning}
-        </p>
+        </MessageLine>
       ) : null}
     </>
   );

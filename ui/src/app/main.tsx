@@ -2,7 +2,6 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { CounterApp } from "./CounterApp";
 import "../shell/theme.css";
-import "../shell/shell.css";
 
 const rootElement = document.getElementById("root");
 if (!rootElement) throw new Error("The desktop app root element is missing.");

@@ -13,6 +13,7 @@ import {
 } from "./commands";
 import type { BackupStatus } from "./records";
 import { useRestoreStaged } from "./restore-staged";
+import { fieldClasses } from "../primitives/label";
 
 const RESTORE_WARNING =
   "This backup will replace the current data the next time Tavoline opens. The app first saves " +
@@ -101,7 +102,11 @@ export function BackupsTab() {
   const mirror = status ? mirrorLine(status) : null;
 
   return (
-    <div className="counter-backups">
+    // Its grid spaces the lines, so they drop the margin the admin card gives every paragraph.
+    <div
+      data-slot="backups"
+      className="grid max-w-[680px] grid-cols-[minmax(0,1fr)] gap-3 [&_button]:justify-self-start [&_h3]:mx-0 [&_h3]:mb-0 [&_h3]:mt-[14px] [&_h3]:text-[15px] [&_h3]:font-bold [&_p]:!m-0"
+    >
       <p>
         A backup is saved every time the app starts and every few hours while it is open. Keeping a
         second copy on a USB drive protects against a failed computer.
@@ -115,7 +120,7 @@ export function BackupsTab() {
       <Button disabled={busy} onClick={() => void backUpNow()}>
         {BACK_UP_NOW}
       </Button>
-      <label className="counter-field" htmlFor="backup-mirror">
+      <label className={fieldClasses} htmlFor="backup-mirror">
         <span>Second backup folder (optional)</span>
         <Input
           id="backup-mirror"

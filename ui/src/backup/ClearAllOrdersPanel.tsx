@@ -3,6 +3,8 @@ import { Button } from "../primitives/button";
 import { Input } from "../primitives/input";
 import { useNotices } from "../shell/notices";
 import { CLEAR_CONFIRMATION_WORD, counterClearAllOrders } from "./commands";
+import { fieldClasses } from "../primitives/label";
+import { confirmActionsClasses, confirmDeleteClasses } from "../shell/widgets/DeleteConfirm";
 
 // The end of the Backups tab: removes every order and customer after a backup, once the word is
 // typed. `onCleared` gets the notice to show; the tab then reads its status again, since the
@@ -36,7 +38,10 @@ export function ClearAllOrdersPanel(props: { onCleared: (notice: string) => void
   };
 
   return (
-    <section className="counter-clear-orders" aria-label="Clear all orders">
+    <section
+      className="grid max-w-[680px] grid-cols-[minmax(0,1fr)] gap-3"
+      aria-label="Clear all orders"
+    >
       <h3>Start afresh</h3>
       <p>
         Removes every order, payment and customer, for example after trying the app with made-up
@@ -44,12 +49,8 @@ export function ClearAllOrdersPanel(props: { onCleared: (notice: string) => void
         this can be undone with Restore.
       </p>
       {open ? (
-        <div
-          className="counter-confirm-delete"
-          role="group"
-          aria-label="Confirm clearing all orders"
-        >
-          <label className="counter-field">
+        <div className={confirmDeleteClasses} role="group" aria-label="Confirm clearing all orders">
+          <label className={fieldClasses}>
             <span>Type {CLEAR_CONFIRMATION_WORD} to confirm</span>
             <Input
               autoComplete="off"
@@ -57,7 +58,7 @@ export function ClearAllOrdersPanel(props: { onCleared: (notice: string) => void
               onChange={(event) => setTyped(event.target.value)}
             />
           </label>
-          <div className="counter-confirm-actions">
+          <div className={confirmActionsClasses}>
             <Button
               variant="destructive"
               disabled={running || typed.trim() !== CLEAR_CONFIRMATION_WORD}

@@ -52,7 +52,7 @@ export function AddGarmentPanel(props: {
         role="dialog"
         aria-modal="true"
         aria-labelledby="add-garment-title"
-        className="counter-side-panel relative flex h-full w-full max-w-xl flex-col gap-3 overflow-y-auto bg-counter-surface p-4 shadow-xl"
+        className="relative flex h-full w-full max-w-xl flex-col gap-3 overflow-y-auto bg-counter-surface p-4 shadow-xl"
       >
         <div className="flex items-center justify-between">
           <h2 id="add-garment-title" className="text-lg font-semibold">

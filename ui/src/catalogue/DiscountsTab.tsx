@@ -107,7 +107,7 @@ export function DiscountsTab() {
   const customerRules = rules.filter((rule) => rule.scope === "customer");
 
   return (
-    <div className="counter-discounts flex flex-col gap-5">
+    <div className="flex flex-col gap-5">
       <p className="text-sm">
         Discounts are applied automatically when an order is quoted; staff cannot change them. A
         customer&apos;s own percentage replaces the shop-wide one (use 0 for no discount).
@@ -234,7 +234,11 @@ export function DiscountsTab() {
         ) : (
           <ul className="flex flex-col gap-1">
             {customerRules.map((rule) => (
-              <li key={rule.id} className="counter-discount-rule flex items-center gap-3 text-sm">
+              <li
+                key={rule.id}
+                data-slot="discount-rule"
+                className="flex items-center gap-3 text-sm"
+              >
                 <span>
                   <strong>{rule.customerName}</strong> · {rule.customerPhone} ·{" "}
                   {percentText(rule.percentBp)}%{rule.label ? ` · ${rule.label}` : ""} ·{" "}

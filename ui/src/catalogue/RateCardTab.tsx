@@ -120,7 +120,7 @@ export function RateCardEditor(props: {
         </Button>
       </div>
       <div className="overflow-x-auto">
-        <table className="counter-rate-grid w-full border-collapse text-sm">
+        <table className="w-full border-collapse text-sm">
           <thead>
             <tr>
               <th className="p-1 text-left" colSpan={2}>
@@ -271,7 +271,10 @@ export function RateCardEditor(props: {
           back with its prices.
         </p>
       ) : null}
-      <div className="counter-rate-save-bar sticky bottom-0 flex items-center justify-between gap-3 border-t border-border bg-counter-surface py-2">
+      <div
+        data-slot="rate-save-bar"
+        className="sticky bottom-0 flex items-center justify-between gap-3 border-t border-border bg-counter-surface py-2"
+      >
         {batch.problem ? (
           <p role="alert" className="text-sm text-destructive">
             {batch.problem}

@@ -16,6 +16,7 @@ import {
   exportDailyReportCsv,
 } from "./daily-report-client";
 import type { DailyReport, DailyReportAmounts } from "./records";
+import { Page } from "../primitives/page";
 
 const AMOUNT_KEYS: ReadonlyArray<keyof DailyReportAmounts> = [
   "billedMinor",
@@ -102,7 +103,7 @@ export function DailyReportScreen() {
   };
 
   return (
-    <section className="counter-page">
+    <Page>
       <PageHeader
         title="Daily report"
         subtitle="All staff's qualifying activity for the current shop day (IST)."
@@ -135,6 +136,6 @@ export function DailyReportScreen() {
       ) : (
         <p>Loading...</p>
       )}
-    </section>
+    </Page>
   );
 }

@@ -90,12 +90,12 @@ describe("DashboardScreen", () => {
     await openDashboard();
     expect(text()).toContain("No orders yet.");
     expect(text()).toContain("No sales or payments in this period.");
-    expect(host().querySelectorAll(".counter-stat")).toHaveLength(10);
+    expect(host().querySelectorAll("[data-stat]")).toHaveLength(10);
   });
 
   it("opens Sales on the month's payments from the month's Collected card", async () => {
     await openDashboard();
-    const collected = [...host().querySelectorAll<HTMLButtonElement>("button.counter-stat")].filter(
+    const collected = [...host().querySelectorAll<HTMLButtonElement>("button[data-stat]")].filter(
       (card) => card.textContent!.startsWith("Collected"),
     );
     await act(async () => collected[1].click());

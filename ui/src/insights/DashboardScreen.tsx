@@ -12,13 +12,14 @@ import { lastDaysRange } from "../shell/format/sales-periods";
 import { formatDateTime, formatShopDate } from "../shell/format/shop-time";
 import { EmptyState } from "../shell/widgets/EmptyState";
 import { PageHeader } from "../shell/widgets/PageHeader";
-import { StatCard } from "../shell/widgets/StatCard";
+import { StatCard, statGridClasses } from "../shell/widgets/StatCard";
 import { dashboardOverview, salesSeries } from "./insights-client";
 import { BillLink, StatusBadge } from "./order-cells";
 import type { DashboardOverview, SalesOrderRecord, SalesSeries } from "./records";
 import { SalesChart } from "./sales-chart";
 import { useSalesView } from "./sales-view";
 import { dashboardCards, type DashboardCard } from "./dashboard-cards";
+import { Page } from "../primitives/page";
 
 export const GRAPH_DAYS = 14;
 
@@ -36,7 +37,7 @@ async function loadDashboard(): Promise<DashboardReplies> {
 function CardRow(props: { cards: DashboardCard[] }) {
   const { openSales } = useSalesView();
   return (
-    <div className="counter-stats">
+    <div className={statGridClasses}>
       {props.cards.map(({ opens, ...card }) => (
         <StatCard
           key={card.label}
@@ -96,16 +97,16 @@ export function DashboardScreen() {
 
   if (!replies) {
     return (
-      <section className="counter-page">
+      <Page>
         <PageHeader title="Dashboard" subtitle="Loading..." />
-      </section>
+      </Page>
     );
   }
 
   const { overview, series } = replies;
   const cards = dashboardCards(overview);
   return (
-    <section className="counter-page">
+    <Page>
       <PageHeader
         title="Dashboard"
         subtitle={`Figures for today, ${formatShopDate(overview.todayDate)}, and the month so far.`}
@@ -131,6 +132,6 @@ export function DashboardScreen() {
         <h2>Recent orders</h2>
         <RecentOrders orders={overview.recentOrders} />
       </Card>
-    </section>
+    </Page>
   );
 }

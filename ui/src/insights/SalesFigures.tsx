@@ -5,12 +5,14 @@ import { CellNote, NUMBER_CELL } from "../widgets/OfficeTable";
 import { Card } from "../primitives/card";
 import type { SeriesBucket } from "../shell/format/sales-periods";
 import { EmptyState } from "../shell/widgets/EmptyState";
-import { StatCard } from "../shell/widgets/StatCard";
+import { StatCard, statGridClasses } from "../shell/widgets/StatCard";
 import { ChoiceChips } from "./choice-chips";
 import type { SalesSeries, SalesSummary } from "./insights-client";
 import { SalesChart } from "./sales-chart";
 import { methodRows, salesCards, serviceRows, staffRows, type BreakdownRow } from "./sales-figures";
 import type { SalesAction } from "./sales-screen-state";
+import { sectionLabelClasses } from "../primitives/label";
+import { cn } from "../primitives/cn";
 
 const BUCKET_LABELS: Record<SeriesBucket, string> = {
   hour: "Hourly",
@@ -28,7 +30,7 @@ export function SalesFigures(props: {
   const { summary, series } = props;
   return (
     <>
-      <div className="counter-stats">
+      <div className={statGridClasses}>
         {salesCards(summary).map((card) => (
           <StatCard key={card.label} {...card} />
         ))}
@@ -85,7 +87,7 @@ function BreakdownPanel(props: { title: string; empty: string; rows: BreakdownRo
   return (
     <Card asChild>
       <section aria-label={props.title}>
-        <h3 className="counter-section-label m-0 mb-2">{props.title}</h3>
+        <h3 className={cn(sectionLabelClasses, "m-0 mb-2")}>{props.title}</h3>
         {props.rows.length === 0 ? (
           <EmptyState message={props.empty} />
         ) : (

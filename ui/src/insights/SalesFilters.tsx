@@ -18,6 +18,7 @@ import {
   type SalesAction,
   type SalesScreenState,
 } from "./sales-screen-state";
+import { fieldClasses } from "../primitives/label";
 
 const METHOD_CHOICES = FILTER_METHODS.map((method) => [method, methodLabel(method)] as const);
 
@@ -70,7 +71,7 @@ export function SalesFilters(props: {
             {formatWallClock(period.to)} (shop time).
           </p>
         )}
-        <div className="counter-field">
+        <div className={fieldClasses}>
           <span>Payment method</span>
           <ChoiceChips
             label="Payment method"

@@ -32,6 +32,7 @@ import {
   type TableRequest,
 } from "./sales-screen-state";
 import { useSalesView } from "./sales-view";
+import { Page } from "../primitives/page";
 
 // Asked as soon as the state settles: the wait only folds the changes of one moment into one
 // request.
@@ -82,7 +83,7 @@ export function SalesScreen() {
 
   const problem = periodProblem(state);
   return (
-    <section className="counter-page">
+    <Page>
       <PageHeader
         title="Sales"
         subtitle="Historical figures for administrators."
@@ -109,7 +110,7 @@ export function SalesScreen() {
         dispatch={dispatch}
         onOpenOrder={(id) => void openOrderById(id)}
       />
-    </section>
+    </Page>
   );
 }
 

@@ -5,9 +5,9 @@ import { cn } from "../primitives/cn";
 type StatusTone = "good" | "bad" | "warn";
 
 const TONE_COLOURS: Record<StatusTone, string> = {
-  good: "bg-[var(--counter-notice)] text-[var(--counter-good-ink)]",
-  bad: "bg-[var(--counter-error)] text-[var(--counter-bad-ink)]",
-  warn: "bg-[var(--counter-banner)] text-[var(--counter-warn-ink)]",
+  good: "bg-counter-notice text-counter-good-ink",
+  bad: "bg-counter-error text-counter-bad-ink",
+  warn: "bg-counter-banner text-counter-warn-ink",
 };
 
 export function statusLook(status: string): { text: string; tone: StatusTone } {
@@ -20,9 +20,10 @@ export function StatusBadge(props: { status: string }) {
   const look = statusLook(props.status);
   return (
     <span
+      data-slot="status-badge"
+      data-tone={look.tone}
       className={cn(
-        "counter-badge inline-flex whitespace-nowrap rounded-full px-2.5 py-0.5 text-xs font-semibold",
-        look.tone,
+        "inline-flex whitespace-nowrap rounded-full px-2.5 py-0.5 text-xs font-semibold",
         TONE_COLOURS[look.tone],
       )}
     >
@@ -35,7 +36,7 @@ export function BillLink(props: { id: string; number: string; onOpen: (id: strin
   return (
     <button
       type="button"
-      className="cursor-pointer whitespace-nowrap border-0 bg-transparent p-0 font-bold text-[var(--counter-link-ink)] hover:underline"
+      className="cursor-pointer whitespace-nowrap border-0 bg-transparent p-0 font-bold text-counter-link-ink hover:underline"
       onClick={() => props.onOpen(props.id)}
     >
       {props.number}

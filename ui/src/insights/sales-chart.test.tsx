@@ -15,9 +15,9 @@ describe("StatusBadge", () => {
     ["ready", "Not collected", "warn"],
   ])("shows %s as %s in the tone %s", (status, text, tone) => {
     render(<StatusBadge status={status} />);
-    const badge = host().querySelector(".counter-badge")!;
+    const badge = host().querySelector("[data-slot=status-badge]")!;
     expect(badge.textContent).toBe(text);
-    expect(badge.classList.contains(tone)).toBe(true);
+    expect(badge.getAttribute("data-tone")).toBe(tone);
   });
 });
 

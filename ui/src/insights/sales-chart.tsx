@@ -26,12 +26,11 @@ import {
 
 export const NO_SALES_TEXT = "No sales or payments in this period.";
 
-const BAR =
-  "counter-chart-bar fill-[var(--counter-chart-bar)] hover:fill-[var(--counter-chart-bar-hover)]";
-const LINE = "counter-chart-line fill-none stroke-[var(--counter-chart-line)] [stroke-width:2.5]";
-const DOT = "fill-[var(--counter-surface)] stroke-[var(--counter-chart-line)] [stroke-width:2.5]";
-const GRID = "stroke-[var(--counter-card-line)]";
-const AXIS_TEXT = "fill-[var(--counter-quiet-ink)] text-[11px]";
+const BAR = "fill-counter-chart-bar hover:fill-counter-chart-bar-hover";
+const LINE = "fill-none stroke-counter-chart-line [stroke-width:2.5]";
+const DOT = "fill-counter-surface stroke-counter-chart-line [stroke-width:2.5]";
+const GRID = "stroke-counter-card-line";
+const AXIS_TEXT = "fill-counter-quiet-ink text-[11px]";
 
 export function SalesChart(props: {
   points: SalesSeriesPoint[];
@@ -75,6 +74,7 @@ export function SalesChart(props: {
           return (
             <rect
               key={point.bucket}
+              data-slot="chart-bar"
               className={BAR}
               x={geometry.centreX(index) - geometry.barWidth / 2}
               y={barTop}
@@ -86,7 +86,7 @@ export function SalesChart(props: {
             </rect>
           );
         })}
-        <polyline className={LINE} points={line} />
+        <polyline data-slot="chart-line" className={LINE} points={line} />
         {points.map((point, index) => (
           <circle
             key={point.bucket}
@@ -110,11 +110,11 @@ export function SalesChart(props: {
       </svg>
       <figcaption className="flex gap-4 text-xs text-counter-quiet-ink">
         <span className="inline-flex items-center gap-1.5">
-          <span className="inline-block h-2.5 w-3 rounded-sm bg-[var(--counter-chart-bar)]" />
+          <span className="inline-block h-2.5 w-3 rounded-sm bg-counter-chart-bar" />
           Billed
         </span>
         <span className="inline-flex items-center gap-1.5">
-          <span className="inline-block h-0.5 w-4 bg-[var(--counter-chart-line)]" />
+          <span className="inline-block h-0.5 w-4 bg-counter-chart-line" />
           Collected
         </span>
       </figcaption>

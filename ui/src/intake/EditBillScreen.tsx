@@ -31,6 +31,7 @@ import {
   type EditLine,
 } from "./edit-bill-model";
 import type { OrderDetail, Quote } from "../orders/records";
+import { Page } from "../primitives/page";
 
 export const EDIT_QUOTE_DELAY_MS = 250;
 export const BILL_UPDATED_NOTICE =
@@ -112,7 +113,7 @@ function EditBill(props: { detail: OrderDetail; catalogue: CatalogueSnapshot }) 
     }));
 
   return (
-    <section className="counter-page grid gap-4">
+    <Page>
       <div>
         <Button variant="outline" disabled={busy} onClick={() => goTo("detail")}>
           ← Back to bill
@@ -238,7 +239,7 @@ function EditBill(props: { detail: OrderDetail; catalogue: CatalogueSnapshot }) 
           </Button>
         </div>
       </Card>
-    </section>
+    </Page>
   );
 }
 

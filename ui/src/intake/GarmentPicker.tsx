@@ -13,6 +13,7 @@ import {
   rateLabel,
 } from "./garment-picker-model";
 import { draftLines, lineKey, type OrderDraft } from "./order-draft";
+import { draftDotClasses } from "./DraftMarker";
 
 export function GarmentPicker(props: {
   catalogue: CatalogueSnapshot;
@@ -55,7 +56,7 @@ export function GarmentPicker(props: {
                 onClick={() => setSectionId(service.id)}
               >
                 {service.name}
-                {count > 0 ? <span className="counter-draft-dot">{count}</span> : null}
+                {count > 0 ? <span className={draftDotClasses}>{count}</span> : null}
               </Button>
             );
           })}

@@ -18,6 +18,8 @@ import {
 } from "./order-draft";
 import { OrderSummaryPanel } from "./OrderSummaryPanel";
 import { useOrderFlows } from "./use-order-flows";
+import { cn } from "../primitives/cn";
+import { pagePadding } from "../primitives/page";
 
 export function OrderPage() {
   const { busy } = useActivity();
@@ -33,9 +35,14 @@ export function OrderPage() {
     setDraft((current) => setQuantity(current, key, quantity));
 
   return (
-    <fieldset className="counter-fieldset" disabled={busy}>
-      <div className="counter-layout">
-        <div className="counter-main">
+    <fieldset className="m-0 min-w-0 border-none p-0 disabled:opacity-60" disabled={busy}>
+      <div
+        className={cn(
+          "mx-auto grid max-w-[1600px] grid-cols-[minmax(0,1fr)_360px] gap-5 max-[960px]:grid-cols-[minmax(0,1fr)]",
+          pagePadding,
+        )}
+      >
+        <div data-slot="order-entry" className="flex min-w-0 flex-col gap-[18px]">
           <PageHeader title="New order" />
           <CustomerLookupPanel
             customer={draft.customer}
@@ -51,7 +58,10 @@ export function OrderPage() {
             />
           ) : null}
         </div>
-        <aside className="counter-aside">
+        <aside
+          data-slot="order-summary"
+          className="sticky top-[128px] self-start max-[960px]:static"
+        >
           {catalogue ? (
             <OrderSummaryPanel
               catalogue={catalogue}

@@ -6,11 +6,13 @@ import { useState, type ReactNode } from "react";
 import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
 import { cn } from "../primitives/cn";
+import { Page } from "../primitives/page";
 import { useNotices } from "../shell/notices";
 import { useAccount } from "../shell/session";
 import { DeleteConfirm } from "../shell/widgets/DeleteConfirm";
 import { EmptyState } from "../shell/widgets/EmptyState";
 import { PageHeader } from "../shell/widgets/PageHeader";
+import { statGridClasses } from "../shell/widgets/StatCard";
 import { OfficeTable } from "../widgets/OfficeTable";
 import type { FormPanelProps } from "./panel-form";
 
@@ -48,14 +50,14 @@ export function OfficeScreen<Item>(props: {
     </Card>
   );
   return (
-    <section className="counter-page">
+    <Page>
       <PageHeader
         title={props.title}
         subtitle={props.subtitle}
         actions={<Button onClick={props.onAdd}>{props.add}</Button>}
       />
       {props.filters}
-      {props.figures ? <div className="counter-stats">{props.figures}</div> : null}
+      {props.figures ? <div className={statGridClasses}>{props.figures}</div> : null}
       {props.children}
       {side ? (
         <div
@@ -70,7 +72,7 @@ export function OfficeScreen<Item>(props: {
       ) : (
         list
       )}
-    </section>
+    </Page>
   );
 }
 

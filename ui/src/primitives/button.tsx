@@ -17,14 +17,21 @@ const buttonVariants = cva(
         pos: "bg-primary text-primary-foreground text-base shadow hover:bg-primary/90",
         accent: "bg-accent text-accent-foreground hover:bg-accent/90",
         success: "bg-success text-success-foreground hover:bg-success/90",
+        // One of a row of choices, filled in while pressed.
+        toggle:
+          "rounded-full border border-counter-field-line bg-counter-surface font-[650] text-counter-toggle-ink transition-[background-color,border-color,color] duration-150 ease-[ease] aria-pressed:border-counter-chosen-ink aria-pressed:bg-counter-chosen-ink aria-pressed:font-extrabold aria-pressed:text-counter-surface aria-pressed:[box-shadow:inset_0_0_0_1px_var(--counter-pressed-ring)] motion-reduce:transition-none",
       },
       size: {
         default: "h-10 px-4 py-2",
         sm: "h-9 px-3",
         lg: "h-11 px-6",
         icon: "h-10 w-10",
+        // A large target for a finger at the counter, with its own focus outline.
+        touch:
+          "h-auto min-h-12 px-4 py-0 text-[15px] leading-5 focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring",
       },
     },
+    compoundVariants: [{ variant: "toggle", size: "touch", className: "px-4 py-2" }],
     defaultVariants: { variant: "default", size: "default" },
   },
 );

@@ -2,9 +2,10 @@ import { Slot } from "@radix-ui/react-slot";
 import { cva, type VariantProps } from "class-variance-authority";
 import { forwardRef, type HTMLAttributes } from "react";
 import { cn } from "./cn";
+import { headingClasses } from "./page";
 
 const cardVariants = cva(
-  "rounded-2xl border border-counter-card-line bg-counter-surface shadow-card",
+  cn("rounded-2xl border border-counter-card-line bg-counter-surface shadow-card", headingClasses),
   {
     variants: {
       // panel: a page's card; figure: the tighter card of one figure.

@@ -61,7 +61,7 @@ export function TabsTrigger({
       type="button"
       role="tab"
       aria-selected={chosen}
-      className={cn(choiceVariants({ chosen }), chosen && "selected", className)}
+      className={cn(choiceVariants({ chosen }), className)}
       onClick={() => tabs.onValueChange(value)}
       {...props}
     />

@@ -25,7 +25,7 @@ function BillPage(props: { layout: PrintLayout; page: LayoutPage; number: number
         y={0}
         width={widthPt}
         height={heightPt}
-        className="fill-[var(--counter-surface)] stroke-[var(--counter-preview-edge)]"
+        className="fill-counter-surface stroke-counter-preview-edge"
         strokeWidth={1}
       />
       {props.page.rules.map((rule, index) => (
@@ -35,7 +35,7 @@ function BillPage(props: { layout: PrintLayout; page: LayoutPage; number: number
           x2={rule.x2Pt}
           y1={rule.yPt}
           y2={rule.yPt}
-          className="stroke-[var(--counter-preview-rule)]"
+          className="stroke-counter-preview-rule"
           strokeWidth={0.5}
         />
       ))}
@@ -47,7 +47,7 @@ function BillPage(props: { layout: PrintLayout; page: LayoutPage; number: number
           fontSize={line.sizePt}
           fontWeight={line.bold ? 700 : 400}
           fontFamily={FONT_FAMILY}
-          className="fill-[var(--counter-preview-ink)]"
+          className="fill-counter-preview-ink"
         >
           {line.text}
         </text>

@@ -78,7 +78,7 @@ function JobStateActions(props: {
   return (
     <div
       role="alert"
-      className="flex flex-col gap-2 rounded-lg border border-dashed border-[var(--counter-job-uncertain-line)] bg-[var(--counter-job-uncertain)] p-3 text-sm text-[var(--counter-warn-ink)]"
+      className="flex flex-col gap-2 rounded-lg border border-dashed border-counter-job-uncertain-line bg-counter-job-uncertain p-3 text-sm text-counter-warn-ink"
     >
       <p className="m-0">{texts.warning}</p>
       <div className="flex flex-wrap items-center gap-2">

@@ -14,29 +14,26 @@ import { jobStateLabel } from "../orders/print-job-texts";
 const LOOKS: Record<string, { icon: LucideIcon; spin?: boolean; colours: string }> = {
   pending: {
     icon: Clock,
-    colours:
-      "bg-[var(--counter-job-pending)] text-[var(--counter-job-pending-ink)] border-[var(--counter-job-pending-line)]",
+    colours: "bg-counter-job-pending text-counter-job-pending-ink border-counter-job-pending-line",
   },
   submitting: {
     icon: LoaderCircle,
     spin: true,
     colours:
-      "bg-[var(--counter-job-submitting)] text-[var(--counter-job-submitting-ink)] border-[var(--counter-job-submitting-line)]",
+      "bg-counter-job-submitting text-counter-job-submitting-ink border-counter-job-submitting-line",
   },
   submitted: {
     icon: CircleCheck,
-    colours:
-      "bg-[var(--counter-notice)] text-[var(--counter-good-ink)] border-[var(--counter-job-submitted-line)]",
+    colours: "bg-counter-notice text-counter-good-ink border-counter-job-submitted-line",
   },
   failed: {
     icon: CircleX,
-    colours:
-      "bg-[var(--counter-error)] text-[var(--counter-bad-ink)] border-[var(--counter-danger-line)]",
+    colours: "bg-counter-error text-counter-bad-ink border-counter-danger-line",
   },
   uncertain: {
     icon: TriangleAlert,
     colours:
-      "border-dashed bg-[var(--counter-job-uncertain)] text-[var(--counter-warn-ink)] border-[var(--counter-job-uncertain-line)]",
+      "border-dashed bg-counter-job-uncertain text-counter-warn-ink border-counter-job-uncertain-line",
   },
 };
 
@@ -45,9 +42,9 @@ export function JobStateBadge(props: { state: string }) {
   const Icon = look.icon;
   return (
     <span
+      data-slot="job-state"
+      data-state={props.state}
       className={cn(
-        "counter-job-state",
-        props.state,
         "inline-flex items-center gap-1.5 whitespace-nowrap rounded-full border px-2.5 py-0.5 text-[13px] font-bold",
         look.colours,
       )}
@@ -62,5 +59,5 @@ export function JobStateBadge(props: { state: string }) {
 // A job's last error, under its row.
 export function JobError(props: { text: unknown }) {
   if (typeof props.text !== "string" || props.text === "") return null;
-  return <p className="m-0 text-sm text-[var(--counter-job-error-ink)]">{props.text}</p>;
+  return <p className="m-0 text-sm text-counter-job-error-ink">{props.text}</p>;
 }

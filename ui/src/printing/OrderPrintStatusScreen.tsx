@@ -11,6 +11,7 @@ import { JobList } from "./JobList";
 import { usePrinting } from "../orders/print-jobs";
 import { jobsOfOrder, readyByText } from "../orders/print-job-texts";
 import { usePrintActions } from "../orders/use-print-actions";
+import { Page } from "../primitives/page";
 
 const UNCERTAIN_WARNINGS = {
   tags: "Some tags may already be printed. To avoid duplicates, use Reprint selected tags below to print only the missing tags.",
@@ -24,7 +25,7 @@ export function OrderPrintStatusScreen() {
   if (!openOrder) return null;
 
   return (
-    <section className="counter-page">
+    <Page>
       <div>
         <Button variant="outline" onClick={() => goTo("detail")}>
           ← Order
@@ -53,7 +54,7 @@ export function OrderPrintStatusScreen() {
         />
       </Card>
       <ReprintSection order={openOrder} />
-    </section>
+    </Page>
   );
 }
 

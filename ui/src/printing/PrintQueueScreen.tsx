@@ -8,6 +8,7 @@ import { useOpenOrder } from "../orders/open-order";
 import { JobList } from "./JobList";
 import { usePrinting } from "../orders/print-jobs";
 import { attentionFirst } from "../orders/print-job-texts";
+import { Page } from "../primitives/page";
 
 const UNCERTAIN_WARNINGS = {
   tags: "Some tags may already be printed. To avoid duplicates, open the order and use Reprint selected tags to print only the missing tags.",
@@ -19,7 +20,7 @@ export function PrintQueueScreen() {
   const { openOrderById } = useOpenOrder();
 
   return (
-    <section className="counter-page">
+    <Page>
       <PageHeader
         title="Saved print queue"
         subtitle="Pending output remains saved across app restarts. Resume or retry each printer job independently."
@@ -55,6 +56,6 @@ export function PrintQueueScreen() {
           />
         )}
       </Card>
-    </section>
+    </Page>
   );
 }

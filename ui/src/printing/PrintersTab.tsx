@@ -63,7 +63,7 @@ export function PrintersTab() {
     counterSetPrinterProfiles(profiles).then(() => setNotice("Printer profiles saved."), showError);
 
   return (
-    <div className="counter-printers">
+    <div className="flex max-w-[560px] flex-col gap-3">
       <p>Choose installed queues for each output. The native queue state is shown after saving.</p>
       <PrinterChoice
         label="Canon bill printer"
@@ -77,7 +77,7 @@ export function PrintersTab() {
         printers={printers}
         onChange={(tagPrinterId) => setProfiles({ ...profiles, tagPrinterId })}
       />
-      <div className="counter-admin-actions">
+      <div className="flex flex-wrap gap-2">
         <Button onClick={() => void save()}>Save printers</Button>
         <Button variant="outline" onClick={reloadPrinters}>
           Refresh printer list

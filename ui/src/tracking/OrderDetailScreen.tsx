@@ -23,6 +23,8 @@ import { pickupState } from "./pickup";
 import { PickupChip } from "./PickupChip";
 import { TrashControls } from "./TrashControls";
 import { useTrash } from "./use-trash";
+import { Page } from "../primitives/page";
+import { TextButton } from "../primitives/text-button";
 
 interface DetailFields {
   customerName: string;
@@ -61,7 +63,7 @@ function OrderDetailPage(props: { order: OrderDetail }) {
   const tagged = props.order.pieces.filter((piece) => piece.tagged).map((piece) => piece.shortId);
 
   return (
-    <section aria-label="Order detail" className="counter-page grid gap-4">
+    <Page aria-label="Order detail">
       <header className="grid gap-1">
         <div>
           <Button variant="outline" onClick={goBackTo}>
@@ -70,13 +72,9 @@ function OrderDetailPage(props: { order: OrderDetail }) {
         </div>
         <h1>{props.order.orderNumber}</h1>
         <p>
-          <button
-            type="button"
-            className="counter-link"
-            onClick={() => setText(fields.customerPhone)}
-          >
+          <TextButton onClick={() => setText(fields.customerPhone)}>
             {fields.customerName}
-          </button>
+          </TextButton>
           {` · ${fields.customerPhone}`}
         </p>
         <p>Received {formatDateTime(fields.receivedAt)}</p>
@@ -126,9 +124,7 @@ function OrderDetailPage(props: { order: OrderDetail }) {
         />
       </div>
       {state === "cancelled" ? (
-        <p className="counter-banner">
-          This order was cancelled. Nothing can be paid or handed over.
-        </p>
+        <p>This order was cancelled. Nothing can be paid or handed over.</p>
       ) : null}
       {state === "collected" ? <p>Collected {formatDateTime(fields.collectedAt)}</p> : null}
       <ul aria-label="Items" className="grid gap-2">
@@ -142,7 +138,7 @@ function OrderDetailPage(props: { order: OrderDetail }) {
         ))}
       </ul>
       <MoneyBlock order={props.order} pickup={openForPickup ? pickup : null} busy={busy} />
-    </section>
+    </Page>
   );
 }
 

@@ -7,6 +7,7 @@ import { pickupState } from "./pickup";
 import { PickupChip } from "./PickupChip";
 import type { OrderSummary } from "./records";
 import { TrashControls } from "./TrashControls";
+import { TextButton } from "../primitives/text-button";
 
 export interface OrderRowActions {
   open: (orderId: string) => void;
@@ -25,41 +26,41 @@ export function OrderRow(props: {
   const { order, actions } = props;
   const state = pickupState(order.status, order.pieceCount, order.handedOverCount);
   return (
-    <li className="counter-order-row">
-      <div className="counter-order-main">
+    <li className="grid grid-cols-[minmax(0,1fr)_12rem] gap-3 rounded-[12px] border border-counter-card-line bg-counter-surface px-[14px] py-3 max-[900px]:grid-cols-[minmax(0,1fr)]">
+      <div>
         <button
           type="button"
-          className="counter-order-open"
+          className="grid w-full grid-cols-[auto_minmax(0,1fr)_auto_auto] items-center gap-3 text-left max-[900px]:grid-cols-[auto_minmax(0,1fr)]"
           aria-label={`Open bill ${order.orderNumber}`}
           disabled={props.busy}
           onClick={() => actions.open(order.id)}
         >
           <BillNumber value={order.orderNumber} />
-          <span className="counter-order-items">{order.itemsText || "—"}</span>
+          <span>{order.itemsText || "—"}</span>
           <PickupChip state={state} />
-          <span className="counter-order-money">
+          <span className="grid justify-items-end">
             <span>{formatInr(order.totalMinor)}</span>
             {state !== "cancelled" && order.balanceMinor > 0 ? (
-              <span className="counter-order-due">Due {formatInr(order.balanceMinor)}</span>
+              <span className="text-[13px] text-counter-bad-ink">
+                Due {formatInr(order.balanceMinor)}
+              </span>
             ) : null}
           </span>
         </button>
         <p>
-          <button
-            type="button"
-            className="counter-link"
-            onClick={() => actions.showCustomer(order.customerPhone)}
-          >
+          <TextButton onClick={() => actions.showCustomer(order.customerPhone)}>
             {order.customerName}
-          </button>{" "}
+          </TextButton>{" "}
           {order.customerPhone}
         </p>
-        {order.matchReason ? <p className="counter-order-reason">{order.matchReason}</p> : null}
+        {order.matchReason ? (
+          <p className="text-[12px] text-counter-quiet-ink">{order.matchReason}</p>
+        ) : null}
       </div>
-      <div className="counter-order-actions">
+      <div className="grid content-start gap-2">
         <Button
           variant="outline"
-          className="counter-touch"
+          size="touch"
           disabled={props.busy}
           onClick={() => actions.preview(order.id, order.orderNumber)}
         >

@@ -15,6 +15,7 @@ import { groupByShopDay, SEGMENTS, shopDayHeading, todayShopDate } from "./picku
 import { toShopDate, parseStoredTime } from "../shell/format/shop-time";
 import { TrashRequestsPanel } from "./TrashRequestsPanel";
 import { useTrash } from "./use-trash";
+import { Page } from "../primitives/page";
 
 const NO_MATCH = "No order matches. Check the number or search by phone.";
 
@@ -56,12 +57,10 @@ export function OrdersPickupScreen() {
   const groups = oneCharacter ? [] : groupByShopDay(queue.rows, shopDateOf);
 
   return (
-    <section className="counter-page">
+    <Page>
       <PageHeader title="Orders / Pickup" />
       {admin ? <TrashRequestsPanel changed={queue.reload} /> : null}
-      <label htmlFor="order-search" className="counter-field-label">
-        Search bill number, phone, name or tag ID
-      </label>
+      <label htmlFor="order-search">Search bill number, phone, name or tag ID</label>
       <Input
         id="order-search"
         autoFocus
@@ -75,25 +74,27 @@ export function OrdersPickupScreen() {
         }}
       />
       {searching ? (
-        <p className="counter-search-mode">
+        <p>
           Searching all orders{" "}
           <Button size="sm" variant="outline" onClick={() => queue.setText("")}>
             Clear
           </Button>
         </p>
       ) : (
-        <div role="group" aria-label="Which orders" className="counter-segments">
+        <div role="group" aria-label="Which orders" className="flex flex-wrap gap-2">
           {SEGMENTS.map((choice) => (
             <Button
               key={choice.value}
-              variant="outline"
-              className="counter-touch counter-toggle"
+              variant="toggle"
+              size="touch"
               aria-pressed={queue.segment === choice.value}
               onClick={() => queue.setSegment(choice.value)}
             >
               {choice.label}
               {queue.counts ? (
-                <span className="counter-count">{queue.counts[choice.value]}</span>
+                <span data-slot="count" className="ml-1.5 font-extrabold">
+                  {queue.counts[choice.value]}
+                </span>
               ) : null}
             </Button>
           ))}
@@ -102,11 +103,11 @@ export function OrdersPickupScreen() {
       {queue.loading ? <p>Loading orders…</p> : null}
       {oneCharacter ? <p>Type at least 2 characters.</p> : null}
       {groups.length > 0 ? (
-        <ul aria-label="Orders" className="counter-order-list">
+        <ul aria-label="Orders" className="grid gap-2.5">
           {groups.map((group, index) => (
             <li key={`${group.date}-${index}`}>
-              <h2 className="counter-day-heading">{shopDayHeading(group.date, today)}</h2>
-              <ul>
+              <h2>{shopDayHeading(group.date, today)}</h2>
+              <ul className="grid gap-2.5">
                 {group.rows.map((order) => (
                   <OrderRow
                     key={order.id}
@@ -129,6 +130,6 @@ export function OrdersPickupScreen() {
           Load more
         </Button>
       ) : null}
-    </section>
+    </Page>
   );
 }

@@ -4,6 +4,10 @@ import { useState } from "react";
 import { Button } from "../primitives/button";
 import { trashReasonProblem } from "./trash-reason";
 
+// The box in which a move to the trash is confirmed or asked for.
+const trashConfirmClasses =
+  "grid max-w-[420px] gap-2 rounded-[12px] border border-counter-trash-line bg-counter-trash-wash px-[14px] py-3 text-[14px]";
+
 export function TrashControls(props: {
   admin: boolean;
   busy: boolean;
@@ -16,19 +20,14 @@ export function TrashControls(props: {
 
   if (!open) {
     return (
-      <Button
-        variant="outline"
-        className="counter-touch"
-        disabled={props.busy}
-        onClick={() => setOpen(true)}
-      >
+      <Button variant="outline" size="touch" disabled={props.busy} onClick={() => setOpen(true)}>
         {props.admin ? "Move to trash" : "Mark for trash"}
       </Button>
     );
   }
   if (props.admin) {
     return (
-      <div role="group" aria-label="Move this order to the trash" className="counter-trash-confirm">
+      <div role="group" aria-label="Move this order to the trash" className={trashConfirmClasses}>
         <p>
           The order will no longer count in sales or the dashboard. Nothing is deleted, and you can
           restore it from the Trash page.
@@ -49,7 +48,7 @@ export function TrashControls(props: {
     if (found === "") props.onRequest(trimmed);
   };
   return (
-    <div role="group" aria-label="Mark this bill for the trash" className="counter-trash-confirm">
+    <div role="group" aria-label="Mark this bill for the trash" className={trashConfirmClasses}>
       <p>
         Use this for a bill added by mistake. The owner reviews it; until then the bill still counts
         in sales.
@@ -57,7 +56,7 @@ export function TrashControls(props: {
       <label htmlFor="trash-reason">Why should this bill be trashed?</label>
       <textarea
         id="trash-reason"
-        className="counter-trash-reason"
+        className="min-h-16 rounded-[8px] border border-counter-field-line p-2"
         value={reason}
         onChange={(event) => {
           setReason(event.target.value);

@@ -43,17 +43,20 @@ export function TrashRequestsPanel(props: { changed: () => void }) {
 
   if (requests.length === 0) return null;
   return (
-    <section aria-label="Trash requests" className="counter-trash-requests">
-      <h2>Trash requests ({requests.length})</h2>
-      <ul>
+    <section
+      aria-label="Trash requests"
+      className="mx-[clamp(16px,3vw,40px)] mb-0 mt-[14px] rounded-[12px] border border-counter-trash-line bg-counter-trash-wash px-4 py-[14px]"
+    >
+      <h2 className="!text-[15px] !text-counter-bad-ink">Trash requests ({requests.length})</h2>
+      <ul className="grid gap-2.5">
         {requests.map((request) => (
-          <li key={request.orderId}>
-            <div>
+          <li key={request.orderId} className="flex flex-wrap items-center gap-x-3 gap-y-2">
+            <div className="flex-[1_1_16rem]">
               <p className="font-bold">
                 Bill {request.orderNumber} · {request.customerName} ·{" "}
                 {formatInr(request.totalMinor)}
               </p>
-              <p className="counter-trash-quiet">
+              <p className="text-[13px] text-counter-quiet-ink">
                 {request.requestedBy ? `${request.requestedBy}: ${request.reason}` : request.reason}
               </p>
             </div>

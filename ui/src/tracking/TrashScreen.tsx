@@ -8,6 +8,7 @@ import { EmptyState } from "../shell/widgets/EmptyState";
 import { PageHeader } from "../shell/widgets/PageHeader";
 import { counterListTrashedOrders, counterRestoreOrder } from "./commands";
 import type { TrashedOrder } from "./records";
+import { Page } from "../primitives/page";
 
 export function TrashScreen() {
   const { setNotice, showError } = useNotices();
@@ -37,7 +38,7 @@ export function TrashScreen() {
   };
 
   return (
-    <section className="counter-page">
+    <Page>
       <PageHeader
         title="Trash"
         subtitle="Orders moved to the trash are not counted in sales, the dashboard or the order list. Restore one to bring it back."
@@ -45,31 +46,34 @@ export function TrashScreen() {
       {orders === null ? null : orders.length === 0 ? (
         <EmptyState message="The trash is empty." />
       ) : (
-        <ul aria-label="Orders in the trash" className="counter-trash-list">
+        <ul aria-label="Orders in the trash" className="grid gap-3">
           {orders.map((order) => (
-            <li key={order.orderId}>
-              <div>
+            <li
+              key={order.orderId}
+              className="flex flex-wrap items-center gap-x-3 gap-y-2 rounded-[12px] border border-counter-card-line bg-counter-surface px-[14px] py-3 text-[14px]"
+            >
+              <div className="flex-[1_1_16rem]">
                 <p className="font-bold">
                   Bill {order.orderNumber} · {order.customerName} · {formatInr(order.totalMinor)}
                 </p>
-                <p className="counter-trash-quiet">
+                <p className="text-[13px] text-counter-quiet-ink">
                   {order.customerPhone} · received {formatDateTime(order.receivedAt)}
                 </p>
-                <p className="counter-trash-quiet">
+                <p className="text-[13px] text-counter-quiet-ink">
                   Moved to the trash {formatDateTime(order.trashedAt)}
                   {order.trashedBy ? ` by ${order.trashedBy}` : ""}
                 </p>
                 {order.reason ? (
-                  <p className="counter-trash-quiet">Reason: {order.reason}</p>
+                  <p className="text-[13px] text-counter-quiet-ink">Reason: {order.reason}</p>
                 ) : null}
               </div>
-              <Button className="counter-touch" disabled={busy} onClick={() => void restore(order)}>
+              <Button size="touch" disabled={busy} onClick={() => void restore(order)}>
                 Restore
               </Button>
             </li>
           ))}
         </ul>
       )}
-    </section>
+    </Page>
   );
 }

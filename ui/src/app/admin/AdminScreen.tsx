@@ -7,6 +7,8 @@ import { Card } from "../../primitives/card";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../../primitives/tabs";
 import { PrintersTab } from "../../printing/PrintersTab";
 import { AdminStateProvider } from "../../shell/admin-state";
+import { cn } from "../../primitives/cn";
+import { sectionLabelClasses } from "../../primitives/label";
 
 // The tabs in their order; each tab's panel belongs to its area and loads what it shows each time
 // it is chosen.
@@ -22,16 +24,27 @@ const TABS: { id: string; label: string; Panel: ComponentType }[] = [
 export function AdminScreen() {
   const [tab, setTab] = useState(TABS[0].id);
   return (
-    <Card asChild className="counter-admin">
+    <Card
+      asChild
+      className={cn(
+        "mx-auto my-[26px] max-w-[1120px] max-[620px]:m-[14px]",
+        // The tabs' own content reads as one form: fields named above, quiet lists, spaced lines.
+        "[&_label]:flex [&_label]:flex-col [&_label]:gap-[7px] [&_label]:text-[13px] [&_label]:font-semibold [&_label]:text-counter-label-ink",
+        "[&_ul]:mx-0 [&_ul]:my-3 [&_ul]:flex [&_ul]:list-none [&_ul]:flex-col [&_ul]:gap-1.5 [&_ul]:p-0",
+        "[&_p]:mx-0 [&_p]:mb-2.5 [&_p]:mt-0 [&_input[type=checkbox]]:h-[18px] [&_input[type=checkbox]]:w-[18px]",
+      )}
+    >
       <section>
-        <div className="counter-admin-heading">
+        <div className="flex items-center justify-between max-[620px]:flex-col max-[620px]:items-start">
           <div>
-            <span className="counter-section-label">Admin controls</span>
-            <h1>Rates, staff &amp; printers</h1>
+            <span className={sectionLabelClasses}>Admin controls</span>
+            <h1 className="mx-0 mb-0 mt-1.5 text-[24px] leading-[1.25] text-counter-heading">
+              Rates, staff &amp; printers
+            </h1>
           </div>
         </div>
         <Tabs value={tab} onValueChange={setTab}>
-          <TabsList className="counter-admin-tabs my-5 border-b border-counter-card-line pb-5">
+          <TabsList className="my-5 border-b border-counter-card-line pb-5">
             {TABS.map(({ id, label }) => (
               <TabsTrigger key={id} value={id}>
                 {label}

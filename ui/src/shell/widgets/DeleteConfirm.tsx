@@ -1,9 +1,15 @@
 import { useState } from "react";
 import { Button } from "../../primitives/button";
 import { Input } from "../../primitives/input";
+import { fieldClasses } from "../../primitives/label";
 
 const REASON_MIN = 3;
 const REASON_MAX = 200;
+
+// The box that asks to confirm a deletion, and its row of buttons; an empty line in it takes no room.
+export const confirmDeleteClasses =
+  "flex max-w-[420px] flex-col gap-2.5 rounded-[12px] border border-counter-danger-line bg-counter-danger-wash p-3 [&_p:empty]:hidden [&_p]:m-0 [&_p]:text-[13px] [&_p]:text-counter-bad-ink";
+export const confirmActionsClasses = "flex gap-2";
 
 // A deletion that must be confirmed with a reason, which the audit trail keeps.
 export function DeleteConfirm(props: {
@@ -22,7 +28,7 @@ export function DeleteConfirm(props: {
       <Button
         variant="outline"
         size="sm"
-        className="counter-danger-button"
+        className="border-counter-danger-line text-counter-bad-ink"
         onClick={() => setOpen(true)}
       >
         Delete
@@ -52,9 +58,9 @@ export function DeleteConfirm(props: {
   };
 
   return (
-    <div className="counter-confirm-delete" role="group" aria-label={`Delete ${props.what}`}>
+    <div className={confirmDeleteClasses} role="group" aria-label={`Delete ${props.what}`}>
       <p>Delete {props.what}? This is recorded in the audit trail.</p>
-      <label className="counter-field">
+      <label className={fieldClasses}>
         <span>Reason</span>
         <Input
           value={reason}
@@ -63,7 +69,7 @@ export function DeleteConfirm(props: {
         />
       </label>
       <p role="alert">{problem}</p>
-      <div className="counter-confirm-actions">
+      <div className={confirmActionsClasses}>
         <Button
           variant="destructive"
           size="sm"

@@ -1,3 +1,7 @@
 export function EmptyState(props: { message: string }) {
-  return <p className="counter-empty-state">{props.message}</p>;
+  return (
+    <p data-slot="empty-state" className="m-0 py-7 text-center text-counter-quiet-ink">
+      {props.message}
+    </p>
+  );
 }

@@ -1,8 +1,9 @@
 import type { ReactNode } from "react";
+import { fieldClasses } from "../../primitives/label";
 
 export function FormField(props: { label: string; children: ReactNode; hint?: ReactNode }) {
   return (
-    <label className="counter-field">
+    <label className={fieldClasses}>
       <span>{props.label}</span>
       {props.children}
       {props.hint ? <small>{props.hint}</small> : null}

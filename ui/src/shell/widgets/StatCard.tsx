@@ -1,8 +1,19 @@
 import type { ReactNode } from "react";
 import { Card } from "../../primitives/card";
 import { cn } from "../../primitives/cn";
+import { sectionLabelClasses } from "../../primitives/label";
+
+// The row of figures a page leads with, as many to a line as fit.
+export const statGridClasses = "grid grid-cols-[repeat(auto-fill,minmax(190px,1fr))] gap-[14px]";
 
 export type StatTone = "neutral" | "good" | "warn" | "bad";
+
+const VALUE_INK: Record<StatTone, string> = {
+  neutral: "text-counter-heading",
+  good: "text-counter-good-ink",
+  warn: "text-counter-warn-ink",
+  bad: "text-counter-bad-ink",
+};
 
 export function StatCard(props: {
   label: string;
@@ -12,12 +23,18 @@ export function StatCard(props: {
   onClick?: () => void;
 }) {
   const tone = props.tone ?? "neutral";
-  const classes = cn("counter-stat flex flex-col gap-1.5", tone);
+  const classes = "flex flex-col gap-1.5";
   const content = (
     <>
-      <span className="counter-section-label">{props.label}</span>
-      <strong className="counter-stat-value">{props.value}</strong>
-      {props.hint ? <small className="counter-stat-hint">{props.hint}</small> : null}
+      <span data-slot="stat-label" className={sectionLabelClasses}>
+        {props.label}
+      </span>
+      <strong data-slot="stat-value" className={cn("text-[24px]", VALUE_INK[tone])}>
+        {props.value}
+      </strong>
+      {props.hint ? (
+        <small className="text-[12px] text-counter-quiet-ink">{props.hint}</small>
+      ) : null}
     </>
   );
   if (props.onClick) {
@@ -25,9 +42,10 @@ export function StatCard(props: {
       <Card asChild size="figure">
         <button
           type="button"
+          data-stat={tone}
           className={cn(
             classes,
-            "clickable h-full w-full text-left hover:border-counter-chosen-line focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring",
+            "h-full w-full text-left hover:border-counter-chosen-line focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-ring",
           )}
           onClick={props.onClick}
         >
@@ -37,7 +55,7 @@ export function StatCard(props: {
     );
   }
   return (
-    <Card size="figure" className={classes}>
+    <Card size="figure" data-stat={tone} className={classes}>
       {content}
     </Card>
   );
