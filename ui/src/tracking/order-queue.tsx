@@ -74,24 +74,25 @@ export function OrderQueueProvider(props: { children: ReactNode }) {
     const mine = ++generation.current;
     setFetchingMore(false);
     setLoading(true);
-    const timer = setTimeout(
-      () => {
-        counterSearchOrders(trimmed, 0, PAGE_SIZE, filter).then(
-          (reply) => {
-            if (generation.current !== mine) return;
-            setRows(reply);
-            setMore(reply.length === PAGE_SIZE);
-            setLoading(false);
-          },
-          (failure) => {
-            if (generation.current !== mine) return;
-            showError(failure);
-            setLoading(false);
-          },
-        );
-      },
-      trimmed !== "" ? SEARCH_DELAY_MS : 0,
-    );
+    const search = () =>
+      counterSearchOrders(trimmed, 0, PAGE_SIZE, filter).then(
+        (reply) => {
+          if (generation.current !== mine) return;
+          setRows(reply);
+          setMore(reply.length === PAGE_SIZE);
+          setLoading(false);
+        },
+        (failure) => {
+          if (generation.current !== mine) return;
+          showError(failure);
+          setLoading(false);
+        },
+      );
+    // A segment's list is asked for at once, beside the counts, rather than after the page has
+    // drawn its kept rows again; only typing waits for a pause.
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    if (trimmed !== "") timer = setTimeout(search, SEARCH_DELAY_MS);
+    else void search();
     return () => {
       clearTimeout(timer);
       // A reply that comes after the inputs changed, or after the page was left, is dropped.
