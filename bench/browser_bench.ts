@@ -5,7 +5,8 @@
 //
 // What "drawn" means is taken from the interface itself: an action is done when every command it
 // needs has answered, React has committed the render that follows the last answer, and the page's
-// own sign of the result is there; the paint is the end of the next animation frame after that.
+// own sign of the result is there; the paint is the end of the first animation frame that began
+// after that commit.
 // React's commits are seen through the hook it offers its developer tools, set up before it loads.
 import { execFileSync } from "node:child_process";
 import { constants, copyFileSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
@@ -104,11 +105,16 @@ const PAGE_PROBE = `
     const call = probe.calls.find((c) => c.command === awaited.start && c.start >= last);
     return call ? call.start : null;
   };
-  // The end of the next frame: its paint comes before this timer runs.
-  const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(() => done(performance.now()), 0)));
+  // The next frame: when its drawing began (a commit before it is in its paint) and its end, as
+  // its paint comes before this timer runs.
+  const frame = () => new Promise((done) => requestAnimationFrame(() => {
+    const began = performance.now();
+    setTimeout(() => done({ began, ended: performance.now() }), 0);
+  }));
   probe.arm = () => { probe.armedAt = performance.now(); };
   probe.settle = async (awaited, timeout) => {
     const limit = performance.now() + timeout;
+    let last = null;
     for (;;) {
       const start = startOf(awaited);
       if (start !== null) {
@@ -118,13 +124,17 @@ const PAGE_PROBE = `
         });
         if (answers.every((end) => end !== null)) {
           const lastAnswer = Math.max(start, ...answers);
-          if (probe.commits.some((at) => at >= lastAnswer) && drawn[awaited.drawn]()) {
-            return { start, replied: lastAnswer, end: await frame() };
+          const drawnAt = probe.commits.filter((at) => at >= lastAnswer).pop();
+          if (drawnAt !== undefined && drawn[awaited.drawn]()) {
+            // Painted by the frame just ended when React committed before it began; else by
+            // the next one.
+            const painted = last !== null && drawnAt < last.began ? last : await frame();
+            return { start, replied: lastAnswer, end: painted.ended };
           }
         }
       }
       if (performance.now() > limit) return { start, replied: null, end: null };
-      await frame();
+      last = await frame();
     }
   };
 })();

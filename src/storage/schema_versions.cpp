@@ -31,11 +31,12 @@ extern const std::string_view v23_sales_day_figures;
 extern const std::string_view v24_order_search_collected;
 extern const std::string_view v25_open_order_facts;
 extern const std::string_view v26_list_indexes;
+extern const std::string_view v27_open_queue_index;
 }  // namespace migration_scripts
 
 namespace scripts = migration_scripts;
 
-const std::array<MigrationStep, 26> MIGRATION_STEPS = {{
+const std::array<MigrationStep, 27> MIGRATION_STEPS = {{
     {scripts::v01_local_database, 1, "v1 local database"},
     {scripts::v02_counter, 2, "v2 counter"},
     {scripts::v03_default_rate_card, 3, "v3 default rate card"},
@@ -63,6 +64,7 @@ const std::array<MigrationStep, 26> MIGRATION_STEPS = {{
     {scripts::v24_order_search_collected, 24, "v24 order search collected"},
     {scripts::v25_open_order_facts, 25, "v25 open order facts"},
     {scripts::v26_list_indexes, 26, "v26 list indexes"},
+    {scripts::v27_open_queue_index, 27, "v27 open queue index"},
 }};
 
 Result<bool> table_exists(Connection& connection, std::string_view name) {

@@ -17,11 +17,11 @@ struct MigrationStep {
     std::string_view name;
 };
 
-// Versions 1 to 26 in order. A shipped step never changes: every change of the schema or of the
+// Versions 1 to 27 in order. A shipped step never changes: every change of the schema or of the
 // shipped data is a new step with the next version.
-extern const std::array<MigrationStep, 26> MIGRATION_STEPS;
+extern const std::array<MigrationStep, 27> MIGRATION_STEPS;
 
-inline constexpr std::int64_t LATEST_SCHEMA_VERSION = 26;
+inline constexpr std::int64_t LATEST_SCHEMA_VERSION = 27;
 // The last step that rebuilds a table. Below it the migration runs with foreign keys off, so that
 // dropping the old table does not null the references of past orders.
 inline constexpr std::int64_t LAST_TABLE_REBUILD_STEP = 9;

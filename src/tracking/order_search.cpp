@@ -118,7 +118,7 @@ std::string status_prefilter(OrderFilterKind kind, bool by_status_index = true) 
 // for, on the rows left after its conditions: the receiving time in seconds is the key of the
 // queue index, and `condition` narrows the walk before the money is summed. `o` is the order
 // rows, or the orders' search rows, which hold the same values of every column read here.
-std::string queue_rows(const std::string& condition, bool walk_queue_index = false,
+std::string queue_rows(const std::string& condition, const char* walk_index = nullptr,
                        bool from_search_rows = false) {
     return std::string(
                "SELECT o.id,o.order_number,o.customer_name,o.customer_phone,o.status,"
@@ -137,7 +137,7 @@ std::string queue_rows(const std::string& condition, bool walk_queue_index = fal
            "p.voided_at IS NULL),0) END AS balance_minor," +
            kMatchReason + " AS match_reason FROM " +
            (from_search_rows ? "order_search_rows" : "orders") + " o" +
-           (walk_queue_index ? " INDEXED BY idx_orders_queue" : "") +
+           (walk_index ? std::string(" INDEXED BY ") + walk_index : std::string()) +
            " WHERE o.trashed_at IS NULL AND " + condition;
 }
 
@@ -358,17 +358,24 @@ std::string order_search_statement(const OrderFilter& filter, bool searching,
     // Every order, or the collected ones that are nearly all of them: the queue index holds the
     // receiving order, the status and the searched texts, so the walk reads no order row it
     // leaves out. The status index would lead it through the whole table instead.
-    const bool walk_queue_index =
-        !through_text_index &&
-        (filter.kind == OrderFilterKind::all || filter.kind == OrderFilterKind::collected);
+    const char* walk_index = nullptr;
+    if (!through_text_index &&
+        (filter.kind == OrderFilterKind::all || filter.kind == OrderFilterKind::collected)) {
+        walk_index = "idx_orders_queue";
+    } else if (!searching && filter.kind == OrderFilterKind::open) {
+        // The orders not yet collected, the page the counter opens on: their own index in the
+        // queue's order holds the status, so a page walks to its rows and reads only theirs,
+        // where the status index had every open order read and sorted for each page.
+        walk_index = "idx_orders_open_queue";
+    }
     // The page carries only what its ordering reads: every row the walk keeps is sorted with
     // them, and a balance is a look into the payments for each.
     std::string page_columns = "m.id,m.match_reason,m.overdue,m.received_epoch,m.created_at";
     if (ordering.find("m.promised_epoch") != std::string::npos) page_columns += ",m.promised_epoch";
     if (ordering.find("m.balance_minor") != std::string::npos) page_columns += ",m.balance_minor";
     const std::string page = "SELECT " + page_columns + " FROM (" +
-                             queue_rows(condition, walk_queue_index, through_text_index) +
-                             ") m WHERE (" + order_filter_condition(filter) +
+                             queue_rows(condition, walk_index, through_text_index) + ") m WHERE (" +
+                             order_filter_condition(filter) +
                              ") AND (?1='' OR m.match_reason IS NOT NULL)" + order_by +
                              " LIMIT ?9 OFFSET ?10";
     return page_rows_statement(page, order_by);

@@ -61,7 +61,7 @@ TEST(PrepareDatabase, FirstStartCreatesTheFolderAndALatestDatabase) {
     EXPECT_EQ(pools.reader->settings().max_connections, kReadConnections);
     EXPECT_TRUE(pools.reader->settings().connection.read_only);
     auto lease = pools.writer->acquire();
-    EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), 26);
+    EXPECT_EQ(integer(lease->get(), "PRAGMA user_version"), 27);
     EXPECT_EQ(integer(lease->get(), "SELECT length(value) FROM app_settings WHERE key='device_id'"),
               32);
     EXPECT_TRUE(backups_in(data).empty());
@@ -150,7 +150,7 @@ TEST(PrepareDatabase, EachVersionKeepsOneCopyWhateverTheAttempts) {
 TEST(PrepareDatabase, ACurrentFileOpensWithItsWholeFileCheckLeftDue) {
     TempFolder folder;
     auto path = folder / "laundry.db";
-    build_database(path, 26);
+    build_database(path, 27);
     // Damage that only the whole-file check sees: had preparation run it, the file would stay
     // closed.
     testing::damage_name_index(path);
@@ -198,15 +198,15 @@ TEST(PrepareDatabase, UnversionedCounterTablesUpgradeFromVersionTwo) {
 }
 
 TEST(PrepareDatabase, VersionsItDoesNotKnowKeepTheLockAndTakeNoCopy) {
-    for (std::int64_t version : {27, -1}) {
+    for (std::int64_t version : {28, -1}) {
         SCOPED_TRACE(version);
         TempFolder folder;
         auto path = folder / "laundry.db";
-        build_database(path, 26, version);
+        build_database(path, 27, version);
         DatabaseState state = prepare_database(path);
         EXPECT_EQ(open_error(state), "The local database uses unsupported schema version " +
                                          std::to_string(version) +
-                                         ". This app supports versions up to 26; install the "
+                                         ". This app supports versions up to 27; install the "
                                          "latest version of the app.");
         EXPECT_TRUE(state.instance_lock);
         EXPECT_TRUE(backups_in(folder.path()).empty());

@@ -111,12 +111,12 @@ TEST(WriteDatabaseSnapshot, ALeftoverPartialFailsOnceAndIsCleanedAway) {
 TEST(WriteDatabaseSnapshot, RefusesACopyThatFailsValidation) {
     TempFolder folder;
     auto source = folder / "laundry.db";
-    build_database(source, 26, 27);
+    build_database(source, 27, 28);
     auto target = folder / "copy.db";
     with_connection(source, [&](Connection& connection) {
         auto written = write_database_snapshot(connection, target);
         EXPECT_EQ(
-            written.message().rfind("The local database uses unsupported schema version 27.", 0),
+            written.message().rfind("The local database uses unsupported schema version 28.", 0),
             0u);
     });
     EXPECT_FALSE(std::filesystem::exists(target));

@@ -1,5 +1,6 @@
 // One order of the Orders / Pickup list: the main line opens it, the customer's name searches by
 // their phone, and the actions preview the bill or move the order to the trash.
+import { memo } from "react";
 import { Button } from "../primitives/button";
 import { formatInr } from "../shell/format/money";
 import { BillNumber } from "./BillNumber";
@@ -17,12 +18,27 @@ export interface OrderRowActions {
   requestTrash: (orderId: string, orderNumber: string, reason: string) => void;
 }
 
-export function OrderRow(props: {
+interface OrderRowProps {
   order: OrderSummary;
   admin: boolean;
   busy: boolean;
   actions: OrderRowActions;
-}) {
+}
+
+// A reply that brings a row back unchanged, or a change elsewhere on the page (the counts, the
+// loading line, a keystroke), leaves the row as drawn: a page of fifty rows is most of the work
+// of every render of the list.
+function sameRow(before: OrderRowProps, after: OrderRowProps): boolean {
+  if (before.admin !== after.admin || before.busy !== after.busy) return false;
+  if (before.actions !== after.actions) return false;
+  const fields = Object.keys(after.order) as (keyof OrderSummary)[];
+  return (
+    fields.length === Object.keys(before.order).length &&
+    fields.every((field) => before.order[field] === after.order[field])
+  );
+}
+
+export const OrderRow = memo(function OrderRow(props: OrderRowProps) {
   const { order, actions } = props;
   const state = pickupState(order.status, order.pieceCount, order.handedOverCount);
   return (
@@ -75,4 +91,4 @@ export function OrderRow(props: {
       </div>
     </li>
   );
-}
+}, sameRow);

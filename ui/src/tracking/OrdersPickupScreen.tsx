@@ -1,5 +1,6 @@
 // The Orders / Pickup page: the queue of saved orders by segment or by search, grouped by the shop
 // day they were received on.
+import { useMemo, useRef } from "react";
 import { Button } from "../primitives/button";
 import { Input } from "../primitives/input";
 import { usePreview } from "../orders/bill-preview";
@@ -31,7 +32,7 @@ export function useOrderRowActions(): OrderRowActions {
   const { openOrderById } = useOpenOrder();
   const { previewSavedBill } = usePreview();
   const trash = useTrash();
-  return {
+  const current: OrderRowActions = {
     open: (orderId) => void openOrderById(orderId),
     showCustomer: (phone) => {
       queue.setText(phone);
@@ -42,6 +43,21 @@ export function useOrderRowActions(): OrderRowActions {
     requestTrash: (orderId, orderNumber, reason) =>
       void trash(orderId, orderNumber, reason, queue.reload),
   };
+  const latest = useRef(current);
+  latest.current = current;
+  // One set for the page's life that does what the latest render's would, so that the rows,
+  // which are drawn again only when something they show changed, never differ by their actions.
+  return useMemo(
+    () => ({
+      open: (orderId) => latest.current.open(orderId),
+      showCustomer: (phone) => latest.current.showCustomer(phone),
+      preview: (orderId, orderNumber) => latest.current.preview(orderId, orderNumber),
+      trash: (orderId, orderNumber) => latest.current.trash(orderId, orderNumber),
+      requestTrash: (orderId, orderNumber, reason) =>
+        latest.current.requestTrash(orderId, orderNumber, reason),
+    }),
+    [],
+  );
 }
 
 export function OrdersPickupScreen() {

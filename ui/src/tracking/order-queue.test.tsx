@@ -43,7 +43,7 @@ async function ordersPage() {
   return probe;
 }
 
-// Answers the index-th search once it was sent (the first search waits for a 0 ms timer).
+// Answers the index-th search once it was sent.
 async function answer(index: number, reply: OrderSummary[]) {
   await vi.waitFor(() => expect(answers.length).toBeGreaterThan(index));
   await act(async () => answers[index](reply));
@@ -52,7 +52,6 @@ async function answer(index: number, reply: OrderSummary[]) {
 describe("the order queue", () => {
   it("offers more after every page of exactly 50 rows, and stops after a shorter one", async () => {
     const probe = await ordersPage();
-    // The first search waits for a 0 ms timer.
     await vi.waitFor(() => expect(counterSearchOrders).toHaveBeenLastCalledWith("", 0, 50, "open"));
     await answer(0, rows(50));
     expect(probe().queue.more).toBe(true);
@@ -71,6 +70,18 @@ describe("the order queue", () => {
     expect(probe().queue.rows).toHaveLength(100);
     expect(probe().queue.more).toBe(false);
     expect(probe().queue.loading).toBe(false);
+  });
+
+  it("asks for a segment's list as the page opens, beside the counts, with no timer", async () => {
+    vi.useFakeTimers();
+    try {
+      await ordersPage();
+      expect(counterSearchOrders).toHaveBeenCalledTimes(1);
+      expect(counterSearchOrders).toHaveBeenLastCalledWith("", 0, 50, "open");
+      expect(counterOrderQueueCounts).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("drops a further page when the text changed while it was fetched", async () => {

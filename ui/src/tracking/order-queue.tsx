@@ -11,7 +11,7 @@ import {
   useState,
   type ReactNode,
 } from "react";
-import { useNavigation } from "../shell/navigation-context";
+import { useArrival, useNavigation } from "../shell/navigation-context";
 import { required, useNotices } from "../shell/notices";
 import { useOnLock, useSession } from "../shell/session";
 import { counterOrderQueueCounts, counterSearchOrders } from "./commands";
@@ -36,6 +36,18 @@ interface OrderQueue {
 
 const OrderQueueContext = createContext<OrderQueue | null>(null);
 
+// The replies asked for on arriving at the page, each taken once by the effect that would ask.
+interface EarlyReplies {
+  counts: Promise<OrderQueueCounts> | null;
+  list: { filter: string; reply: Promise<OrderSummary[]> } | null;
+}
+
+// A reply nobody takes must not be reported as an unhandled failure; the one who takes it sees it.
+function quiet<T>(reply: Promise<T>): Promise<T> {
+  reply.catch(() => undefined);
+  return reply;
+}
+
 export function OrderQueueProvider(props: { children: ReactNode }) {
   const { account } = useSession();
   const { page } = useNavigation();
@@ -54,10 +66,31 @@ export function OrderQueueProvider(props: { children: ReactNode }) {
   const trimmed = text.trim();
   const filter = trimmed !== "" ? "all" : segment;
 
+  // Arriving from another page asks for the counts and a segment's list at once, while the page
+  // draws its kept rows again; the effects below take these replies instead of asking again.
+  const early = useRef<EarlyReplies | null>(null);
+  useArrival(({ page: next, from }) => {
+    if (next !== "orders" || from === "orders" || account === null) return;
+    early.current = {
+      counts: quiet(counterOrderQueueCounts()),
+      list:
+        trimmed === ""
+          ? { filter, reply: quiet(counterSearchOrders("", 0, PAGE_SIZE, filter)) }
+          : null,
+    };
+  });
+  const takeEarly = <K extends keyof EarlyReplies>(key: K): EarlyReplies[K] | null => {
+    const replies = early.current;
+    if (!replies) return null;
+    const taken = replies[key];
+    replies[key] = null;
+    return taken;
+  };
+
   useEffect(() => {
     if (!active) return;
     let current = true;
-    counterOrderQueueCounts().then(
+    (takeEarly("counts") ?? counterOrderQueueCounts()).then(
       (reply) => current && setCounts(reply),
       (failure) => current && showError(failure),
     );
@@ -74,24 +107,29 @@ export function OrderQueueProvider(props: { children: ReactNode }) {
     const mine = ++generation.current;
     setFetchingMore(false);
     setLoading(true);
-    const timer = setTimeout(
-      () => {
-        counterSearchOrders(trimmed, 0, PAGE_SIZE, filter).then(
-          (reply) => {
-            if (generation.current !== mine) return;
-            setRows(reply);
-            setMore(reply.length === PAGE_SIZE);
-            setLoading(false);
-          },
-          (failure) => {
-            if (generation.current !== mine) return;
-            showError(failure);
-            setLoading(false);
-          },
-        );
-      },
-      trimmed !== "" ? SEARCH_DELAY_MS : 0,
-    );
+    const asked = takeEarly("list");
+    const search = () =>
+      (asked && trimmed === "" && asked.filter === filter
+        ? asked.reply
+        : counterSearchOrders(trimmed, 0, PAGE_SIZE, filter)
+      ).then(
+        (reply) => {
+          if (generation.current !== mine) return;
+          setRows(reply);
+          setMore(reply.length === PAGE_SIZE);
+          setLoading(false);
+        },
+        (failure) => {
+          if (generation.current !== mine) return;
+          showError(failure);
+          setLoading(false);
+        },
+      );
+    // A segment's list is asked for at once, beside the counts, rather than after the page has
+    // drawn its kept rows again; only typing waits for a pause.
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    if (trimmed !== "") timer = setTimeout(search, SEARCH_DELAY_MS);
+    else void search();
     return () => {
       clearTimeout(timer);
       // A reply that comes after the inputs changed, or after the page was left, is dropped.
@@ -124,6 +162,7 @@ export function OrderQueueProvider(props: { children: ReactNode }) {
   const reload = useCallback(() => setReloads((count) => count + 1), []);
 
   useOnLock(() => {
+    early.current = null;
     setText("");
     setSegment("open");
     setCounts(null);
