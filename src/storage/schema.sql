@@ -1,5 +1,5 @@
 -- Every table, index, view and trigger of a database that the migration steps have brought
--- to schema version 26, as the database stores them: the tables as they are now, and
+-- to schema version 27, as the database stores them: the tables as they are now, and
 -- each trigger's live body, without replaying the steps. Made by `make schema` from
 -- src/storage/migrations; a test fails while this file differs from what the steps make.
 -- The tables a text index keeps for itself are left out: its virtual table makes them.
@@ -529,6 +529,11 @@ CREATE INDEX idx_orders_live_received_text ON orders(received_at, id) WHERE tras
 CREATE INDEX idx_orders_live_sales ON orders(CAST(strftime('%s', received_at) AS INTEGER), received_at, status, created_by, subtotal, discount_amount, total_amount, piece_count, id, trashed_at) WHERE trashed_at IS NULL;
 
 CREATE INDEX idx_orders_live_status ON orders(status) WHERE trashed_at IS NULL;
+
+CREATE INDEX idx_orders_open_queue ON orders(
+    CAST(strftime('%s', received_at) AS INTEGER) DESC, created_at DESC, id, status)
+    WHERE trashed_at IS NULL
+      AND status IN ('received', 'washing', 'drying', 'ironing', 'quality_check', 'packing', 'ready');
 
 CREATE INDEX idx_orders_queue ON orders(
     CAST(strftime('%s', received_at) AS INTEGER) DESC, created_at DESC, id, status,
