@@ -1,6 +1,7 @@
 #include "accounts/first_run_setup.h"
 
 #include "accounts/account_pins.h"
+#include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/handler_helpers.h"
 #include "session/session_checks.h"
@@ -32,9 +33,8 @@ Result<CounterAccount> counter_setup_admin(const DatabaseState& state, CounterSe
     if (!oldest) return fail(db_error_text(oldest.message()));
     std::string id;
     if (*oldest) {
-        auto adopted = (*oldest)->text("id");
-        if (!adopted) return fail(db_error_text(adopted.message()));
-        id = std::move(*adopted);
+        auto read = records::RowFields(**oldest).text("id", id).status();
+        if (!read) return std::move(read).failure();
     } else {
         id = new_uuid_text();
     }

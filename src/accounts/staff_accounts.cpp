@@ -1,6 +1,7 @@
 #include "accounts/staff_accounts.h"
 
 #include "accounts/account_pins.h"
+#include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/command_read.h"
 #include "session/handler_helpers.h"
@@ -33,9 +34,10 @@ Status require_staff_target(const DatabaseState& state, const std::string& targe
         lease->get().query_first("SELECT role FROM counter_accounts WHERE id=?", {target_id});
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return fail("Staff account not found.");
-    auto role = (*row)->text("role");
-    if (!role) return fail(db_error_text(role.message()));
-    if (role_named(*role) != Role::staff) return fail("Staff account not found.");
+    std::string role;
+    auto read = records::RowFields(**row).text("role", role).status();
+    if (!read) return std::move(read).failure();
+    if (role_named(role) != Role::staff) return fail("Staff account not found.");
     return done();
 }
 

@@ -11,6 +11,7 @@
 
 #include "insights/report_read.h"
 #include "insights/sales_conditions.h"
+#include "records/row_fields.h"
 #include "records/row_lists.h"
 #include "session/session_checks.h"
 #include "storage/database_error.h"
@@ -82,18 +83,15 @@ std::int64_t add(std::int64_t a, std::int64_t b) {
 Result<DailyReportRow> decode_daily_row(const storage::Row& row) {
     DailyReportRow out;
     auto& a = out.amounts;
-    for (auto [column, target] : {std::pair{"billed_minor", &a.billed_minor},
-                                  {"cash_minor", &a.cash_minor},
-                                  {"upi_minor", &a.upi_minor},
-                                  {"other_minor", &a.other_minor},
-                                  {"refunded_minor", &a.refunded_minor}}) {
-        auto value = row.integer(column);
-        if (!value) return fail(db_error_text(value.message()));
-        *target = *value;
-    }
-    auto bill = row.text("bill_number");
-    if (!bill) return fail(db_error_text(bill.message()));
-    out.bill_number = std::move(*bill);
+    auto read = records::RowFields(row)
+                    .integer("billed_minor", a.billed_minor)
+                    .integer("cash_minor", a.cash_minor)
+                    .integer("upi_minor", a.upi_minor)
+                    .integer("other_minor", a.other_minor)
+                    .integer("refunded_minor", a.refunded_minor)
+                    .text("bill_number", out.bill_number)
+                    .status();
+    if (!read) return std::move(read).failure();
     std::int64_t received = add(add(a.cash_minor, a.upi_minor), a.other_minor);
     a.net_minor = saturating_sub(received, a.refunded_minor);
     return out;

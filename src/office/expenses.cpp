@@ -3,6 +3,7 @@
 #include "office/field_rules.h"
 #include "office/office_rows.h"
 #include "office/office_writes.h"
+#include "records/row_fields.h"
 #include "records/row_lists.h"
 #include "session/audit_writer.h"
 #include "session/command_read.h"
@@ -84,21 +85,20 @@ Result<ExpenseList> counter_list_expenses(const DatabaseState& state, CounterSes
     ExpenseList list;
     list.items = std::move(*items);
     if (*totals) {
-        auto matching = (*totals)->integer("matching");
-        if (!matching) return fail(db_error_text(matching.message()));
-        auto total = (*totals)->integer("total");
-        if (!total) return fail(db_error_text(total.message()));
-        list.matching = *matching;
-        list.total_minor = *total;
+        auto decoded = records::RowFields(**totals)
+                           .integer("matching", list.matching)
+                           .integer("total", list.total_minor)
+                           .status();
+        if (!decoded) return std::move(decoded).failure();
     }
     auto categories = connection.query(
         "SELECT category FROM expenses GROUP BY category COLLATE NOCASE ORDER BY category COLLATE "
         "NOCASE");
     if (!categories) return fail(db_error_text(categories.message()));
     for (const auto& row : *categories) {
-        auto text = row.text("category");
-        if (!text) return fail(db_error_text(text.message()));
-        list.categories.push_back(std::move(*text));
+        auto decoded =
+            records::RowFields(row).text("category", list.categories.emplace_back()).status();
+        if (!decoded) return std::move(decoded).failure();
     }
     return list;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "printing/print_device.h"
+#include "records/row_fields.h"
 #include "session/audit_writer.h"
 #include "session/command_read.h"
 #include "session/handler_helpers.h"
@@ -20,12 +21,12 @@ Result<std::optional<PrinterProfiles>> load_printer_profiles(const DatabaseState
     if (!rows) return fail(db_error_text(rows.message()));
     PrinterProfiles profiles;
     for (const auto& row : *rows) {
-        auto kind = row.text("kind");
-        if (!kind) return fail(db_error_text(kind.message()));
-        auto printer = row.text("printer_id");
-        if (!printer) return fail(db_error_text(printer.message()));
-        if (*kind == "bill") profiles.bill_printer_id = std::move(*printer);
-        if (*kind == "tags") profiles.tag_printer_id = std::move(*printer);
+        std::string kind, printer;
+        auto decoded =
+            records::RowFields(row).text("kind", kind).text("printer_id", printer).status();
+        if (!decoded) return std::move(decoded).failure();
+        if (kind == "bill") profiles.bill_printer_id = std::move(printer);
+        if (kind == "tags") profiles.tag_printer_id = std::move(printer);
     }
     if (profiles.bill_printer_id.empty() || profiles.tag_printer_id.empty()) {
         return std::optional<PrinterProfiles>();
