@@ -5,8 +5,6 @@
 
 namespace tavoline::records {
 
-namespace {
-
 const RecordDescription<QuoteLine>& quote_line_fields() {
     using R = QuoteLine;
     static const RecordDescription<R> description{
@@ -44,8 +42,6 @@ const RecordDescription<Quote>& quote_fields() {
         }};
     return description;
 }
-
-}  // namespace
 
 Result<QuoteLine> read_quote_line(const Json& value) {
     return read_record(quote_line_fields(), value);

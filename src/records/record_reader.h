@@ -39,7 +39,7 @@ struct Field {
     Presence presence;
     std::function<Status(const Json&, R&)> read;
     std::function<void(R&)> apply_default;  // only for defaulted fields
-    FieldWriter<R> write;                   // none for a member that nothing writes
+    FieldWire<R> wire;
 };
 
 template <class R>
@@ -180,14 +180,14 @@ std::function<Status(const Json&, R&)> store(M R::*member, Reader reader) {
 template <class R, class M, class Reader>
 Field<R> required(std::string_view key, M R::*member, Reader reader) {
     return {key, Presence::required, engine::store(member, reader), nullptr,
-            engine::member_writer(member)};
+            engine::wire_of(member)};
 }
 
 // Null or an absent key give none; the array form still needs the element.
 template <class R, class M, class Reader>
 Field<R> optional(std::string_view key, std::optional<M> R::*member, Reader inner) {
     return {key, Presence::optional, engine::store(member, nullable(inner)), nullptr,
-            engine::member_writer(member)};
+            engine::wire_of(member)};
 }
 
 // An absent key, or an array that ends before the field, give `fallback`. Whether null is
@@ -195,15 +195,14 @@ Field<R> optional(std::string_view key, std::optional<M> R::*member, Reader inne
 template <class R, class M, class Reader>
 Field<R> defaulted(std::string_view key, M R::*member, Reader reader, M fallback) {
     return {key, Presence::defaulted, engine::store(member, reader),
-            [member, fallback](R& record) { record.*member = fallback; },
-            engine::member_writer(member)};
+            [member, fallback](R& record) { record.*member = fallback; }, engine::wire_of(member)};
 }
 
 // As above, for a member whose wire form `write(out, value)` gives.
 template <class R, class M, class Reader, class Write>
 Field<R> defaulted(std::string_view key, M R::*member, Reader reader, M fallback, Write write) {
     auto field = defaulted(key, member, reader, std::move(fallback));
-    field.write = engine::member_writer(member, write);
+    field.wire.write = engine::member_writer(member, write);
     return field;
 }
 

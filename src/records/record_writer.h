@@ -10,11 +10,20 @@
 
 #include "records/json_writer.h"
 #include "records/reply_encoder.h"
+#include "records/wire_types.h"
 
 namespace tavoline::records {
 
 template <class R>
 using FieldWriter = std::function<void(JsonWriter&, const R&)>;
+
+// What a field's member gives the wire beside its reader: how it is written (none for a member
+// that nothing writes) and its type in the interface's declarations.
+template <class R>
+struct FieldWire {
+    FieldWriter<R> write;
+    WireTypeOf type = nullptr;
+};
 
 namespace engine {
 
@@ -22,8 +31,12 @@ namespace engine {
 // and a list or an optional value when its elements have one; a member that has none (a record
 // that is only ever read) gives its field no writer.
 template <class M>
-constexpr bool kWritable = requires(JsonWriter& out, const M& value) { out.value(value); } ||
-                           requires(JsonWriter& out, const M& value) { write_json(out, value); };
+constexpr bool kWritable = requires(JsonWriter& out, const M& value) {
+    out.value(value);
+}
+|| requires(JsonWriter& out, const M& value) {
+    write_json(out, value);
+};
 template <class T>
 constexpr bool kWritable<std::optional<T>> = kWritable<T>;
 template <class T>
@@ -61,6 +74,11 @@ FieldWriter<R> member_writer(M R::*member, Write write) {
     return [member, write](JsonWriter& out, const R& record) { write(out, record.*member); };
 }
 
+template <class R, class M>
+FieldWire<R> wire_of(M R::*member) {
+    return {member_writer(member), wire_type_of(member)};
+}
+
 }  // namespace engine
 
 // The object form of `record` by the fields of `description` (a reader table of either engine).
@@ -69,7 +87,7 @@ void write_record(JsonWriter& out, const Description& description, const R& reco
     out.begin_object();
     for (const auto& field : description.fields) {
         out.key(field.key);
-        field.write(out, record);
+        field.wire.write(out, record);
     }
     out.end_object();
 }

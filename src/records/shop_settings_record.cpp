@@ -26,8 +26,6 @@ void write_tag_length_mm(JsonWriter& out, std::uint16_t tenths) {
     out.value(static_cast<double>(tenths) / 10.0);
 }
 
-namespace {
-
 const RecordDescription<ShopSettings>& shop_settings_fields() {
     using R = ShopSettings;
     static const RecordDescription<R> description{
@@ -53,8 +51,6 @@ const RecordDescription<ShopSettings>& shop_settings_fields() {
         UndeclaredKeys::refuse};
     return description;
 }
-
-}  // namespace
 
 Result<ShopSettings> read_shop_settings_argument(const Json& value) {
     return read_record(shop_settings_fields(), value);

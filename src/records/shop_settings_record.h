@@ -8,6 +8,7 @@
 
 #include "records/json_value.h"
 #include "records/json_writer.h"
+#include "records/record_reader.h"
 #include "support/result.h"
 
 namespace tavoline::records {
@@ -42,5 +43,8 @@ Result<ShopSettings> read_shop_settings_argument(const Json& value);
 void write_tag_length_mm(JsonWriter& out, std::uint16_t tenths);
 
 void write_json(JsonWriter& out, const ShopSettings& settings);
+
+// The one table of the record's fields, which reads it, writes it and types it for the interface.
+const RecordDescription<ShopSettings>& shop_settings_fields();
 
 }  // namespace tavoline::records

@@ -81,7 +81,7 @@ struct TextField {
     Presence presence;  // required or defaulted
     std::function<Status(JsonCursor&, R&)> read;
     std::function<void(R&)> apply_default;
-    FieldWriter<R> write;  // none for a member that nothing writes
+    FieldWire<R> wire;
 };
 
 template <class R>
@@ -220,14 +220,13 @@ std::function<Status(JsonCursor&, R&)> store(M R::*member, Read read) {
 template <class R, class M, class Read>
 TextField<R> required_field(std::string_view key, M R::*member, Read read) {
     return {key, Presence::required, text_engine::store(member, read), nullptr,
-            engine::member_writer(member)};
+            engine::wire_of(member)};
 }
 
 template <class R, class M, class Read>
 TextField<R> defaulted_field(std::string_view key, M R::*member, Read read, M fallback) {
     return {key, Presence::defaulted, text_engine::store(member, read),
-            [member, fallback](R& record) { record.*member = fallback; },
-            engine::member_writer(member)};
+            [member, fallback](R& record) { record.*member = fallback; }, engine::wire_of(member)};
 }
 
 // As above, for a member whose wire form `write(out, value)` gives.
@@ -235,7 +234,7 @@ template <class R, class M, class Read, class Write>
 TextField<R> defaulted_field(std::string_view key, M R::*member, Read read, M fallback,
                              Write write) {
     auto field = defaulted_field(key, member, read, std::move(fallback));
-    field.write = engine::member_writer(member, write);
+    field.wire.write = engine::member_writer(member, write);
     return field;
 }
 

@@ -1,0 +1,45 @@
+// Made by the core's tool wire-types from the tables that read and write these records: do
+// not edit. After changing a table, run `build/wire-types --write ui/src/shell/wire-records.ts`.
+
+export interface ShopSettings {
+  shopName: string;
+  shopAddress: string;
+  shopPhone: string;
+  receiptFooter: string;
+  receiptMessage: string;
+  orderPrefix: string;
+  printShopNameOnBill: boolean;
+  printShopAddress: boolean;
+  printShopPhone: boolean;
+  printCustomerPhone: boolean;
+  printReceivedAt: boolean;
+  printReadyBy: boolean;
+  printShopNameOnTags: boolean;
+  tagLine: string;
+  tagLengthMm: number;
+}
+
+export interface QuoteLine {
+  garmentId: string;
+  serviceId: string;
+  garment: string;
+  service: string;
+  serviceKey: string;
+  quantity: number;
+  unitPriceMinor: number;
+  listPriceMinor: number;
+  lineTotalMinor: number;
+  rateVersion: number;
+}
+
+export interface Quote {
+  lines: QuoteLine[];
+  subtotalMinor: number;
+  discountPercentBp: number;
+  discountMinor: number;
+  manualDiscountMinor: number;
+  totalMinor: number;
+  pieceCount: number;
+  promisedAt: string;
+  catalogueVersion: string;
+}
