@@ -44,13 +44,9 @@ Result<std::vector<records::PrinterInfo>> counter_enumerate_printers(const Datab
     return std::move(*printers);
 }
 
-Result<records::Json> counter_get_printer_profiles(const DatabaseState& state,
-                                                   CounterSession& session) {
-    auto profiles = load_printer_profiles(state, session);
-    if (!profiles) return std::move(profiles).failure();
-    if (!*profiles) return records::Json(nullptr);
-    return records::printer_profiles_to_json_value((*profiles)->bill_printer_id,
-                                                   (*profiles)->tag_printer_id);
+Result<std::optional<PrinterProfiles>> counter_get_printer_profiles(const DatabaseState& state,
+                                                                    CounterSession& session) {
+    return load_printer_profiles(state, session);
 }
 
 Status counter_set_printer_profiles(const DatabaseState& state, CounterSession& session,

@@ -4,7 +4,7 @@
 
 namespace tavoline::records {
 
-Result<ProfilesInput> read_profiles_input_argument(const Json& value) {
+const RecordDescription<ProfilesInput>& profiles_input_fields() {
     using R = ProfilesInput;
     static const RecordDescription<R> description{
         "ProfilesInput",
@@ -12,7 +12,15 @@ Result<ProfilesInput> read_profiles_input_argument(const Json& value) {
             required("billPrinterId", &R::bill_printer_id, read_text),
             required("tagPrinterId", &R::tag_printer_id, read_text),
         }};
-    return read_record(description, value);
+    return description;
+}
+
+Result<ProfilesInput> read_profiles_input_argument(const Json& value) {
+    return read_record(profiles_input_fields(), value);
+}
+
+void write_json(JsonWriter& out, const ProfilesInput& profiles) {
+    write_record(out, profiles_input_fields(), profiles);
 }
 
 void write_json(JsonWriter& out, const PrinterInfo& printer) {
@@ -22,14 +30,6 @@ void write_json(JsonWriter& out, const PrinterInfo& printer) {
     out.key("isDefault").value(printer.is_default);
     out.key("isAvailable").value(printer.is_available);
     out.end_object();
-}
-
-Json printer_profiles_to_json_value(const std::string& bill_printer_id,
-                                    const std::string& tag_printer_id) {
-    Json profiles = Json::object();
-    profiles["billPrinterId"] = bill_printer_id;
-    profiles["tagPrinterId"] = tag_printer_id;
-    return profiles;
 }
 
 }  // namespace tavoline::records

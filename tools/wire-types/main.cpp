@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/printer_records.h"
 #include "records/quote_records.h"
 #include "records/shop_settings_record.h"
 #include "records/typescript_interfaces.h"
@@ -30,7 +31,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     TypescriptInterfaces interfaces;
-    interfaces.add(shop_settings_fields()).add(quote_line_fields()).add(quote_fields());
+    interfaces.add(shop_settings_fields())
+        .add(quote_line_fields())
+        .add(quote_fields())
+        .add(profiles_input_fields());
     auto text = interfaces.text(kHeading);
     if (!text) {
         std::cerr << text.message() << "\n";

@@ -20,7 +20,4 @@ export interface PrinterInfo {
   isAvailable: boolean;
 }
 
-export interface PrinterProfiles {
-  billPrinterId: string;
-  tagPrinterId: string;
-}
+export type { ProfilesInput as PrinterProfiles } from "../shell/wire-records";

@@ -43,3 +43,8 @@ export interface Quote {
   promisedAt: string;
   catalogueVersion: string;
 }
+
+export interface ProfilesInput {
+  billPrinterId: string;
+  tagPrinterId: string;
+}
