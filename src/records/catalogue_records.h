@@ -8,6 +8,7 @@
 
 #include "records/json_value.h"
 #include "records/json_writer.h"
+#include "records/record_writer.h"
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 
@@ -33,10 +34,11 @@ struct DiscountRule {
 };
 
 struct BackupStatus {
-    std::string folder;
+    std::string folder;  // the backups folder inside the data folder
     std::optional<std::string> mirror_dir;
+    // "ok", "failed: {reason}", or none before the first copy to a second folder.
     std::optional<std::string> mirror_status;
-    std::optional<std::string> last_backup_at;
+    std::optional<std::string> last_backup_at;  // RFC 3339 in UTC; none before the first backup
 };
 
 // A row of the discount list (id, scope, customer_id, customer_name, customer_phone, percent_bp,
@@ -46,5 +48,7 @@ Result<DiscountRule> decode_discount_rule_row(const storage::Row& row);
 void write_json(JsonWriter& out, const CatalogueSnapshot& snapshot);
 void write_json(JsonWriter& out, const DiscountRule& rule);
 void write_json(JsonWriter& out, const BackupStatus& status);
+// The one table of the status's fields, which writes it and types it for the interface.
+const WrittenRecord<BackupStatus>& backup_status_fields();
 
 }  // namespace tavoline::records

@@ -23,13 +23,20 @@ void write_json(JsonWriter& out, const ProfilesInput& profiles) {
     write_record(out, profiles_input_fields(), profiles);
 }
 
+const WrittenRecord<PrinterInfo>& printer_info_fields() {
+    using R = PrinterInfo;
+    static const WrittenRecord<R> description{"PrinterInfo",
+                                              {
+                                                  written("id", &R::id),
+                                                  written("name", &R::name),
+                                                  written("isDefault", &R::is_default),
+                                                  written("isAvailable", &R::is_available),
+                                              }};
+    return description;
+}
+
 void write_json(JsonWriter& out, const PrinterInfo& printer) {
-    out.begin_object();
-    out.key("id").value(printer.id);
-    out.key("name").value(printer.name);
-    out.key("isDefault").value(printer.is_default);
-    out.key("isAvailable").value(printer.is_available);
-    out.end_object();
+    write_record(out, printer_info_fields(), printer);
 }
 
 }  // namespace tavoline::records

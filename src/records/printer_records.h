@@ -32,5 +32,6 @@ struct PrinterInfo {
 };
 
 void write_json(JsonWriter& out, const PrinterInfo& printer);
+const WrittenRecord<PrinterInfo>& printer_info_fields();
 
 }  // namespace tavoline::records

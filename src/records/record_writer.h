@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "records/json_writer.h"
@@ -81,7 +82,27 @@ FieldWire<R> wire_of(M R::*member) {
 
 }  // namespace engine
 
-// The object form of `record` by the fields of `description` (a reader table of either engine).
+// The table of a record that the core writes and never reads: its fields in wire order.
+template <class R>
+struct WrittenField {
+    std::string_view key;
+    FieldWire<R> wire;
+};
+
+template <class R>
+struct WrittenRecord {
+    std::string_view name;
+    std::vector<WrittenField<R>> fields;
+};
+
+template <class R, class M>
+WrittenField<R> written(std::string_view key, M R::*member) {
+    static_assert(engine::kWritable<M>, "a written field needs a member that has a writer");
+    return {key, engine::wire_of(member)};
+}
+
+// The object form of `record` by the fields of `description` (a written table or a reader table
+// of either engine).
 template <class Description, class R>
 void write_record(JsonWriter& out, const Description& description, const R& record) {
     out.begin_object();

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/catalogue_records.h"
+#include "records/layout_records.h"
 #include "records/printer_records.h"
 #include "records/quote_records.h"
 #include "records/shop_settings_record.h"
@@ -34,7 +36,13 @@ int main(int argc, char** argv) {
     interfaces.add(shop_settings_fields())
         .add(quote_line_fields())
         .add(quote_fields())
-        .add(profiles_input_fields());
+        .add(profiles_input_fields())
+        .add(printer_info_fields())
+        .add(layout_rule_fields())
+        .add(layout_text_fields())
+        .add(layout_page_fields())
+        .add(print_layout_fields())
+        .add(backup_status_fields());
     auto text = interfaces.text(kHeading);
     if (!text) {
         std::cerr << text.message() << "\n";

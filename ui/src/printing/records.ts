@@ -13,11 +13,4 @@ export interface PrintJobRecord {
   orderNumber: string;
 }
 
-export interface PrinterInfo {
-  id: string;
-  name: string;
-  isDefault: boolean;
-  isAvailable: boolean;
-}
-
-export type { ProfilesInput as PrinterProfiles } from "../shell/wire-records";
+export type { PrinterInfo, ProfilesInput as PrinterProfiles } from "../shell/wire-records";

@@ -48,3 +48,42 @@ export interface ProfilesInput {
   billPrinterId: string;
   tagPrinterId: string;
 }
+
+export interface PrinterInfo {
+  id: string;
+  name: string;
+  isDefault: boolean;
+  isAvailable: boolean;
+}
+
+export interface LayoutRule {
+  x1Pt: number;
+  x2Pt: number;
+  yPt: number;
+}
+
+export interface LayoutText {
+  text: string;
+  sizePt: number;
+  bold: boolean;
+  xPt: number;
+  yPt: number;
+}
+
+export interface LayoutPage {
+  rules: LayoutRule[];
+  lines: LayoutText[];
+}
+
+export interface PrintLayout {
+  widthPt: number;
+  heightPt: number;
+  pages: LayoutPage[];
+}
+
+export interface BackupStatus {
+  folder: string;
+  mirrorDir: string | null;
+  mirrorStatus: string | null;
+  lastBackupAt: string | null;
+}
