@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "office/office_records.h"
 #include "records/catalogue_records.h"
 #include "records/layout_records.h"
 #include "records/printer_records.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+using namespace tavoline;
 using namespace tavoline::records;
 
 constexpr std::string_view kHeading =
@@ -42,7 +44,12 @@ int main(int argc, char** argv) {
         .add(layout_text_fields())
         .add(layout_page_fields())
         .add(print_layout_fields())
-        .add(backup_status_fields());
+        .add(backup_status_fields())
+        .add(customer_record_fields())
+        .add(expense_record_fields())
+        .add(expense_list_fields())
+        .add(inventory_item_record_fields())
+        .add(machine_record_fields());
     auto text = interfaces.text(kHeading);
     if (!text) {
         std::cerr << text.message() << "\n";

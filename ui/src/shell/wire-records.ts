@@ -87,3 +87,63 @@ export interface BackupStatus {
   mirrorStatus: string | null;
   lastBackupAt: string | null;
 }
+
+export interface CustomerRecord {
+  id: string;
+  customerCode: string;
+  name: string;
+  phone: string;
+  alternatePhone: string | null;
+  address: string | null;
+  customerType: string;
+  notes: string | null;
+  createdAt: string;
+  orderCount: number;
+  billedMinor: number;
+  lastOrderAt: string | null;
+  hasDiscountRule: boolean;
+}
+
+export interface ExpenseRecord {
+  id: string;
+  expenseDate: string;
+  category: string;
+  description: string | null;
+  amountMinor: number;
+  paymentMethod: string;
+  notes: string | null;
+  createdBy: string;
+  createdByName: string | null;
+  createdAt: string;
+}
+
+export interface ExpenseList {
+  items: ExpenseRecord[];
+  totalMinor: number;
+  matching: number;
+  categories: string[];
+}
+
+export interface InventoryItemRecord {
+  id: string;
+  name: string;
+  unit: string;
+  currentQuantity: number;
+  minimumQuantity: number;
+  purchaseCostMinor: number | null;
+  notes: string | null;
+  updatedAt: string;
+  lowStock: boolean;
+}
+
+export interface MachineRecord {
+  id: string;
+  name: string;
+  machineType: string;
+  capacity: string | null;
+  purchaseDate: string | null;
+  lastMaintenanceDate: string | null;
+  nextMaintenanceDate: string | null;
+  notes: string | null;
+  maintenanceDue: boolean;
+}
