@@ -2,6 +2,7 @@
 
 #include "storage/database_error.h"
 #include "wire/reply_encoder.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 
@@ -16,18 +17,13 @@ void write_json(records::JsonWriter& out, const CounterAccount& account) {
 
 Result<CounterAccount> decode_account_row(const storage::Row& row) {
     CounterAccount account;
-    auto id = row.text("id");
-    if (!id) return fail(db_error_text(id.message()));
-    auto full_name = row.text("full_name");
-    if (!full_name) return fail(db_error_text(full_name.message()));
-    auto role = read_role_column(row);
-    if (!role) return fail(db_error_text(role.message()));
-    auto active = row.integer("active");
-    if (!active) return fail(db_error_text(active.message()));
-    account.id = std::move(*id);
-    account.full_name = std::move(*full_name);
-    account.role = *role;
-    account.active = *active == 1;
+    auto read = records::RowFields(row)
+                    .text("id", account.id)
+                    .text("full_name", account.full_name)
+                    .reading(read_role_column(row), account.role)
+                    .flag("active", account.active)
+                    .status();
+    if (!read) return std::move(read).failure();
     return account;
 }
 

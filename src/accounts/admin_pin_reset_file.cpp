@@ -17,6 +17,7 @@
 #include "support/unique_fd.h"
 #include "support/utf8.h"
 #include "support/uuid.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {
@@ -81,8 +82,9 @@ std::string reset_oldest_administrator(const DatabaseState& state, const std::st
         return "The administrator PIN was not reset: no administrator exists yet, so there is "
                "nothing to reset. The file was deleted.";
     }
-    auto id = (*row)->text("id");
-    if (!id) return not_reset(db_error_text(id.message()));
+    std::string id;
+    auto read = records::RowFields(**row).text("id", id).status();
+    if (!read) return not_reset(read.message());
 
     std::string salt = new_uuid_text();
     std::string now = rfc3339_utc(clock_now());
@@ -90,7 +92,7 @@ std::string reset_oldest_administrator(const DatabaseState& state, const std::st
             connection,
             "UPDATE counter_accounts SET pin_hash=?,pin_salt=?,active=1,failed_attempts=0,"
             "locked_until=NULL,updated_at=? WHERE id=?",
-            {hash_pin(pin, salt), salt, now, *id});
+            {hash_pin(pin, salt), salt, now, id});
         !account) {
         return not_reset(account.message());
     }
@@ -100,12 +102,12 @@ std::string reset_oldest_administrator(const DatabaseState& state, const std::st
     if (auto user = run_statement(connection,
                                   "UPDATE local_users SET pin_hash=?,pin_salt=?,updated_at=? "
                                   "WHERE id=?",
-                                  {legacy.hash, legacy.salt, now, *id});
+                                  {legacy.hash, legacy.salt, now, id});
         !user) {
         return not_reset(user.message());
     }
-    if (auto audit = write_counter_audit_bare(*transaction, *id, "admin_pin_reset_by_file",
-                                              "account", *id, now);
+    if (auto audit = write_counter_audit_bare(*transaction, id, "admin_pin_reset_by_file",
+                                              "account", id, now);
         !audit) {
         return not_reset(audit.message());
     }

@@ -2,6 +2,7 @@
 
 #include "storage/database_error.h"
 #include "storage/writer_reads.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {
@@ -39,9 +40,10 @@ Result<BootstrapAccounts> read_bootstrap_accounts(const DatabaseState& state,
     auto count = query_rows(connection, "SELECT COUNT(*) AS accounts FROM counter_accounts");
     if (!count) return std::move(count).failure();
     if (count->empty()) return fail(db_error_text("the account count returned no row"));
-    auto accounts = count->front().integer("accounts");
-    if (!accounts) return fail(db_error_text(accounts.message()));
-    found.setup_required = *accounts == 0;
+    std::int64_t accounts = 0;
+    auto counted = records::RowFields(count->front()).integer("accounts", accounts).status();
+    if (!counted) return std::move(counted).failure();
+    found.setup_required = accounts == 0;
 
     auto account = signed_in_account(connection, session);
     if (!account) return std::move(account).failure();

@@ -8,6 +8,7 @@
 #include "storage/write_gate.h"
 #include "support/clock.h"
 #include "support/uuid.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 
@@ -32,9 +33,8 @@ Result<CounterAccount> counter_setup_admin(const DatabaseState& state, CounterSe
     if (!oldest) return fail(db_error_text(oldest.message()));
     std::string id;
     if (*oldest) {
-        auto adopted = (*oldest)->text("id");
-        if (!adopted) return fail(db_error_text(adopted.message()));
-        id = std::move(*adopted);
+        auto read = records::RowFields(**oldest).text("id", id).status();
+        if (!read) return std::move(read).failure();
     } else {
         id = new_uuid_text();
     }

@@ -7,6 +7,7 @@
 #include "storage/write_gate.h"
 #include "storage/writer_reads.h"
 #include "support/uuid.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {
@@ -38,18 +39,13 @@ Result<std::optional<StoredAccount>> read_account(storage::Connection& connectio
     auto account = decode_account_row(found);
     if (!account) return std::move(account).failure();
     stored.account = std::move(*account);
-    auto pin_hash = found.text("pin_hash");
-    if (!pin_hash) return fail(db_error_text(pin_hash.message()));
-    auto pin_salt = found.text("pin_salt");
-    if (!pin_salt) return fail(db_error_text(pin_salt.message()));
-    auto failed_attempts = found.integer("failed_attempts");
-    if (!failed_attempts) return fail(db_error_text(failed_attempts.message()));
-    auto locked_until = found.optional_text("locked_until");
-    if (!locked_until) return fail(db_error_text(locked_until.message()));
-    stored.pin_hash = std::move(*pin_hash);
-    stored.pin_salt = std::move(*pin_salt);
-    stored.failed_attempts = *failed_attempts;
-    stored.locked_until = std::move(*locked_until);
+    auto read = records::RowFields(found)
+                    .text("pin_hash", stored.pin_hash)
+                    .text("pin_salt", stored.pin_salt)
+                    .integer("failed_attempts", stored.failed_attempts)
+                    .optional_text("locked_until", stored.locked_until)
+                    .status();
+    if (!read) return std::move(read).failure();
     return std::optional<StoredAccount>(std::move(stored));
 }
 

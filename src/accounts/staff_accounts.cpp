@@ -10,6 +10,7 @@
 #include "storage/writer_reads.h"
 #include "support/clock.h"
 #include "support/uuid.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {
@@ -33,9 +34,10 @@ Status require_staff_target(const DatabaseState& state, const std::string& targe
         lease->get().query_first("SELECT role FROM counter_accounts WHERE id=?", {target_id});
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return fail("Staff account not found.");
-    auto role = (*row)->text("role");
-    if (!role) return fail(db_error_text(role.message()));
-    if (role_named(*role) != Role::staff) return fail("Staff account not found.");
+    std::string role;
+    auto read = records::RowFields(**row).text("role", role).status();
+    if (!read) return std::move(read).failure();
+    if (role_named(role) != Role::staff) return fail("Staff account not found.");
     return done();
 }
 

@@ -2,13 +2,20 @@
 
 namespace tavoline::records {
 
+const WrittenRecord<BackupStatus>& backup_status_fields() {
+    using R = BackupStatus;
+    static const WrittenRecord<R> description{"BackupStatus",
+                                              {
+                                                  written("folder", &R::folder),
+                                                  written("mirrorDir", &R::mirror_dir),
+                                                  written("mirrorStatus", &R::mirror_status),
+                                                  written("lastBackupAt", &R::last_backup_at),
+                                              }};
+    return description;
+}
+
 void write_json(JsonWriter& out, const BackupStatus& status) {
-    out.begin_object();
-    out.key("folder").value(status.folder);
-    out.key("mirrorDir").value(status.mirror_dir);
-    out.key("mirrorStatus").value(status.mirror_status);
-    out.key("lastBackupAt").value(status.last_backup_at);
-    out.end_object();
+    write_record(out, backup_status_fields(), status);
 }
 
 }  // namespace tavoline::records

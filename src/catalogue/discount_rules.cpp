@@ -9,6 +9,7 @@
 #include "support/clock.h"
 #include "support/unicode_text.h"
 #include "support/uuid.h"
+#include "wire/row_fields.h"
 #include "wire/row_lists.h"
 
 namespace tavoline {
@@ -63,19 +64,21 @@ Status set_counter_discount(const DatabaseState& state, CounterSession& session,
     Json old_percent = nullptr;
     Json old_active = nullptr;
     if (*existing) {
-        auto id = (*existing)->text("id");
-        if (!id) return fail(db_error_text(id.message()));
-        rule_id = std::move(*id);
+        auto read_id = records::RowFields(**existing).text("id", rule_id).status();
+        if (!read_id) return std::move(read_id).failure();
         auto previous = connection.query_first(
             "SELECT percent_bp,active FROM counter_discounts WHERE id=?", {rule_id});
         if (!previous) return fail(db_error_text(previous.message()));
         if (*previous) {
-            auto percent = (*previous)->integer("percent_bp");
-            if (!percent) return fail(db_error_text(percent.message()));
-            auto was_active = (*previous)->integer("active");
-            if (!was_active) return fail(db_error_text(was_active.message()));
-            old_percent = *percent;
-            old_active = *was_active == 1;
+            std::int64_t percent = 0;
+            bool was_active = false;
+            auto read = records::RowFields(**previous)
+                            .integer("percent_bp", percent)
+                            .flag("active", was_active)
+                            .status();
+            if (!read) return std::move(read).failure();
+            old_percent = percent;
+            old_active = was_active;
         }
         if (auto updated = run_statement(
                 connection,

@@ -12,6 +12,7 @@
 #include "support/clock.h"
 #include "support/digest.h"
 #include "support/uuid.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {
@@ -105,15 +106,15 @@ Result<std::optional<std::string>> RateCardSave::bring_back(const char* find_sql
     auto found = connection().query_first(find_sql, {name});
     if (!found) return fail(db_error_text(found.message()));
     if (!*found) return std::optional<std::string>();
-    auto id = (*found)->text("id");
-    if (!id) return fail(db_error_text(id.message()));
-    auto active = (*found)->integer("active");
-    if (!active) return fail(db_error_text(active.message()));
-    if (*active == 1) return fail("A " + word + " called " + name + " already exists.");
-    if (auto activated = run_statement(connection(), activate_sql, {*id}); !activated) {
+    std::string id;
+    bool active = false;
+    auto read = records::RowFields(**found).text("id", id).flag("active", active).status();
+    if (!read) return std::move(read).failure();
+    if (active) return fail("A " + word + " called " + name + " already exists.");
+    if (auto activated = run_statement(connection(), activate_sql, {id}); !activated) {
         return std::move(activated).failure();
     }
-    return std::optional<std::string>(std::move(*id));
+    return std::optional<std::string>(std::move(id));
 }
 
 Status RateCardSave::edit(const RowKind& kind, const records::RateCardRowEdit& edit) {
@@ -280,20 +281,21 @@ Status RateCardSave::set_price(const records::RateCardPrice& price) {
         {garment_id, service_id});
     if (!found) return fail(db_error_text(found.message()));
     if (!*found) return fail("Garment or service not found.");
-    const storage::Row& stored = **found;
-    auto garment_key = stored.text("garment_key");
-    if (!garment_key) return fail(db_error_text(garment_key.message()));
-    auto service_key = stored.text("service_key");
-    if (!service_key) return fail(db_error_text(service_key.message()));
-    auto old_available = stored.integer("available");
-    if (!old_available) return fail(db_error_text(old_available.message()));
-    auto old_version = stored.integer("version");
-    if (!old_version) return fail(db_error_text(old_version.message()));
-    auto old_price = stored.optional_integer("price_minor");
-    if (!old_price) return fail(db_error_text(old_price.message()));
+    std::string garment_key, service_key;
+    bool old_available = false;
+    std::int64_t old_version = 0;
+    std::optional<std::int64_t> old_price;
+    auto read = records::RowFields(**found)
+                    .text("garment_key", garment_key)
+                    .text("service_key", service_key)
+                    .flag("available", old_available)
+                    .integer("version", old_version)
+                    .optional_integer("price_minor", old_price)
+                    .status();
+    if (!read) return std::move(read).failure();
 
-    if (price.price_minor && *garment_key == "shoes" &&
-        (*service_key == "iron" || *service_key == "wash_iron")) {
+    if (price.price_minor && garment_key == "shoes" &&
+        (service_key == "iron" || service_key == "wash_iron")) {
         return fail("Ironing services are unavailable for shoes.");
     }
     int sold = price.price_minor ? 1 : 0;
@@ -310,9 +312,9 @@ Status RateCardSave::set_price(const records::RateCardPrice& price) {
     return audit("rate_changed", "rate", garment_id + "|" + service_id,
                  Json{{"newAvailable", sold == 1},
                       {"newPrice", price_json(price.price_minor)},
-                      {"oldAvailable", *old_available == 1},
-                      {"oldPrice", price_json(*old_price)},
-                      {"oldVersion", *old_version}});
+                      {"oldAvailable", old_available},
+                      {"oldPrice", price_json(old_price)},
+                      {"oldVersion", old_version}});
 }
 
 Status RateCardSave::check_something_stays() {

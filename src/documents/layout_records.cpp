@@ -1,43 +1,61 @@
 #include "documents/layout_records.h"
 
 #include "wire/reply_encoder.h"
-
 namespace tavoline::records {
 
+const WrittenRecord<LayoutRule>& layout_rule_fields() {
+    using R = LayoutRule;
+    static const WrittenRecord<R> description{
+        "LayoutRule",
+        {written("x1Pt", &R::x1_pt), written("x2Pt", &R::x2_pt), written("yPt", &R::y_pt)}};
+    return description;
+}
+
+const WrittenRecord<LayoutText>& layout_text_fields() {
+    using R = LayoutText;
+    static const WrittenRecord<R> description{"LayoutText",
+                                              {
+                                                  written("text", &R::text),
+                                                  written("sizePt", &R::size_pt),
+                                                  written("bold", &R::bold),
+                                                  written("xPt", &R::x_pt),
+                                                  written("yPt", &R::y_pt),
+                                              }};
+    return description;
+}
+
+const WrittenRecord<LayoutPage>& layout_page_fields() {
+    using R = LayoutPage;
+    static const WrittenRecord<R> description{
+        "LayoutPage", {written("rules", &R::rules), written("lines", &R::lines)}};
+    return description;
+}
+
+const WrittenRecord<PrintLayout>& print_layout_fields() {
+    using R = PrintLayout;
+    static const WrittenRecord<R> description{"PrintLayout",
+                                              {
+                                                  written("widthPt", &R::width_pt),
+                                                  written("heightPt", &R::height_pt),
+                                                  written("pages", &R::pages),
+                                              }};
+    return description;
+}
+
 void write_json(JsonWriter& out, const LayoutRule& rule) {
-    out.begin_object();
-    out.key("x1Pt").value(rule.x1_pt);
-    out.key("x2Pt").value(rule.x2_pt);
-    out.key("yPt").value(rule.y_pt);
-    out.end_object();
+    write_record(out, layout_rule_fields(), rule);
 }
 
 void write_json(JsonWriter& out, const LayoutText& text) {
-    out.begin_object();
-    out.key("text").value(text.text);
-    out.key("sizePt").value(text.size_pt);
-    out.key("bold").value(text.bold);
-    out.key("xPt").value(text.x_pt);
-    out.key("yPt").value(text.y_pt);
-    out.end_object();
+    write_record(out, layout_text_fields(), text);
 }
 
 void write_json(JsonWriter& out, const LayoutPage& page) {
-    out.begin_object();
-    out.key("rules");
-    write_json(out, page.rules);
-    out.key("lines");
-    write_json(out, page.lines);
-    out.end_object();
+    write_record(out, layout_page_fields(), page);
 }
 
 void write_json(JsonWriter& out, const PrintLayout& layout) {
-    out.begin_object();
-    out.key("widthPt").value(layout.width_pt);
-    out.key("heightPt").value(layout.height_pt);
-    out.key("pages");
-    write_json(out, layout.pages);
-    out.end_object();
+    write_record(out, print_layout_fields(), layout);
 }
 
 }  // namespace tavoline::records

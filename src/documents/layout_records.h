@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "wire/json_writer.h"
+#include "wire/record_writer.h"
 
 namespace tavoline::records {
 
@@ -38,5 +39,11 @@ void write_json(JsonWriter& out, const LayoutRule& rule);
 void write_json(JsonWriter& out, const LayoutText& text);
 void write_json(JsonWriter& out, const LayoutPage& page);
 void write_json(JsonWriter& out, const PrintLayout& layout);
+
+// The one tables of the records' fields, which write them and type them for the interface.
+const WrittenRecord<LayoutRule>& layout_rule_fields();
+const WrittenRecord<LayoutText>& layout_text_fields();
+const WrittenRecord<LayoutPage>& layout_page_fields();
+const WrittenRecord<PrintLayout>& print_layout_fields();
 
 }  // namespace tavoline::records

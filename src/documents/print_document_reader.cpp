@@ -1,5 +1,6 @@
 #include "documents/print_document_reader.h"
 
+#include "documents/print_document_fields.h"
 #include "documents/tag_length.h"
 #include "wire/text_reader.h"
 
@@ -7,121 +8,20 @@ namespace tavoline::records {
 namespace {
 
 using records::BillDocument;
-using records::BillHeader;
-using records::BillItem;
-using records::defaulted_field;
 using records::Json;
 using records::JsonCursor;
 using records::JsonEvent;
 using records::PrintDocument;
-using records::required_field;
-using records::scalar;
 using records::TagDocument;
-using records::TagPiece;
-using records::TextRecord;
 
 constexpr const char* kEnvelopeName = "adjacently tagged enum PrintDocument";
 
-// Every header field may be absent: texts read as empty, switches as on.
-Result<BillHeader> read_header(JsonCursor& cursor) {
-    using R = BillHeader;
-    static const TextRecord<R> description{
-        "BillHeader",
-        {
-            defaulted_field("shopName", &R::shop_name, scalar(records::read_text), std::string()),
-            defaulted_field("address", &R::address, scalar(records::read_text), std::string()),
-            defaulted_field("phone", &R::phone, scalar(records::read_text), std::string()),
-            defaulted_field("message", &R::message, scalar(records::read_text), std::string()),
-            defaulted_field("footer", &R::footer, scalar(records::read_text), std::string()),
-            defaulted_field("showShopName", &R::show_shop_name, scalar(records::read_bool), true),
-            defaulted_field("showShopAddress", &R::show_shop_address, scalar(records::read_bool),
-                            true),
-            defaulted_field("showShopPhone", &R::show_shop_phone, scalar(records::read_bool), true),
-            defaulted_field("showCustomerPhone", &R::show_customer_phone,
-                            scalar(records::read_bool), true),
-            defaulted_field("showReceivedAt", &R::show_received_at, scalar(records::read_bool),
-                            true),
-            defaulted_field("showReadyBy", &R::show_ready_by, scalar(records::read_bool), true),
-        }};
-    return records::record_from(cursor, description);
-}
-
-Result<BillItem> read_item(JsonCursor& cursor) {
-    using R = BillItem;
-    static const TextRecord<R> description{
-        "BillItem",
-        {
-            required_field("garment", &R::garment, scalar(records::read_text)),
-            required_field("service", &R::service, scalar(records::read_text)),
-            required_field("quantity", &R::quantity, scalar(records::read_u32)),
-            required_field("unitPriceMinor", &R::unit_price_minor, scalar(records::read_i64)),
-            required_field("lineTotalMinor", &R::line_total_minor, scalar(records::read_i64)),
-        }};
-    return records::record_from(cursor, description);
-}
-
 Result<BillDocument> read_bill(JsonCursor& cursor) {
-    using R = BillDocument;
-    auto items = [](JsonCursor& c) { return records::list_from(c, read_item); };
-    static const TextRecord<R> description{
-        "BillDocument",
-        {
-            defaulted_field("header", &R::header, read_header, BillHeader{}),
-            required_field("orderNumber", &R::order_number, scalar(records::read_text)),
-            required_field("createdAtIst", &R::created_at_ist, scalar(records::read_text)),
-            required_field("promisedAtIst", &R::promised_at_ist, scalar(records::read_text)),
-            required_field("customerName", &R::customer_name, scalar(records::read_text)),
-            required_field("customerPhone", &R::customer_phone, scalar(records::read_text)),
-            required_field("items", &R::items, items),
-            required_field("subtotalMinor", &R::subtotal_minor, scalar(records::read_i64)),
-            defaulted_field("discountPercentBp", &R::discount_percent_bp, scalar(records::read_i64),
-                            std::int64_t{0}),
-            defaulted_field("discountMinor", &R::discount_minor, scalar(records::read_i64),
-                            std::int64_t{0}),
-            required_field("paidMinor", &R::paid_minor, scalar(records::read_i64)),
-            required_field("balanceMinor", &R::balance_minor, scalar(records::read_i64)),
-            required_field("physicalPieceCount", &R::physical_piece_count,
-                           scalar(records::read_u32)),
-        }};
-    return records::record_from(cursor, description);
+    return records::record_from(cursor, records::bill_document_fields());
 }
-
-Result<TagPiece> read_piece(JsonCursor& cursor) {
-    using R = TagPiece;
-    static const TextRecord<R> description{
-        "TagPiece",
-        {
-            required_field("pieceId", &R::piece_id, scalar(records::read_text)),
-            required_field("garment", &R::garment, scalar(records::read_text)),
-            required_field("service", &R::service, scalar(records::read_text)),
-            required_field("position", &R::position, scalar(records::read_u32)),
-            required_field("total", &R::total, scalar(records::read_u32)),
-        }};
-    return records::record_from(cursor, description);
-}
-
-// Documents written before the tag length was a setting were cut for 4-inch labels.
-constexpr std::uint16_t kDefaultTagTenths = 1016;
 
 Result<TagDocument> read_tags(JsonCursor& cursor) {
-    using R = TagDocument;
-    auto pieces = [](JsonCursor& c) { return records::list_from(c, read_piece); };
-    static const TextRecord<R> description{
-        "TagDocument",
-        {
-            required_field("orderNumber", &R::order_number, scalar(records::read_text)),
-            defaulted_field("customerName", &R::customer_name, scalar(records::read_text),
-                            std::string()),
-            defaulted_field("customerPhone", &R::customer_phone, scalar(records::read_text),
-                            std::string()),
-            required_field("pieces", &R::pieces, pieces),
-            defaulted_field("shopName", &R::shop_name, scalar(records::read_text), std::string()),
-            defaulted_field("showShopName", &R::show_shop_name, scalar(records::read_bool), false),
-            defaulted_field("tagLine", &R::tag_line, scalar(records::read_text), std::string()),
-            defaulted_field("tagLengthMm", &R::tag_length_tenths,
-                            scalar(records::read_tag_length_mm), kDefaultTagTenths),
-        }};
-    return records::record_from(cursor, description);
+    return records::record_from(cursor, records::tag_document_fields());
 }
 
 enum class Kind { bill, tags };

@@ -16,6 +16,7 @@
 #include "storage/database_error.h"
 #include "storage/snapshots.h"
 #include "support/money.h"
+#include "wire/row_fields.h"
 #include "wire/row_lists.h"
 
 namespace tavoline {
@@ -83,18 +84,15 @@ std::int64_t add(std::int64_t a, std::int64_t b) {
 Result<DailyReportRow> decode_daily_row(const storage::Row& row) {
     DailyReportRow out;
     auto& a = out.amounts;
-    for (auto [column, target] : {std::pair{"billed_minor", &a.billed_minor},
-                                  {"cash_minor", &a.cash_minor},
-                                  {"upi_minor", &a.upi_minor},
-                                  {"other_minor", &a.other_minor},
-                                  {"refunded_minor", &a.refunded_minor}}) {
-        auto value = row.integer(column);
-        if (!value) return fail(db_error_text(value.message()));
-        *target = *value;
-    }
-    auto bill = row.text("bill_number");
-    if (!bill) return fail(db_error_text(bill.message()));
-    out.bill_number = std::move(*bill);
+    auto read = records::RowFields(row)
+                    .integer("billed_minor", a.billed_minor)
+                    .integer("cash_minor", a.cash_minor)
+                    .integer("upi_minor", a.upi_minor)
+                    .integer("other_minor", a.other_minor)
+                    .integer("refunded_minor", a.refunded_minor)
+                    .text("bill_number", out.bill_number)
+                    .status();
+    if (!read) return std::move(read).failure();
     std::int64_t received = add(add(a.cash_minor, a.upi_minor), a.other_minor);
     a.net_minor = saturating_sub(received, a.refunded_minor);
     return out;

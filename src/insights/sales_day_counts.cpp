@@ -4,6 +4,7 @@
 
 #include "insights/sales_orders.h"
 #include "storage/database_error.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 
@@ -28,14 +29,17 @@ Result<std::optional<KeptSalesCount>> kept_sales_count(
     std::vector<std::pair<std::int64_t, std::int64_t>> counts;  // (day, rows), newest first
     std::int64_t kept_total = 0;
     for (const auto& row : *kept) {
-        auto day = row.integer("day");
-        auto n = row.integer("n");
-        auto odd = row.integer("odd_times");
-        if (!day || !n || !odd) return fail(db_error_text("a kept day count is not a number"));
+        std::int64_t day = 0, n = 0, odd = 0;
+        auto read = records::RowFields(row)
+                        .integer("day", day)
+                        .integer("n", n)
+                        .integer("odd_times", odd)
+                        .status();
+        if (!read) return fail(db_error_text("a kept day count is not a number"));
         // A stored time the date bounds may judge otherwise than its instant: count row by row.
-        if (*odd != 0) return Answer();
-        counts.emplace_back(*day, *n);
-        kept_total += *n;
+        if (odd != 0) return Answer();
+        counts.emplace_back(day, n);
+        kept_total += n;
     }
     const std::int64_t kept_from = shop_day_start(days->first);
     const std::int64_t kept_to = shop_day_start(days->end);

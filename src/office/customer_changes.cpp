@@ -11,6 +11,7 @@
 #include "storage/write_gate.h"
 #include "support/clock.h"
 #include "support/unicode_text.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {
@@ -46,18 +47,23 @@ Json fields_json(const ValidCustomerFields& f) {
 
 // The rule as the deletion's audit keeps it.
 Result<Json> discount_rule_json(const storage::Row& row) {
+    std::string id, scope, label;
+    std::int64_t percent = 0;
+    bool active = false;
+    auto read = records::RowFields(row)
+                    .text("id", id)
+                    .text("scope", scope)
+                    .text("label", label)
+                    .integer("percent_bp", percent)
+                    .flag("active", active)
+                    .status();
+    if (!read) return std::move(read).failure();
     Json rule = Json::object();
-    for (const char* column : {"id", "scope", "label"}) {
-        auto text = row.text(column);
-        if (!text) return fail(db_error_text(text.message()));
-        rule[column] = std::move(*text);
-    }
-    auto percent = row.integer("percent_bp");
-    if (!percent) return fail(db_error_text(percent.message()));
-    auto active = row.integer("active");
-    if (!active) return fail(db_error_text(active.message()));
-    rule["percentBp"] = *percent;
-    rule["active"] = *active == 1;
+    rule["id"] = std::move(id);
+    rule["scope"] = std::move(scope);
+    rule["label"] = std::move(label);
+    rule["percentBp"] = percent;
+    rule["active"] = active;
     return rule;
 }
 
@@ -106,9 +112,10 @@ Status check_duplicate_customer(storage::Connection& connection, const ValidCust
     if (!rows) return fail(db_error_text(rows.message()));
     const std::string key = records::customer_name_key(fields.name);
     for (const auto& row : *rows) {
-        auto name = row.text("name");
-        if (!name) return fail(db_error_text(name.message()));
-        if (records::customer_name_key(*name) == key) {
+        std::string name;
+        auto read = records::RowFields(row).text("name", name).status();
+        if (!read) return std::move(read).failure();
+        if (records::customer_name_key(name) == key) {
             return fail("A customer with this name and phone number already exists.");
         }
     }

@@ -13,6 +13,7 @@
 #include "support/clock.h"
 #include "support/unicode_text.h"
 #include "support/uuid.h"
+#include "wire/row_fields.h"
 #include "wire/row_lists.h"
 
 namespace tavoline {
@@ -81,21 +82,20 @@ Result<ExpenseList> counter_list_expenses(const DatabaseState& state, CounterSes
     ExpenseList list;
     list.items = std::move(*items);
     if (*totals) {
-        auto matching = (*totals)->integer("matching");
-        if (!matching) return fail(db_error_text(matching.message()));
-        auto total = (*totals)->integer("total");
-        if (!total) return fail(db_error_text(total.message()));
-        list.matching = *matching;
-        list.total_minor = *total;
+        auto decoded = records::RowFields(**totals)
+                           .integer("matching", list.matching)
+                           .integer("total", list.total_minor)
+                           .status();
+        if (!decoded) return std::move(decoded).failure();
     }
     auto categories = connection.query(
         "SELECT category FROM expenses GROUP BY category COLLATE NOCASE ORDER BY category COLLATE "
         "NOCASE");
     if (!categories) return fail(db_error_text(categories.message()));
     for (const auto& row : *categories) {
-        auto text = row.text("category");
-        if (!text) return fail(db_error_text(text.message()));
-        list.categories.push_back(std::move(*text));
+        auto decoded =
+            records::RowFields(row).text("category", list.categories.emplace_back()).status();
+        if (!decoded) return std::move(decoded).failure();
     }
     return list;
 }

@@ -8,6 +8,7 @@ namespace tavoline {
 
 using records::Json;
 using records::JsonWriter;
+using records::written;
 
 namespace {
 
@@ -20,22 +21,30 @@ Json value_form(const Record& record) {
 
 }  // namespace
 
+const records::WrittenRecord<CustomerRecord>& customer_record_fields() {
+    using R = CustomerRecord;
+    static const records::WrittenRecord<R> description{
+        "CustomerRecord",
+        {
+            written("id", &R::id),
+            written("customerCode", &R::customer_code),
+            written("name", &R::name),
+            written("phone", &R::phone),
+            written("alternatePhone", &R::alternate_phone),
+            written("address", &R::address),
+            written("customerType", &R::customer_type),
+            written("notes", &R::notes),
+            written("createdAt", &R::created_at),
+            written("orderCount", &R::order_count),
+            written("billedMinor", &R::billed_minor),
+            written("lastOrderAt", &R::last_order_at),
+            written("hasDiscountRule", &R::has_discount_rule),
+        }};
+    return description;
+}
+
 void write_json(JsonWriter& out, const CustomerRecord& c) {
-    out.begin_object();
-    out.key("id").value(c.id);
-    out.key("customerCode").value(c.customer_code);
-    out.key("name").value(c.name);
-    out.key("phone").value(c.phone);
-    out.key("alternatePhone").value(c.alternate_phone);
-    out.key("address").value(c.address);
-    out.key("customerType").value(c.customer_type);
-    out.key("notes").value(c.notes);
-    out.key("createdAt").value(c.created_at);
-    out.key("orderCount").value(c.order_count);
-    out.key("billedMinor").value(c.billed_minor);
-    out.key("lastOrderAt").value(c.last_order_at);
-    out.key("hasDiscountRule").value(c.has_discount_rule);
-    out.end_object();
+    records::write_record(out, customer_record_fields(), c);
 }
 
 void write_json(JsonWriter& out, const CustomerDetail& d) {
@@ -47,58 +56,87 @@ void write_json(JsonWriter& out, const CustomerDetail& d) {
     out.end_object();
 }
 
+const records::WrittenRecord<ExpenseRecord>& expense_record_fields() {
+    using R = ExpenseRecord;
+    static const records::WrittenRecord<R> description{
+        "ExpenseRecord",
+        {
+            written("id", &R::id),
+            written("expenseDate", &R::expense_date),
+            written("category", &R::category),
+            written("description", &R::description),
+            written("amountMinor", &R::amount_minor),
+            written("paymentMethod", &R::payment_method),
+            written("notes", &R::notes),
+            written("createdBy", &R::created_by),
+            written("createdByName", &R::created_by_name),
+            written("createdAt", &R::created_at),
+        }};
+    return description;
+}
+
 void write_json(JsonWriter& out, const ExpenseRecord& e) {
-    out.begin_object();
-    out.key("id").value(e.id);
-    out.key("expenseDate").value(e.expense_date);
-    out.key("category").value(e.category);
-    out.key("description").value(e.description);
-    out.key("amountMinor").value(e.amount_minor);
-    out.key("paymentMethod").value(e.payment_method);
-    out.key("notes").value(e.notes);
-    out.key("createdBy").value(e.created_by);
-    out.key("createdByName").value(e.created_by_name);
-    out.key("createdAt").value(e.created_at);
-    out.end_object();
+    records::write_record(out, expense_record_fields(), e);
+}
+
+const records::WrittenRecord<ExpenseList>& expense_list_fields() {
+    using R = ExpenseList;
+    static const records::WrittenRecord<R> description{"ExpenseList",
+                                                       {
+                                                           written("items", &R::items),
+                                                           written("totalMinor", &R::total_minor),
+                                                           written("matching", &R::matching),
+                                                           written("categories", &R::categories),
+                                                       }};
+    return description;
 }
 
 void write_json(JsonWriter& out, const ExpenseList& list) {
-    out.begin_object();
-    out.key("items");
-    write_json(out, list.items);
-    out.key("totalMinor").value(list.total_minor);
-    out.key("matching").value(list.matching);
-    out.key("categories");
-    write_json(out, list.categories);
-    out.end_object();
+    records::write_record(out, expense_list_fields(), list);
+}
+
+const records::WrittenRecord<InventoryItemRecord>& inventory_item_record_fields() {
+    using R = InventoryItemRecord;
+    static const records::WrittenRecord<R> description{
+        "InventoryItemRecord",
+        {
+            written("id", &R::id),
+            written("name", &R::name),
+            written("unit", &R::unit),
+            written("currentQuantity", &R::current_quantity),
+            written("minimumQuantity", &R::minimum_quantity),
+            written("purchaseCostMinor", &R::purchase_cost_minor),
+            written("notes", &R::notes),
+            written("updatedAt", &R::updated_at),
+            written("lowStock", &R::low_stock),
+        }};
+    return description;
 }
 
 void write_json(JsonWriter& out, const InventoryItemRecord& i) {
-    out.begin_object();
-    out.key("id").value(i.id);
-    out.key("name").value(i.name);
-    out.key("unit").value(i.unit);
-    out.key("currentQuantity").value(i.current_quantity);
-    out.key("minimumQuantity").value(i.minimum_quantity);
-    out.key("purchaseCostMinor").value(i.purchase_cost_minor);
-    out.key("notes").value(i.notes);
-    out.key("updatedAt").value(i.updated_at);
-    out.key("lowStock").value(i.low_stock);
-    out.end_object();
+    records::write_record(out, inventory_item_record_fields(), i);
+}
+
+const records::WrittenRecord<MachineRecord>& machine_record_fields() {
+    using R = MachineRecord;
+    static const records::WrittenRecord<R> description{
+        "MachineRecord",
+        {
+            written("id", &R::id),
+            written("name", &R::name),
+            written("machineType", &R::machine_type),
+            written("capacity", &R::capacity),
+            written("purchaseDate", &R::purchase_date),
+            written("lastMaintenanceDate", &R::last_maintenance_date),
+            written("nextMaintenanceDate", &R::next_maintenance_date),
+            written("notes", &R::notes),
+            written("maintenanceDue", &R::maintenance_due),
+        }};
+    return description;
 }
 
 void write_json(JsonWriter& out, const MachineRecord& m) {
-    out.begin_object();
-    out.key("id").value(m.id);
-    out.key("name").value(m.name);
-    out.key("machineType").value(m.machine_type);
-    out.key("capacity").value(m.capacity);
-    out.key("purchaseDate").value(m.purchase_date);
-    out.key("lastMaintenanceDate").value(m.last_maintenance_date);
-    out.key("nextMaintenanceDate").value(m.next_maintenance_date);
-    out.key("notes").value(m.notes);
-    out.key("maintenanceDue").value(m.maintenance_due);
-    out.end_object();
+    records::write_record(out, machine_record_fields(), m);
 }
 
 Json customer_record_to_json_value(const CustomerRecord& customer) {

@@ -11,6 +11,7 @@
 #include "orders/order_lists.h"
 #include "wire/json_value.h"
 #include "wire/json_writer.h"
+#include "wire/record_writer.h"
 
 namespace tavoline {
 
@@ -95,6 +96,13 @@ void write_json(records::JsonWriter& out, const ExpenseRecord& expense);
 void write_json(records::JsonWriter& out, const ExpenseList& list);
 void write_json(records::JsonWriter& out, const InventoryItemRecord& item);
 void write_json(records::JsonWriter& out, const MachineRecord& machine);
+
+// The one tables of the records' fields, which write them and type them for the interface.
+const records::WrittenRecord<CustomerRecord>& customer_record_fields();
+const records::WrittenRecord<ExpenseRecord>& expense_record_fields();
+const records::WrittenRecord<ExpenseList>& expense_list_fields();
+const records::WrittenRecord<InventoryItemRecord>& inventory_item_record_fields();
+const records::WrittenRecord<MachineRecord>& machine_record_fields();
 
 records::Json customer_record_to_json_value(const CustomerRecord& customer);
 records::Json expense_record_to_json_value(const ExpenseRecord& expense);

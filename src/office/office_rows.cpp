@@ -4,6 +4,7 @@
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/uuid.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {
@@ -11,19 +12,6 @@ namespace {
 constexpr std::string_view kCustomersOrders =
     "(o.trashed_at IS NULL AND (o.customer_id=c.id OR (o.customer_id IS NULL AND "
     "o.customer_phone=c.phone)))";
-
-// Reads one column, turning a failure into the database error text of the whole read.
-template <class T>
-Status take(Result<T> read, T& into) {
-    if (!read) return fail(db_error_text(read.message()));
-    into = std::move(*read);
-    return done();
-}
-
-#define TAKE(expression, into)                             \
-    if (auto taken = take((expression), (into)); !taken) { \
-        return std::move(taken).failure();                 \
-    }
 
 template <class Record, class Decode>
 Result<std::optional<Record>> load_one(storage::Connection& connection, const std::string& sql,
@@ -60,77 +48,88 @@ std::string customer_record_statement(std::string_view tail) {
 
 Result<CustomerRecord> decode_customer_row(const storage::Row& row) {
     CustomerRecord c;
-    std::int64_t discount = 0;
-    TAKE(row.text("id"), c.id);
-    TAKE(row.text("customer_code"), c.customer_code);
-    TAKE(row.text("name"), c.name);
-    TAKE(row.text("phone"), c.phone);
-    TAKE(row.optional_text("alternate_phone"), c.alternate_phone);
-    TAKE(row.optional_text("address"), c.address);
-    TAKE(row.text("customer_type"), c.customer_type);
-    TAKE(row.optional_text("notes"), c.notes);
-    TAKE(row.text("created_at"), c.created_at);
-    TAKE(row.integer("order_count"), c.order_count);
-    TAKE(row.integer("billed_minor"), c.billed_minor);
-    TAKE(row.optional_text("last_order_at"), c.last_order_at);
-    TAKE(row.integer("has_discount_rule"), discount);
-    c.has_discount_rule = discount == 1;
+    auto read = records::RowFields(row)
+                    .text("id", c.id)
+                    .text("customer_code", c.customer_code)
+                    .text("name", c.name)
+                    .text("phone", c.phone)
+                    .optional_text("alternate_phone", c.alternate_phone)
+                    .optional_text("address", c.address)
+                    .text("customer_type", c.customer_type)
+                    .optional_text("notes", c.notes)
+                    .text("created_at", c.created_at)
+                    .integer("order_count", c.order_count)
+                    .integer("billed_minor", c.billed_minor)
+                    .optional_text("last_order_at", c.last_order_at)
+                    .flag("has_discount_rule", c.has_discount_rule)
+                    .status();
+    if (!read) return std::move(read).failure();
     return c;
 }
 
 Result<ExpenseRecord> decode_expense_row(const storage::Row& row) {
     ExpenseRecord e;
-    TAKE(row.text("id"), e.id);
-    TAKE(row.text("expense_date"), e.expense_date);
-    TAKE(row.text("category"), e.category);
-    TAKE(row.optional_text("description"), e.description);
-    TAKE(row.integer("amount_minor"), e.amount_minor);
-    TAKE(row.text("payment_method"), e.payment_method);
-    TAKE(row.optional_text("notes"), e.notes);
-    TAKE(row.text("created_by"), e.created_by);
-    TAKE(row.optional_text("created_by_name"), e.created_by_name);
-    TAKE(row.text("created_at"), e.created_at);
+    auto read = records::RowFields(row)
+                    .text("id", e.id)
+                    .text("expense_date", e.expense_date)
+                    .text("category", e.category)
+                    .optional_text("description", e.description)
+                    .integer("amount_minor", e.amount_minor)
+                    .text("payment_method", e.payment_method)
+                    .optional_text("notes", e.notes)
+                    .text("created_by", e.created_by)
+                    .optional_text("created_by_name", e.created_by_name)
+                    .text("created_at", e.created_at)
+                    .status();
+    if (!read) return std::move(read).failure();
     return e;
 }
 
 Result<MachineRecord> decode_machine_row(const storage::Row& row, std::string_view today) {
     MachineRecord m;
-    TAKE(row.text("id"), m.id);
-    TAKE(row.text("name"), m.name);
-    TAKE(row.text("machine_type"), m.machine_type);
-    TAKE(row.optional_text("capacity"), m.capacity);
-    TAKE(row.optional_text("purchase_date"), m.purchase_date);
-    TAKE(row.optional_text("last_maintenance_date"), m.last_maintenance_date);
-    TAKE(row.optional_text("next_maintenance_date"), m.next_maintenance_date);
-    TAKE(row.optional_text("notes"), m.notes);
+    auto read = records::RowFields(row)
+                    .text("id", m.id)
+                    .text("name", m.name)
+                    .text("machine_type", m.machine_type)
+                    .optional_text("capacity", m.capacity)
+                    .optional_text("purchase_date", m.purchase_date)
+                    .optional_text("last_maintenance_date", m.last_maintenance_date)
+                    .optional_text("next_maintenance_date", m.next_maintenance_date)
+                    .optional_text("notes", m.notes)
+                    .status();
+    if (!read) return std::move(read).failure();
     m.maintenance_due = m.next_maintenance_date && *m.next_maintenance_date <= today;
     return m;
 }
 
 Result<InventoryItemRecord> decode_inventory_item_row(const storage::Row& row) {
     InventoryItemRecord i;
-    std::int64_t low = 0;
-    TAKE(row.text("id"), i.id);
-    TAKE(row.text("name"), i.name);
-    TAKE(row.text("unit"), i.unit);
-    TAKE(row.number("current_quantity"), i.current_quantity);
-    TAKE(row.number("minimum_quantity"), i.minimum_quantity);
-    TAKE(row.optional_integer("purchase_cost_minor"), i.purchase_cost_minor);
-    TAKE(row.optional_text("notes"), i.notes);
-    TAKE(row.text("updated_at"), i.updated_at);
-    TAKE(row.integer("low_stock"), low);
-    i.low_stock = low == 1;
+    auto read = records::RowFields(row)
+                    .text("id", i.id)
+                    .text("name", i.name)
+                    .text("unit", i.unit)
+                    .number("current_quantity", i.current_quantity)
+                    .number("minimum_quantity", i.minimum_quantity)
+                    .optional_integer("purchase_cost_minor", i.purchase_cost_minor)
+                    .optional_text("notes", i.notes)
+                    .text("updated_at", i.updated_at)
+                    .flag("low_stock", i.low_stock)
+                    .status();
+    if (!read) return std::move(read).failure();
     return i;
 }
 
 Result<InventoryTransaction> decode_inventory_transaction_row(const storage::Row& row) {
     InventoryTransaction t;
-    TAKE(row.text("id"), t.id);
-    TAKE(row.number("change_quantity"), t.change_quantity);
-    TAKE(row.text("transaction_type"), t.transaction_type);
-    TAKE(row.optional_text("reason"), t.reason);
-    TAKE(row.text("created_by"), t.created_by);
-    TAKE(row.text("created_at"), t.created_at);
+    auto read = records::RowFields(row)
+                    .text("id", t.id)
+                    .number("change_quantity", t.change_quantity)
+                    .text("transaction_type", t.transaction_type)
+                    .optional_text("reason", t.reason)
+                    .text("created_by", t.created_by)
+                    .text("created_at", t.created_at)
+                    .status();
+    if (!read) return std::move(read).failure();
     return t;
 }
 
@@ -182,9 +181,10 @@ Result<std::string> read_origin_device_id(storage::Connection& connection) {
     auto row = connection.query_first("SELECT value FROM app_settings WHERE key='device_id'");
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return std::string("counter");
-    auto value = (*row)->text("value");
-    if (!value) return fail(db_error_text(value.message()));
-    return std::move(*value);
+    std::string value;
+    auto read = records::RowFields(**row).text("value", value).status();
+    if (!read) return std::move(read).failure();
+    return value;
 }
 
 Status insert_inventory_transaction(storage::Connection& connection, std::string_view item_id,

@@ -48,9 +48,10 @@ Result<std::optional<records::OrderDetail>> read_order_detail(storage::Connectio
         {id});
     if (!collected) return fail(db_error_text(collected.message()));
     if (*collected) {
-        auto at = (*collected)->optional_text("created_at");
-        if (!at) return fail(db_error_text(at.message()));
-        detail.collected_at = std::move(*at);
+        auto read_collected = records::RowFields(**collected)
+                                  .optional_text("created_at", detail.collected_at)
+                                  .status();
+        if (!read_collected) return std::move(read_collected).failure();
     }
 
     auto payments = records::query_order_payments(connection, id);

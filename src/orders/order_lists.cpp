@@ -38,38 +38,27 @@ Result<OrderSummary> order_summary_from_customer_order(CustomerOrderRow row) {
 
 Result<OrderSummary> decode_customer_order_row(const storage::Row& row) {
     CustomerOrderRow read;
-    auto fails = [](const Failure& failure) { return database_error(failure.message); };
-    auto total = row.number("total_amount");
-    if (!total) return fails(total.failure());
-    auto paid = row.number("paid");
-    if (!paid) return fails(paid.failure());
-    read.total_amount = *total;
-    read.paid = *paid;
-    for (auto [column, into] : {std::pair{"id", &read.id},
-                                {"order_number", &read.order_number},
-                                {"customer_name", &read.customer_name},
-                                {"customer_phone", &read.customer_phone},
-                                {"status", &read.status},
-                                {"received_at", &read.received_at},
-                                {"payment_status", &read.payment_status},
-                                {"items_text", &read.items_text}}) {
-        auto text = row.text(column);
-        if (!text) return fails(text.failure());
-        *into = std::move(*text);
-    }
-    auto expected = row.optional_text("expected_ready_at");
-    if (!expected) return fails(expected.failure());
-    read.expected_ready_at = std::move(*expected);
-    for (auto [column, into] : {std::pair{"pieces", &read.pieces},
-                                {"overdue", &read.overdue},
-                                {"untagged", &read.untagged}}) {
-        auto number = row.integer(column);
-        if (!number) return fails(number.failure());
-        *into = *number;
-    }
-    auto handed_over = row.optional_integer("handed_over");
-    if (!handed_over) return fails(handed_over.failure());
-    read.handed_over = *handed_over;
+    double total = 0, paid = 0;
+    auto status = RowFields(row)
+                      .number("total_amount", total)
+                      .number("paid", paid)
+                      .text("id", read.id)
+                      .text("order_number", read.order_number)
+                      .text("customer_name", read.customer_name)
+                      .text("customer_phone", read.customer_phone)
+                      .text("status", read.status)
+                      .text("received_at", read.received_at)
+                      .text("payment_status", read.payment_status)
+                      .text("items_text", read.items_text)
+                      .optional_text("expected_ready_at", read.expected_ready_at)
+                      .integer("pieces", read.pieces)
+                      .integer("overdue", read.overdue)
+                      .integer("untagged", read.untagged)
+                      .optional_integer("handed_over", read.handed_over)
+                      .status();
+    if (!status) return std::move(status).failure();
+    read.total_amount = total;
+    read.paid = paid;
     return order_summary_from_customer_order(std::move(read));
 }
 

@@ -136,8 +136,9 @@ Result<std::optional<std::string>> query_current_bill_payload(storage::Connectio
         {std::string(order_id)});
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return std::optional<std::string>{};
-    auto payload = (*row)->optional_text("payload_json");
-    if (!payload) return fail(db_error_text(payload.message()));
+    std::optional<std::string> payload;
+    auto read = RowFields(**row).optional_text("payload_json", payload).status();
+    if (!read) return std::move(read).failure();
     return payload;
 }
 
@@ -159,10 +160,11 @@ Result<std::int64_t> load_last_manual_discount(storage::Connection& connection,
         {order_id});
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return std::int64_t{0};
-    auto details = (*row)->optional_text("details_json");
-    if (!details) return fail(db_error_text(details.message()));
-    return manual_discount_from_audit_details(*details ? std::optional<std::string_view>(**details)
-                                                       : std::nullopt);
+    std::optional<std::string> details;
+    auto read = RowFields(**row).optional_text("details_json", details).status();
+    if (!read) return std::move(read).failure();
+    return manual_discount_from_audit_details(details ? std::optional<std::string_view>(*details)
+                                                      : std::nullopt);
 }
 
 }  // namespace tavoline::records

@@ -5,7 +5,7 @@
 
 namespace tavoline::records {
 
-Result<QuoteLine> read_quote_line(const Json& value) {
+const RecordDescription<QuoteLine>& quote_line_fields() {
     using R = QuoteLine;
     static const RecordDescription<R> description{
         "QuoteLine",
@@ -21,10 +21,10 @@ Result<QuoteLine> read_quote_line(const Json& value) {
             required("lineTotalMinor", &R::line_total_minor, read_i64),
             required("rateVersion", &R::rate_version, read_i64),
         }};
-    return read_record(description, value);
+    return description;
 }
 
-Result<Quote> read_quote(const Json& value) {
+const RecordDescription<Quote>& quote_fields() {
     using R = Quote;
     static const RecordDescription<R> description{
         "Quote",
@@ -40,37 +40,23 @@ Result<Quote> read_quote(const Json& value) {
             required("promisedAt", &R::promised_at, read_text),
             required("catalogueVersion", &R::catalogue_version, read_text),
         }};
-    return read_record(description, value);
+    return description;
+}
+
+Result<QuoteLine> read_quote_line(const Json& value) {
+    return read_record(quote_line_fields(), value);
+}
+
+Result<Quote> read_quote(const Json& value) {
+    return read_record(quote_fields(), value);
 }
 
 void write_json(JsonWriter& out, const QuoteLine& line) {
-    out.begin_object();
-    out.key("garmentId").value(line.garment_id);
-    out.key("serviceId").value(line.service_id);
-    out.key("garment").value(line.garment);
-    out.key("service").value(line.service);
-    out.key("serviceKey").value(line.service_key);
-    out.key("quantity").value(line.quantity);
-    out.key("unitPriceMinor").value(line.unit_price_minor);
-    out.key("listPriceMinor").value(line.list_price_minor);
-    out.key("lineTotalMinor").value(line.line_total_minor);
-    out.key("rateVersion").value(line.rate_version);
-    out.end_object();
+    write_record(out, quote_line_fields(), line);
 }
 
 void write_json(JsonWriter& out, const Quote& quote) {
-    out.begin_object();
-    out.key("lines");
-    write_json(out, quote.lines);
-    out.key("subtotalMinor").value(quote.subtotal_minor);
-    out.key("discountPercentBp").value(quote.discount_percent_bp);
-    out.key("discountMinor").value(quote.discount_minor);
-    out.key("manualDiscountMinor").value(quote.manual_discount_minor);
-    out.key("totalMinor").value(quote.total_minor);
-    out.key("pieceCount").value(quote.piece_count);
-    out.key("promisedAt").value(quote.promised_at);
-    out.key("catalogueVersion").value(quote.catalogue_version);
-    out.end_object();
+    write_record(out, quote_fields(), quote);
 }
 
 }  // namespace tavoline::records

@@ -9,6 +9,7 @@
 #include "support/result.h"
 #include "wire/json_value.h"
 #include "wire/json_writer.h"
+#include "wire/record_reader.h"
 
 namespace tavoline::records {
 
@@ -50,5 +51,10 @@ Result<Quote> read_quote(const Json& value);
 
 void write_json(JsonWriter& out, const QuoteLine& line);
 void write_json(JsonWriter& out, const Quote& quote);
+
+// The one tables of the records' fields, which read them, write them and type them for the
+// interface.
+const RecordDescription<QuoteLine>& quote_line_fields();
+const RecordDescription<Quote>& quote_fields();
 
 }  // namespace tavoline::records

@@ -13,6 +13,7 @@
 #include "storage/writer_reads.h"
 #include "support/clock.h"
 #include "support/uuid.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {
@@ -76,12 +77,11 @@ Result<std::optional<Claim>> claim_job(const DatabaseState& state, const Session
         "SELECT kind,payload_json FROM print_jobs WHERE id=? AND state='pending'", {job_id});
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return NoClaim();  // another dispatcher has it, or it changed since the list
-    auto kind = (*row)->text("kind");
-    if (!kind) return fail(db_error_text(kind.message()));
-    auto payload = (*row)->text("payload_json");
-    if (!payload) return fail(db_error_text(payload.message()));
+    std::string kind, payload;
+    auto read = records::RowFields(**row).text("kind", kind).text("payload_json", payload).status();
+    if (!read) return std::move(read).failure();
 
-    auto document = records::read_print_document_json(*payload);
+    auto document = records::read_print_document_json(payload);
     if (!document) {
         if (auto failed = run_statement(
                 connection,
@@ -98,7 +98,7 @@ Result<std::optional<Claim>> claim_job(const DatabaseState& state, const Session
     }
 
     const std::string& printer =
-        *kind == "bill" ? profiles.bill_printer_id : profiles.tag_printer_id;
+        kind == "bill" ? profiles.bill_printer_id : profiles.tag_printer_id;
     std::string attempt_id = new_uuid_text();
     if (auto claimed = run_statement(
             connection,
@@ -200,9 +200,8 @@ Result<std::vector<records::PrintJobRecord>> dispatch_pending_print_jobs(
                          {order_id});
         if (!rows) return fail(db_error_text(rows.message()));
         for (const auto& row : *rows) {
-            auto id = row.text("id");
-            if (!id) return fail(db_error_text(id.message()));
-            ids.push_back(std::move(*id));
+            auto read = records::RowFields(row).text("id", ids.emplace_back()).status();
+            if (!read) return std::move(read).failure();
         }
     }
     for (const auto& id : ids) {
@@ -243,9 +242,8 @@ Result<records::PrintJobRecord> counter_dispatch_print_job(const DatabaseState& 
         auto row = lease->get().query_first("SELECT order_id FROM print_jobs WHERE id=?", {job_id});
         if (!row) return fail(db_error_text(row.message()));
         if (!*row) return fail(kJobNotFoundText);
-        auto order = (*row)->text("order_id");
-        if (!order) return fail(db_error_text(order.message()));
-        order_id = std::move(*order);
+        auto read = records::RowFields(**row).text("order_id", order_id).status();
+        if (!read) return std::move(read).failure();
     }
     auto dispatched = dispatch_pending_print_jobs(state, session, order_id, job_id);
     if (!dispatched) return std::move(dispatched).failure();

@@ -16,6 +16,7 @@
 #include "support/unicode_text.h"
 #include "support/uuid.h"
 #include "wire/json_writer.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {
@@ -97,17 +98,19 @@ Result<records::PrintJobRecord> counter_reprint_output(const DatabaseState& stat
         if (!earlier) return fail(db_error_text(earlier.message()));
         if (*earlier) {
             const auto& row = **earlier;
-            auto id = row.text("id");
-            auto order = row.text("order_id");
-            auto found_kind = row.text("kind");
-            auto hash = row.optional_text("reprint_payload_hash");
-            if (!id || !order || !found_kind || !hash) {
-                return fail(db_error_text("a reprint request row could not be read"));
-            }
-            if (*order != order_id || *found_kind != kind || *hash != fingerprint) {
+            std::string id, order, found_kind;
+            std::optional<std::string> hash;
+            auto read = records::RowFields(row)
+                            .text("id", id)
+                            .text("order_id", order)
+                            .text("kind", found_kind)
+                            .optional_text("reprint_payload_hash", hash)
+                            .status();
+            if (!read) return fail(db_error_text("a reprint request row could not be read"));
+            if (order != order_id || found_kind != kind || hash != fingerprint) {
                 return fail("Reprint request key is already used for another output.");
             }
-            replayed = std::move(*id);
+            replayed = std::move(id);
         }
     }
     // A repeated request writes nothing, so it is answered even while a restore is staged.
@@ -126,15 +129,15 @@ Result<records::PrintJobRecord> counter_reprint_output(const DatabaseState& stat
             return fail(kind == "tags" ? "This order has no tags to reprint."
                                        : "Saved print document not found.");
         }
-        auto id = (*source)->text("id");
-        if (!id) return fail(db_error_text(id.message()));
-        auto payload = (*source)->text("payload_json");
-        if (!payload) return fail(db_error_text(payload.message()));
-        auto document = records::read_print_document_json(*payload);
+        std::string id, payload;
+        auto read =
+            records::RowFields(**source).text("id", id).text("payload_json", payload).status();
+        if (!read) return std::move(read).failure();
+        auto document = records::read_print_document_json(payload);
         if (!document) return fail("Saved print document is invalid: " + document.message());
         auto made = reprinted_document(connection, order_id, kind, piece_ids, std::move(*document));
         if (!made) return std::move(made).failure();
-        source_id = std::move(*id);
+        source_id = std::move(id);
         copy = std::move(*made);
     }
 

@@ -11,6 +11,7 @@
 #include "storage/database_error.h"
 #include "storage/write_gate.h"
 #include "support/clock.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {
@@ -38,24 +39,25 @@ Result<records::PrintJobRecord> counter_retry_print_job(const DatabaseState& sta
             "SELECT state,order_id,last_error FROM print_jobs WHERE id=?", {job_id});
         if (!row) return fail(db_error_text(row.message()));
         if (!*row) return fail("Print job not found.");
-        auto job_state = (*row)->text("state");
-        if (!job_state) return fail(db_error_text(job_state.message()));
-        auto order = (*row)->text("order_id");
-        if (!order) return fail(db_error_text(order.message()));
-        auto last_error = (*row)->optional_text("last_error");
-        if (!last_error) return fail(db_error_text(last_error.message()));
-        order_id = std::move(*order);
+        std::string job_state;
+        std::optional<std::string> last_error;
+        auto read = records::RowFields(**row)
+                        .text("state", job_state)
+                        .text("order_id", order_id)
+                        .optional_text("last_error", last_error)
+                        .status();
+        if (!read) return std::move(read).failure();
 
-        if (*job_state == "uncertain" && !confirm_uncertain) {
+        if (job_state == "uncertain" && !confirm_uncertain) {
             return fail(
                 "Inspect the printer output, then explicitly confirm before retrying an "
                 "uncertain job.");
         }
-        if (*job_state != "failed" && *job_state != "uncertain") {
+        if (job_state != "failed" && job_state != "uncertain") {
             return fail("Only failed or explicitly confirmed uncertain jobs can be retried.");
         }
-        if (*job_state == "failed" && *last_error &&
-            std::find(kSupersededErrors.begin(), kSupersededErrors.end(), **last_error) !=
+        if (job_state == "failed" && last_error &&
+            std::find(kSupersededErrors.begin(), kSupersededErrors.end(), *last_error) !=
                 kSupersededErrors.end()) {
             return fail(
                 "This print is out of date. Print the current bill or tags from the order "

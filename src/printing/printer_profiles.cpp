@@ -9,6 +9,7 @@
 #include "session/session_checks.h"
 #include "storage/database_error.h"
 #include "support/clock.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 
@@ -20,12 +21,12 @@ Result<std::optional<PrinterProfiles>> load_printer_profiles(const DatabaseState
     if (!rows) return fail(db_error_text(rows.message()));
     PrinterProfiles profiles;
     for (const auto& row : *rows) {
-        auto kind = row.text("kind");
-        if (!kind) return fail(db_error_text(kind.message()));
-        auto printer = row.text("printer_id");
-        if (!printer) return fail(db_error_text(printer.message()));
-        if (*kind == "bill") profiles.bill_printer_id = std::move(*printer);
-        if (*kind == "tags") profiles.tag_printer_id = std::move(*printer);
+        std::string kind, printer;
+        auto decoded =
+            records::RowFields(row).text("kind", kind).text("printer_id", printer).status();
+        if (!decoded) return std::move(decoded).failure();
+        if (kind == "bill") profiles.bill_printer_id = std::move(printer);
+        if (kind == "tags") profiles.tag_printer_id = std::move(printer);
     }
     if (profiles.bill_printer_id.empty() || profiles.tag_printer_id.empty()) {
         return std::optional<PrinterProfiles>();
@@ -43,13 +44,9 @@ Result<std::vector<records::PrinterInfo>> counter_enumerate_printers(const Datab
     return std::move(*printers);
 }
 
-Result<records::Json> counter_get_printer_profiles(const DatabaseState& state,
-                                                   CounterSession& session) {
-    auto profiles = load_printer_profiles(state, session);
-    if (!profiles) return std::move(profiles).failure();
-    if (!*profiles) return records::Json(nullptr);
-    return records::printer_profiles_to_json_value((*profiles)->bill_printer_id,
-                                                   (*profiles)->tag_printer_id);
+Result<std::optional<PrinterProfiles>> counter_get_printer_profiles(const DatabaseState& state,
+                                                                    CounterSession& session) {
+    return load_printer_profiles(state, session);
 }
 
 Status counter_set_printer_profiles(const DatabaseState& state, CounterSession& session,

@@ -13,10 +13,7 @@
 
 namespace tavoline {
 
-struct PrinterProfiles {
-    std::string bill_printer_id;
-    std::string tag_printer_id;
-};
+using PrinterProfiles = records::ProfilesInput;
 
 inline constexpr const char* kConfigurePrintersText =
     "Configure both bill and tag printers in Admin settings.";
@@ -27,8 +24,8 @@ Result<std::optional<PrinterProfiles>> load_printer_profiles(const DatabaseState
 
 Result<std::vector<records::PrinterInfo>> counter_enumerate_printers(const DatabaseState& state,
                                                                      CounterSession& session);
-Result<records::Json> counter_get_printer_profiles(const DatabaseState& state,
-                                                   CounterSession& session);
+Result<std::optional<PrinterProfiles>> counter_get_printer_profiles(const DatabaseState& state,
+                                                                    CounterSession& session);
 Status counter_set_printer_profiles(const DatabaseState& state, CounterSession& session,
                                     records::ProfilesInput profiles);
 

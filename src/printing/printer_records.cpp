@@ -4,7 +4,7 @@
 
 namespace tavoline::records {
 
-Result<ProfilesInput> read_profiles_input_argument(const Json& value) {
+const RecordDescription<ProfilesInput>& profiles_input_fields() {
     using R = ProfilesInput;
     static const RecordDescription<R> description{
         "ProfilesInput",
@@ -12,24 +12,31 @@ Result<ProfilesInput> read_profiles_input_argument(const Json& value) {
             required("billPrinterId", &R::bill_printer_id, read_text),
             required("tagPrinterId", &R::tag_printer_id, read_text),
         }};
-    return read_record(description, value);
+    return description;
+}
+
+Result<ProfilesInput> read_profiles_input_argument(const Json& value) {
+    return read_record(profiles_input_fields(), value);
+}
+
+void write_json(JsonWriter& out, const ProfilesInput& profiles) {
+    write_record(out, profiles_input_fields(), profiles);
+}
+
+const WrittenRecord<PrinterInfo>& printer_info_fields() {
+    using R = PrinterInfo;
+    static const WrittenRecord<R> description{"PrinterInfo",
+                                              {
+                                                  written("id", &R::id),
+                                                  written("name", &R::name),
+                                                  written("isDefault", &R::is_default),
+                                                  written("isAvailable", &R::is_available),
+                                              }};
+    return description;
 }
 
 void write_json(JsonWriter& out, const PrinterInfo& printer) {
-    out.begin_object();
-    out.key("id").value(printer.id);
-    out.key("name").value(printer.name);
-    out.key("isDefault").value(printer.is_default);
-    out.key("isAvailable").value(printer.is_available);
-    out.end_object();
-}
-
-Json printer_profiles_to_json_value(const std::string& bill_printer_id,
-                                    const std::string& tag_printer_id) {
-    Json profiles = Json::object();
-    profiles["billPrinterId"] = bill_printer_id;
-    profiles["tagPrinterId"] = tag_printer_id;
-    return profiles;
+    write_record(out, printer_info_fields(), printer);
 }
 
 }  // namespace tavoline::records

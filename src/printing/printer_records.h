@@ -6,16 +6,22 @@
 #include "support/result.h"
 #include "wire/json_value.h"
 #include "wire/json_writer.h"
+#include "wire/record_reader.h"
 
 namespace tavoline::records {
 
-// The `profiles` of counter_set_printer_profiles.
+// The two printer choices: the `profiles` of counter_set_printer_profiles, and the reply of
+// counter_get_printer_profiles when both printers are chosen.
 struct ProfilesInput {
     std::string bill_printer_id;
     std::string tag_printer_id;
 };
 
+// The one table of the record's fields, which reads it, writes it and types it for the interface.
+const RecordDescription<ProfilesInput>& profiles_input_fields();
+
 Result<ProfilesInput> read_profiles_input_argument(const Json& value);
+void write_json(JsonWriter& out, const ProfilesInput& profiles);
 
 // One entry of counter_enumerate_printers.
 struct PrinterInfo {
@@ -26,10 +32,6 @@ struct PrinterInfo {
 };
 
 void write_json(JsonWriter& out, const PrinterInfo& printer);
-
-// The reply of counter_get_printer_profiles when both printers are chosen: a generic object with
-// billPrinterId and tagPrinterId.
-Json printer_profiles_to_json_value(const std::string& bill_printer_id,
-                                    const std::string& tag_printer_id);
+const WrittenRecord<PrinterInfo>& printer_info_fields();
 
 }  // namespace tavoline::records

@@ -6,7 +6,7 @@
 
 namespace tavoline::records {
 
-Result<ShopSettings> read_shop_settings_argument(const Json& value) {
+const RecordDescription<ShopSettings>& shop_settings_fields() {
     using R = ShopSettings;
     static const RecordDescription<R> description{
         "ShopSettings",
@@ -25,31 +25,19 @@ Result<ShopSettings> read_shop_settings_argument(const Json& value) {
             defaulted("printReadyBy", &R::print_ready_by, read_bool, true),
             defaulted("printShopNameOnTags", &R::print_shop_name_on_tags, read_bool, false),
             defaulted("tagLine", &R::tag_line, read_text, std::string()),
-            defaulted("tagLengthMm", &R::tag_length_tenths, read_tag_length_mm, std::uint16_t{300}),
+            defaulted("tagLengthMm", &R::tag_length_tenths, read_tag_length_mm, std::uint16_t{300},
+                      write_tag_length_mm),
         },
         UndeclaredKeys::refuse};
-    return read_record(description, value);
+    return description;
 }
 
-void write_json(JsonWriter& out, const ShopSettings& s) {
-    out.begin_object();
-    out.key("shopName").value(s.shop_name);
-    out.key("shopAddress").value(s.shop_address);
-    out.key("shopPhone").value(s.shop_phone);
-    out.key("receiptFooter").value(s.receipt_footer);
-    out.key("receiptMessage").value(s.receipt_message);
-    out.key("orderPrefix").value(s.order_prefix);
-    out.key("printShopNameOnBill").value(s.print_shop_name_on_bill);
-    out.key("printShopAddress").value(s.print_shop_address);
-    out.key("printShopPhone").value(s.print_shop_phone);
-    out.key("printCustomerPhone").value(s.print_customer_phone);
-    out.key("printReceivedAt").value(s.print_received_at);
-    out.key("printReadyBy").value(s.print_ready_by);
-    out.key("printShopNameOnTags").value(s.print_shop_name_on_tags);
-    out.key("tagLine").value(s.tag_line);
-    out.key("tagLengthMm");
-    write_tag_length_mm(out, s.tag_length_tenths);
-    out.end_object();
+Result<ShopSettings> read_shop_settings_argument(const Json& value) {
+    return read_record(shop_settings_fields(), value);
+}
+
+void write_json(JsonWriter& out, const ShopSettings& settings) {
+    write_record(out, shop_settings_fields(), settings);
 }
 
 }  // namespace tavoline::records

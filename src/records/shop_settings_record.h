@@ -9,6 +9,7 @@
 #include "support/result.h"
 #include "wire/json_value.h"
 #include "wire/json_writer.h"
+#include "wire/record_reader.h"
 
 namespace tavoline::records {
 
@@ -36,5 +37,8 @@ struct ShopSettings {
 Result<ShopSettings> read_shop_settings_argument(const Json& value);
 
 void write_json(JsonWriter& out, const ShopSettings& settings);
+
+// The one table of the record's fields, which reads it, writes it and types it for the interface.
+const RecordDescription<ShopSettings>& shop_settings_fields();
 
 }  // namespace tavoline::records

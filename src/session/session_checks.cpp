@@ -2,6 +2,7 @@
 
 #include "storage/database_error.h"
 #include "storage/writer_reads.h"
+#include "wire/row_fields.h"
 
 namespace tavoline {
 namespace {
@@ -21,12 +22,11 @@ Result<SessionAccount> confirm_account(storage::Connection& connection, CounterS
     if (!row) return fail(db_error_text(row.message()));
     bool still_active = false;
     if (*row) {
-        auto active = (*row)->integer("active");
-        if (!active) return fail(db_error_text(active.message()));
-        auto role = read_role_column(**row);
-        if (!role) return fail(db_error_text(role.message()));
-        still_active = *active == 1;
-        copy.role = *role;
+        auto read = records::RowFields(**row)
+                        .flag("active", still_active)
+                        .reading(read_role_column(**row), copy.role)
+                        .status();
+        if (!read) return std::move(read).failure();
     }
     if (!still_active) {
         session.end(copy.account_id);

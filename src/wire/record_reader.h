@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "wire/record_writer.h"
 #include "wire/value_readers.h"
 
 namespace tavoline::records {
@@ -38,6 +39,7 @@ struct Field {
     Presence presence;
     std::function<Status(const Json&, R&)> read;
     std::function<void(R&)> apply_default;  // only for defaulted fields
+    FieldWire<R> wire;
 };
 
 template <class R>
@@ -177,13 +179,15 @@ std::function<Status(const Json&, R&)> store(M R::*member, Reader reader) {
 
 template <class R, class M, class Reader>
 Field<R> required(std::string_view key, M R::*member, Reader reader) {
-    return {key, Presence::required, engine::store(member, reader), nullptr};
+    return {key, Presence::required, engine::store(member, reader), nullptr,
+            engine::wire_of(member)};
 }
 
 // Null or an absent key give none; the array form still needs the element.
 template <class R, class M, class Reader>
 Field<R> optional(std::string_view key, std::optional<M> R::*member, Reader inner) {
-    return {key, Presence::optional, engine::store(member, nullable(inner)), nullptr};
+    return {key, Presence::optional, engine::store(member, nullable(inner)), nullptr,
+            engine::wire_of(member)};
 }
 
 // An absent key, or an array that ends before the field, give `fallback`. Whether null is
@@ -191,7 +195,15 @@ Field<R> optional(std::string_view key, std::optional<M> R::*member, Reader inne
 template <class R, class M, class Reader>
 Field<R> defaulted(std::string_view key, M R::*member, Reader reader, M fallback) {
     return {key, Presence::defaulted, engine::store(member, reader),
-            [member, fallback](R& record) { record.*member = fallback; }};
+            [member, fallback](R& record) { record.*member = fallback; }, engine::wire_of(member)};
+}
+
+// As above, for a member whose wire form `write(out, value)` gives.
+template <class R, class M, class Reader, class Write>
+Field<R> defaulted(std::string_view key, M R::*member, Reader reader, M fallback, Write write) {
+    auto field = defaulted(key, member, reader, std::move(fallback));
+    field.wire.write = engine::member_writer(member, write);
+    return field;
 }
 
 }  // namespace tavoline::records

@@ -27,25 +27,29 @@ class RowFields {
     RowFields& integer(std::string_view column, std::int64_t& field) {
         return take(row_.integer(column), field);
     }
+    // An INTEGER; NULL reads as absent.
+    RowFields& optional_integer(std::string_view column, std::optional<std::int64_t>& field) {
+        return take(row_.optional_integer(column), field);
+    }
     // A REAL value as it is; NULL reads 0; any other storage class fails.
     RowFields& number(std::string_view column, double& field) {
-        return take(read_number(column), field);
+        return take(row_.number(column), field);
     }
     // An INTEGER from 0 to 4294967295; NULL reads 0.
     RowFields& unsigned32(std::string_view column, std::uint32_t& field) {
-        auto value = row_.integer(column);
-        if (!value) return take(Result<std::uint32_t>(std::move(value).failure()), field);
-        if (*value < 0 || *value > 0xFFFFFFFFLL) {
-            return take(Result<std::uint32_t>(fail(std::string(column) + " is out of range")),
-                        field);
-        }
-        return take(Result<std::uint32_t>(static_cast<std::uint32_t>(*value)), field);
+        return take(row_.unsigned_integer(column), field);
     }
     // An INTEGER that is true exactly when it holds 1.
     RowFields& flag(std::string_view column, bool& field) {
         auto value = row_.integer(column);
         if (!value) return take(Result<bool>(std::move(value).failure()), field);
         return take(Result<bool>(*value == 1), field);
+    }
+
+    // A column read by a reader of its own (a role's name): its failure counts like the others'.
+    template <class T>
+    RowFields& reading(Result<T> read, T& field) {
+        return take(std::move(read), field);
     }
 
     // "Local counter database error: {}" for the first column that failed.
@@ -55,14 +59,6 @@ class RowFields {
     }
 
   private:
-    Result<double> read_number(std::string_view column) const {
-        const storage::SqlValue* value = row_.find(column);
-        if (!value) return fail("no column " + std::string(column));
-        if (std::holds_alternative<std::monostate>(*value)) return 0.0;
-        if (const double* number = std::get_if<double>(value)) return *number;
-        return fail(std::string(column) + " is not a real number");
-    }
-
     template <class T>
     RowFields& take(Result<T> reading, T& field) {
         if (failure_) return *this;

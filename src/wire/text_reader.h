@@ -81,6 +81,7 @@ struct TextField {
     Presence presence;  // required or defaulted
     std::function<Status(JsonCursor&, R&)> read;
     std::function<void(R&)> apply_default;
+    FieldWire<R> wire;
 };
 
 template <class R>
@@ -218,13 +219,23 @@ std::function<Status(JsonCursor&, R&)> store(M R::*member, Read read) {
 // `read` takes the cursor: `scalar(read_text)`, a nested record, a list.
 template <class R, class M, class Read>
 TextField<R> required_field(std::string_view key, M R::*member, Read read) {
-    return {key, Presence::required, text_engine::store(member, read), nullptr};
+    return {key, Presence::required, text_engine::store(member, read), nullptr,
+            engine::wire_of(member)};
 }
 
 template <class R, class M, class Read>
 TextField<R> defaulted_field(std::string_view key, M R::*member, Read read, M fallback) {
     return {key, Presence::defaulted, text_engine::store(member, read),
-            [member, fallback](R& record) { record.*member = fallback; }};
+            [member, fallback](R& record) { record.*member = fallback; }, engine::wire_of(member)};
+}
+
+// As above, for a member whose wire form `write(out, value)` gives.
+template <class R, class M, class Read, class Write>
+TextField<R> defaulted_field(std::string_view key, M R::*member, Read read, M fallback,
+                             Write write) {
+    auto field = defaulted_field(key, member, read, std::move(fallback));
+    field.wire.write = engine::member_writer(member, write);
+    return field;
 }
 
 // A value reader of the argument records, used on the stream.

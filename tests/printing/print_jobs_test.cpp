@@ -308,7 +308,7 @@ TEST_F(PrintJobs, ReprintCopiesTheNewestFirstMadeJobOnce) {
 TEST_F(PrintJobs, ProfilesAreSavedByAnAdministratorForAvailablePrinters) {
     auto none = counter_get_printer_profiles(state_, session_);
     ASSERT_TRUE(none);
-    EXPECT_TRUE(none->is_null());
+    EXPECT_EQ(records::encode_reply(*none).text, "null");
     system_->add_printer("Paused", false);
     struct Case {
         std::string bill;
@@ -328,7 +328,8 @@ TEST_F(PrintJobs, ProfilesAreSavedByAnAdministratorForAvailablePrinters) {
     ASSERT_TRUE(counter_set_printer_profiles(state_, session_, {"Bill A5", "Tag Strip"}));
     auto saved = counter_get_printer_profiles(state_, session_);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->dump(), "{\"billPrinterId\":\"Bill A5\",\"tagPrinterId\":\"Tag Strip\"}");
+    EXPECT_EQ(records::encode_reply(*saved).text,
+              "{\"billPrinterId\":\"Bill A5\",\"tagPrinterId\":\"Tag Strip\"}");
     EXPECT_EQ(count("SELECT COUNT(*) FROM counter_audit WHERE action='printer_profiles_updated'"),
               1);
 

@@ -23,6 +23,9 @@ TEST(ReplyShapes, RecordListOptionalNullAndText) {
               "[" + compact(printer) + "," + compact(printer) + "]");
     EXPECT_EQ(compact(std::optional<PrinterInfo>{}), "null");
     EXPECT_EQ(compact(std::optional<PrinterInfo>{printer}), compact(printer));
+    EXPECT_EQ(compact(std::optional<ProfilesInput>{}), "null");
+    EXPECT_EQ(compact(std::optional<ProfilesInput>{{"Bill", "Tags"}}),
+              R"({"billPrinterId":"Bill","tagPrinterId":"Tags"})");
     EXPECT_EQ(compact(Done{}), "null");
     EXPECT_EQ(compact(std::string("Restore staged.")), R"("Restore staged.")");
 }
@@ -62,8 +65,6 @@ TEST(ReplyShapes, GenericObjectsInByteOrder) {
     EXPECT_EQ(
         compact(row),
         R"({"Zeta":null,"active":1,"createdBy":"a","createdByName":"A","name":"x","nameEn":"Shirt"})");
-    EXPECT_EQ(compact(printer_profiles_to_json_value("Bill", "Tags")),
-              R"({"billPrinterId":"Bill","tagPrinterId":"Tags"})");
 }
 
 }  // namespace

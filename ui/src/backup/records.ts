@@ -1,14 +1,8 @@
 // What the backup commands answer; fields as the core writes them.
 
-export interface BackupStatus {
-  // The backups folder inside the data folder.
-  folder: string;
-  mirrorDir: string | null;
-  // "ok", "failed: {reason}", or null before the first copy to a second folder.
-  mirrorStatus: string | null;
-  // RFC 3339 in UTC, or null before the first backup.
-  lastBackupAt: string | null;
-}
+// The mirror status is "ok", "failed: {reason}", or null before the first copy to a second
+// folder; lastBackupAt is RFC 3339 in UTC, or null before the first backup.
+export type { BackupStatus } from "../shell/wire-records";
 
 export interface ClearAllOrdersResult {
   orders: number;

@@ -1,22 +1,15 @@
 // The back office's records as the core sends and takes them. Optional input fields left
 // undefined are left out of the sent JSON, which the core reads as "no value".
-export type CustomerType = "regular" | "student" | "hostel" | "other";
+import type { CustomerRecord } from "../shell/wire-records";
+export type {
+  CustomerRecord,
+  ExpenseList,
+  ExpenseRecord,
+  InventoryItemRecord,
+  MachineRecord,
+} from "../shell/wire-records";
 
-export interface CustomerRecord {
-  id: string;
-  customerCode: string;
-  name: string;
-  phone: string;
-  alternatePhone: string | null;
-  address: string | null;
-  customerType: string;
-  notes: string | null;
-  createdAt: string;
-  orderCount: number;
-  billedMinor: number;
-  lastOrderAt: string | null;
-  hasDiscountRule: boolean;
-}
+export type CustomerType = "regular" | "student" | "hostel" | "other";
 
 // What the customer's detail shows of each recent order.
 export interface CustomerOrder {
@@ -42,26 +35,6 @@ export interface CustomerFields {
   notes?: string;
 }
 
-export interface ExpenseRecord {
-  id: string;
-  expenseDate: string;
-  category: string;
-  description: string | null;
-  amountMinor: number;
-  paymentMethod: string;
-  notes: string | null;
-  createdBy: string;
-  createdByName: string | null;
-  createdAt: string;
-}
-
-export interface ExpenseList {
-  items: ExpenseRecord[];
-  totalMinor: number;
-  matching: number;
-  categories: string[];
-}
-
 export interface ExpenseFilter {
   from?: string;
   to?: string;
@@ -76,18 +49,6 @@ export interface ExpenseInput {
   amountMinor: number;
   paymentMethod: string;
   notes?: string;
-}
-
-export interface InventoryItemRecord {
-  id: string;
-  name: string;
-  unit: string;
-  currentQuantity: number;
-  minimumQuantity: number;
-  purchaseCostMinor: number | null;
-  notes: string | null;
-  updatedAt: string;
-  lowStock: boolean;
 }
 
 export interface InventoryItemInput {
@@ -106,18 +67,6 @@ export interface StockAdjustment {
   transactionType: StockTransactionType;
   changeQuantity: number;
   reason: string;
-}
-
-export interface MachineRecord {
-  id: string;
-  name: string;
-  machineType: string;
-  capacity: string | null;
-  purchaseDate: string | null;
-  lastMaintenanceDate: string | null;
-  nextMaintenanceDate: string | null;
-  notes: string | null;
-  maintenanceDue: boolean;
 }
 
 export interface MachineInput {

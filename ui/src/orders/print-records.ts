@@ -13,14 +13,4 @@ export interface PrintJobRecord {
   orderNumber: string;
 }
 
-export interface PrinterInfo {
-  id: string;
-  name: string;
-  isDefault: boolean;
-  isAvailable: boolean;
-}
-
-export interface PrinterProfiles {
-  billPrinterId: string;
-  tagPrinterId: string;
-}
+export type { PrinterInfo, ProfilesInput as PrinterProfiles } from "../shell/wire-records";

@@ -1,4 +1,5 @@
 import type { PrintJobRecord } from "./print-records";
+import type { Quote, QuoteLine } from "../shell/wire-records";
 
 export interface OrderPiece {
   shortId: string;
@@ -39,30 +40,7 @@ export interface OrderInput {
   manualDiscountMinor?: number;
 }
 
-export interface QuoteLine {
-  garmentId: string;
-  serviceId: string;
-  garment: string;
-  service: string;
-  serviceKey: string;
-  quantity: number;
-  unitPriceMinor: number;
-  listPriceMinor: number;
-  lineTotalMinor: number;
-  rateVersion: number;
-}
-
-export interface Quote {
-  lines: QuoteLine[];
-  subtotalMinor: number;
-  discountPercentBp: number;
-  discountMinor: number;
-  manualDiscountMinor: number;
-  totalMinor: number;
-  pieceCount: number;
-  promisedAt: string;
-  catalogueVersion: string;
-}
+export type { Quote, QuoteLine };
 
 export interface SaveInput extends OrderInput {
   reviewedQuote: Quote | null;
