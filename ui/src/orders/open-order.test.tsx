@@ -20,6 +20,7 @@ vi.mock("./print-commands", () => ({ counterListPrintJobs: vi.fn(async () => [])
 vi.mock("../tracking/commands", () => ({
   counterSearchOrders: vi.fn(async () => []),
   counterOrderQueueCounts: vi.fn(async () => null),
+  counterListTrashRequests: vi.fn(async () => []),
 }));
 
 const order = (id: string) =>

@@ -2,19 +2,10 @@ import { describe, expect, it } from "vitest";
 import { platformDates } from "../shell/format/test-dates";
 import { attentionFirst, jobsOfOrder, jobStateLabel, readyByText } from "./print-job-texts";
 import type { PrintJobRecord, PrintJobState } from "./print-records";
+import { printJob } from "../test-support/print-job";
 
-function job(id: string, state: PrintJobState, orderId = "o1"): PrintJobRecord {
-  return {
-    id,
-    kind: "bill",
-    state,
-    printerId: null,
-    osJobId: null,
-    lastError: null,
-    orderId,
-    orderNumber: `N-${orderId}`,
-  };
-}
+const job = (id: string, state: PrintJobState, orderId = "o1"): PrintJobRecord =>
+  printJob(id, state, { orderId });
 
 describe("attentionFirst", () => {
   it("puts every job not yet sent before the sent ones and keeps the order within each", () => {

@@ -2,12 +2,13 @@
 // reprint of saved outputs (the bill, or tags of chosen pieces only).
 import { Printer } from "lucide-react";
 import type { OrderDetail } from "../orders/records";
+import type { PrintJobRecord } from "../orders/print-records";
 import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
 import { useNavigation } from "../shell/navigation-context";
 import { PageHeader } from "../shell/widgets/PageHeader";
 import { useOpenOrder } from "../orders/open-order";
-import { JobList } from "./JobList";
+import { JobList, type JobActionTexts } from "./JobList";
 import { usePrinting } from "../orders/print-jobs";
 import { jobsOfOrder, readyByText } from "../orders/print-job-texts";
 import { usePrintActions } from "../orders/use-print-actions";
@@ -17,6 +18,21 @@ const UNCERTAIN_WARNINGS = {
   tags: "Some tags may already be printed. To avoid duplicates, use Reprint selected tags below to print only the missing tags.",
   bill: "This job may already have printed. Check the printer output first; reprinting can create a duplicate.",
 };
+
+const title = (job: PrintJobRecord) => (
+  <span className="inline-flex items-center gap-2 font-semibold">
+    <Printer size={18} aria-hidden="true" />
+    {job.kind === "bill" ? "Canon customer bill" : "TSC garment tags"}
+  </span>
+);
+
+const texts = (job: PrintJobRecord): JobActionTexts => ({
+  resume: `Resume ${job.kind}`,
+  retry: `Retry ${job.kind === "bill" ? "bill" : "tags"}`,
+  review: `Review uncertain ${job.kind} job`,
+  confirm: `Confirm reprint of ${job.kind}`,
+  warning: job.kind === "tags" ? UNCERTAIN_WARNINGS.tags : UNCERTAIN_WARNINGS.bill,
+});
 
 export function OrderPrintStatusScreen() {
   const { openOrder } = useOpenOrder();
@@ -36,22 +52,7 @@ export function OrderPrintStatusScreen() {
         subtitle={readyByText(openOrder.promisedAt)}
       />
       <Card>
-        <JobList
-          jobs={jobsOfOrder(printJobs, openOrder)}
-          title={(job) => (
-            <span className="inline-flex items-center gap-2 font-semibold">
-              <Printer size={18} aria-hidden="true" />
-              {job.kind === "bill" ? "Canon customer bill" : "TSC garment tags"}
-            </span>
-          )}
-          texts={(job) => ({
-            resume: `Resume ${job.kind}`,
-            retry: `Retry ${job.kind === "bill" ? "bill" : "tags"}`,
-            review: `Review uncertain ${job.kind} job`,
-            confirm: `Confirm reprint of ${job.kind}`,
-            warning: job.kind === "tags" ? UNCERTAIN_WARNINGS.tags : UNCERTAIN_WARNINGS.bill,
-          })}
-        />
+        <JobList jobs={jobsOfOrder(printJobs, openOrder)} title={title} texts={texts} />
       </Card>
       <ReprintSection order={openOrder} />
     </Page>

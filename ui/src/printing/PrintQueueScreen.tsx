@@ -1,13 +1,15 @@
 // Every saved print job of the shop, those that still need attention first, each resumable or
 // retryable on its own.
+import { useCallback, useMemo } from "react";
 import { Button } from "../primitives/button";
 import { Card } from "../primitives/card";
 import { EmptyState } from "../shell/widgets/EmptyState";
 import { PageHeader } from "../shell/widgets/PageHeader";
 import { useOpenOrder } from "../orders/open-order";
-import { JobList } from "./JobList";
+import { JobList, type JobActionTexts } from "./JobList";
 import { usePrinting } from "../orders/print-jobs";
 import { attentionFirst } from "../orders/print-job-texts";
+import type { PrintJobRecord } from "../orders/print-records";
 import { Page } from "../primitives/page";
 
 const UNCERTAIN_WARNINGS = {
@@ -15,9 +17,32 @@ const UNCERTAIN_WARNINGS = {
   bill: "Check the printer first; confirm only if you need another copy.",
 };
 
+const title = (job: PrintJobRecord) => (
+  <strong>
+    {job.orderNumber} · {job.kind === "bill" ? "Canon bill" : "TSC tags"}
+  </strong>
+);
+
+const texts = (job: PrintJobRecord): JobActionTexts => ({
+  resume: "Resume this job",
+  retry: "Retry this job",
+  review: "Review uncertain job",
+  confirm: "Confirm reprint",
+  warning: job.kind === "tags" ? UNCERTAIN_WARNINGS.tags : UNCERTAIN_WARNINGS.bill,
+});
+
 export function PrintQueueScreen() {
   const { printJobs, loadPrintJobs } = usePrinting();
   const { openOrderById } = useOpenOrder();
+  const jobs = useMemo(() => attentionFirst(printJobs), [printJobs]);
+  const leading = useCallback(
+    (job: PrintJobRecord) => (
+      <Button variant="outline" onClick={() => void openOrderById(job.orderId)}>
+        Open order
+      </Button>
+    ),
+    [openOrderById],
+  );
 
   return (
     <Page>
@@ -31,29 +56,10 @@ export function PrintQueueScreen() {
         }
       />
       <Card>
-        {printJobs.length === 0 ? (
+        {jobs.length === 0 ? (
           <EmptyState message="No saved print jobs." />
         ) : (
-          <JobList
-            jobs={attentionFirst(printJobs)}
-            title={(job) => (
-              <strong>
-                {job.orderNumber} · {job.kind === "bill" ? "Canon bill" : "TSC tags"}
-              </strong>
-            )}
-            texts={(job) => ({
-              resume: "Resume this job",
-              retry: "Retry this job",
-              review: "Review uncertain job",
-              confirm: "Confirm reprint",
-              warning: job.kind === "tags" ? UNCERTAIN_WARNINGS.tags : UNCERTAIN_WARNINGS.bill,
-            })}
-            leading={(job) => (
-              <Button variant="outline" onClick={() => void openOrderById(job.orderId)}>
-                Open order
-              </Button>
-            )}
-          />
+          <JobList jobs={jobs} title={title} texts={texts} leading={leading} />
         )}
       </Card>
     </Page>

@@ -3,6 +3,7 @@
 import { memo } from "react";
 import { Button } from "../primitives/button";
 import { formatInr } from "../shell/format/money";
+import { sameFields } from "../shell/same-fields";
 import { BillNumber } from "./BillNumber";
 import { pickupState } from "./pickup";
 import { PickupChip } from "./PickupChip";
@@ -30,12 +31,7 @@ interface OrderRowProps {
 // of every render of the list.
 function sameRow(before: OrderRowProps, after: OrderRowProps): boolean {
   if (before.admin !== after.admin || before.busy !== after.busy) return false;
-  if (before.actions !== after.actions) return false;
-  const fields = Object.keys(after.order) as (keyof OrderSummary)[];
-  return (
-    fields.length === Object.keys(before.order).length &&
-    fields.every((field) => before.order[field] === after.order[field])
-  );
+  return before.actions === after.actions && sameFields(before.order, after.order);
 }
 
 export const OrderRow = memo(function OrderRow(props: OrderRowProps) {

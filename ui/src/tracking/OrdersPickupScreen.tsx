@@ -1,6 +1,6 @@
 // The Orders / Pickup page: the queue of saved orders by segment or by search, grouped by the shop
 // day they were received on.
-import { useMemo, useRef } from "react";
+import { useMemo } from "react";
 import { Button } from "../primitives/button";
 import { Input } from "../primitives/input";
 import { usePreview } from "../orders/bill-preview";
@@ -16,6 +16,7 @@ import { groupByShopDay, SEGMENTS, shopDayHeading, todayShopDate } from "./picku
 import { toShopDate, parseStoredTime } from "../shell/format/shop-time";
 import { TrashRequestsPanel } from "./TrashRequestsPanel";
 import { useTrash } from "./use-trash";
+import { useSteadyCallbacks } from "../shell/use-steady-callbacks";
 import { Page } from "../primitives/page";
 
 const NO_MATCH = "No order matches. Check the number or search by phone.";
@@ -32,7 +33,9 @@ export function useOrderRowActions(): OrderRowActions {
   const { openOrderById } = useOpenOrder();
   const { previewSavedBill } = usePreview();
   const trash = useTrash();
-  const current: OrderRowActions = {
+  // One set for the page's life, so that the rows, which are drawn again only when something they
+  // show changed, never differ by their actions.
+  return useSteadyCallbacks<OrderRowActions>({
     open: (orderId) => void openOrderById(orderId),
     showCustomer: (phone) => {
       queue.setText(phone);
@@ -42,22 +45,7 @@ export function useOrderRowActions(): OrderRowActions {
     trash: (orderId, orderNumber) => void trash(orderId, orderNumber, undefined, queue.reload),
     requestTrash: (orderId, orderNumber, reason) =>
       void trash(orderId, orderNumber, reason, queue.reload),
-  };
-  const latest = useRef(current);
-  latest.current = current;
-  // One set for the page's life that does what the latest render's would, so that the rows,
-  // which are drawn again only when something they show changed, never differ by their actions.
-  return useMemo(
-    () => ({
-      open: (orderId) => latest.current.open(orderId),
-      showCustomer: (phone) => latest.current.showCustomer(phone),
-      preview: (orderId, orderNumber) => latest.current.preview(orderId, orderNumber),
-      trash: (orderId, orderNumber) => latest.current.trash(orderId, orderNumber),
-      requestTrash: (orderId, orderNumber, reason) =>
-        latest.current.requestTrash(orderId, orderNumber, reason),
-    }),
-    [],
-  );
+  });
 }
 
 export function OrdersPickupScreen() {
@@ -70,12 +58,17 @@ export function OrdersPickupScreen() {
   const oneCharacter = queue.text.trim().length === 1;
   const segment = SEGMENTS.find((choice) => choice.value === queue.segment) ?? SEGMENTS[0];
   const today = todayShopDate();
-  const groups = oneCharacter ? [] : groupByShopDay(queue.rows, shopDateOf);
+  const groups = useMemo(
+    () => (oneCharacter ? [] : groupByShopDay(queue.rows, shopDateOf)),
+    [oneCharacter, queue.rows],
+  );
 
   return (
     <Page>
       <PageHeader title="Orders / Pickup" />
-      {admin ? <TrashRequestsPanel changed={queue.reload} /> : null}
+      {admin ? (
+        <TrashRequestsPanel changed={queue.reload} takeEarly={queue.takeEarlyTrashRequests} />
+      ) : null}
       <label htmlFor="order-search">Search bill number, phone, name or tag ID</label>
       <Input
         id="order-search"

@@ -1,6 +1,6 @@
 // The staff's pending trash requests, above the order list for an administrator. Its own busy flag
 // serialises its actions, so it does not wait for the counter's.
-import { useCallback, useEffect, useState } from "react";
+import { memo, useCallback, useEffect, useState } from "react";
 import { Button } from "../primitives/button";
 import { formatInr } from "../shell/format/money";
 import { useNotices } from "../shell/notices";
@@ -11,8 +11,15 @@ import {
 } from "./commands";
 import type { TrashRequest } from "./records";
 
-export function TrashRequestsPanel(props: { changed: () => void }) {
+// Drawn again only for its own state, not for each reply of the list below it: both props are
+// kept for the page's life.
+export const TrashRequestsPanel = memo(function TrashRequestsPanel(props: {
+  changed: () => void;
+  // The reply asked for on arriving at the page, taken by the first load if there is one.
+  takeEarly: () => Promise<TrashRequest[]> | null;
+}) {
   const { setNotice, showError } = useNotices();
+  const { takeEarly } = props;
   const [requests, setRequests] = useState<TrashRequest[]>([]);
   const [busy, setBusy] = useState(false);
 
@@ -20,7 +27,11 @@ export function TrashRequestsPanel(props: { changed: () => void }) {
     () => counterListTrashRequests().then(setRequests, showError),
     [showError],
   );
-  useEffect(() => void load(), [load]);
+  useEffect(() => {
+    const early = takeEarly();
+    if (early) void early.then(setRequests, showError);
+    else void load();
+  }, [load, takeEarly, showError]);
 
   const act = async (request: TrashRequest, trash: boolean) => {
     setBusy(true);
@@ -81,4 +92,4 @@ export function TrashRequestsPanel(props: { changed: () => void }) {
       </ul>
     </section>
   );
-}
+});

@@ -4,7 +4,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useNavigation } from "../shell/navigation-context";
 import { useSession } from "../shell/session";
 import { probeCounter } from "../test-support/counter-probe";
-import { counterOrderQueueCounts, counterSearchOrders } from "./commands";
+import { counterListTrashRequests, counterOrderQueueCounts, counterSearchOrders } from "./commands";
 import { useOrderQueue } from "./order-queue";
 import type { OrderSummary } from "./records";
 
@@ -18,6 +18,7 @@ vi.mock("../orders/print-commands", () => ({ counterListPrintJobs: vi.fn(async (
 vi.mock("./commands", () => ({
   counterSearchOrders: vi.fn(),
   counterOrderQueueCounts: vi.fn(async () => ({ open: 3, collected: 1, all: 4 })),
+  counterListTrashRequests: vi.fn(async () => []),
 }));
 
 const rows = (count: number, from = 0) =>
@@ -82,6 +83,26 @@ describe("the order queue", () => {
     } finally {
       vi.useRealTimers();
     }
+  });
+
+  it("asks for an administrator's trash requests as the page opens, for the panel's first load", async () => {
+    const probe = await ordersPage();
+    expect(counterListTrashRequests).toHaveBeenCalledTimes(1);
+    await expect(probe().queue.takeEarlyTrashRequests()).resolves.toEqual([]);
+    expect(probe().queue.takeEarlyTrashRequests()).toBeNull();
+  });
+
+  it("keeps the rows drawn when a reload brings the same orders", async () => {
+    const probe = await ordersPage();
+    await answer(0, rows(3));
+    const drawn = probe().queue.rows;
+    await act(async () => probe().queue.reload());
+    await answer(1, rows(3));
+    expect(probe().queue.rows).toBe(drawn);
+    await act(async () => probe().queue.reload());
+    await answer(2, [...rows(2), { ...rows(3)[2], balanceMinor: 100 }]);
+    expect(probe().queue.rows).not.toBe(drawn);
+    expect(probe().queue.rows[2].balanceMinor).toBe(100);
   });
 
   it("drops a further page when the text changed while it was fetched", async () => {

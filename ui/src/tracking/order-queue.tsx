@@ -13,10 +13,11 @@ import {
 } from "react";
 import { useArrival, useNavigation } from "../shell/navigation-context";
 import { required, useNotices } from "../shell/notices";
+import { sameRows } from "../shell/same-fields";
 import { useOnLock, useSession } from "../shell/session";
-import { counterOrderQueueCounts, counterSearchOrders } from "./commands";
+import { counterListTrashRequests, counterOrderQueueCounts, counterSearchOrders } from "./commands";
 import type { Segment } from "./pickup";
-import type { OrderQueueCounts, OrderSummary } from "./records";
+import type { OrderQueueCounts, OrderSummary, TrashRequest } from "./records";
 
 export const PAGE_SIZE = 50;
 export const SEARCH_DELAY_MS = 180;
@@ -32,6 +33,8 @@ interface OrderQueue {
   more: boolean;
   loadMore: () => void;
   reload: () => void;
+  // The trash requests asked for on arriving at the page, for the first load of their panel.
+  takeEarlyTrashRequests: () => Promise<TrashRequest[]> | null;
 }
 
 const OrderQueueContext = createContext<OrderQueue | null>(null);
@@ -40,6 +43,7 @@ const OrderQueueContext = createContext<OrderQueue | null>(null);
 interface EarlyReplies {
   counts: Promise<OrderQueueCounts> | null;
   list: { filter: string; reply: Promise<OrderSummary[]> } | null;
+  trashRequests: Promise<TrashRequest[]> | null;
 }
 
 // A reply nobody takes must not be reported as an unhandled failure; the one who takes it sees it.
@@ -77,15 +81,16 @@ export function OrderQueueProvider(props: { children: ReactNode }) {
         trimmed === ""
           ? { filter, reply: quiet(counterSearchOrders("", 0, PAGE_SIZE, filter)) }
           : null,
+      trashRequests: account.role === "admin" ? quiet(counterListTrashRequests()) : null,
     };
   });
-  const takeEarly = <K extends keyof EarlyReplies>(key: K): EarlyReplies[K] | null => {
+  const takeEarly = useCallback(<K extends keyof EarlyReplies>(key: K): EarlyReplies[K] | null => {
     const replies = early.current;
     if (!replies) return null;
     const taken = replies[key];
     replies[key] = null;
     return taken;
-  };
+  }, []);
 
   useEffect(() => {
     if (!active) return;
@@ -115,7 +120,9 @@ export function OrderQueueProvider(props: { children: ReactNode }) {
       ).then(
         (reply) => {
           if (generation.current !== mine) return;
-          setRows(reply);
+          // The page's rows are usually drawn already from the kept list: an equal reply keeps
+          // them, so nothing derived from them is worked out again.
+          setRows((shown) => (sameRows(shown, reply) ? shown : reply));
           setMore(reply.length === PAGE_SIZE);
           setLoading(false);
         },
@@ -160,6 +167,7 @@ export function OrderQueueProvider(props: { children: ReactNode }) {
   }, [active, more, loading, fetchingMore, trimmed, rows.length, filter, showError]);
 
   const reload = useCallback(() => setReloads((count) => count + 1), []);
+  const takeEarlyTrashRequests = useCallback(() => takeEarly("trashRequests"), [takeEarly]);
 
   useOnLock(() => {
     early.current = null;
@@ -172,8 +180,20 @@ export function OrderQueueProvider(props: { children: ReactNode }) {
   });
 
   const value = useMemo(
-    () => ({ text, setText, segment, setSegment, counts, rows, loading, more, loadMore, reload }),
-    [text, segment, counts, rows, loading, more, loadMore, reload],
+    () => ({
+      text,
+      setText,
+      segment,
+      setSegment,
+      counts,
+      rows,
+      loading,
+      more,
+      loadMore,
+      reload,
+      takeEarlyTrashRequests,
+    }),
+    [text, segment, counts, rows, loading, more, loadMore, reload, takeEarlyTrashRequests],
   );
   return <OrderQueueContext.Provider value={value}>{props.children}</OrderQueueContext.Provider>;
 }

@@ -23,6 +23,7 @@ vi.mock("./commands", () => ({
   counterTrashOrder: vi.fn(async () => null),
   counterSearchOrders: vi.fn(async () => []),
   counterOrderQueueCounts: vi.fn(async () => null),
+  counterListTrashRequests: vi.fn(async () => []),
 }));
 
 const signedInCounter = () =>
