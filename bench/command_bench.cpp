@@ -37,7 +37,7 @@ void BM_DispatchLockInline(benchmark::State& state) {
     CommandDispatcher dispatcher(command_table(), registry, runtime);
     setup_application(registry, fail("no folder"), kBackupInterval);
     for (auto _ : state) {
-        CommandCall call{"counter_lock", records::Json::object(), [](CommandReply) {}};
+        CommandCall call{"counter_lock", wire::Json::object(), [](CommandReply) {}};
         benchmark::DoNotOptimize(dispatcher.dispatch_counter_command(std::move(call)));
     }
 }
@@ -45,7 +45,7 @@ BENCHMARK(BM_DispatchLockInline);
 
 void BM_TakeFourArguments(benchmark::State& state) {
     CommandCall call{"counter_search_orders",
-                     *records::parse_json(R"({"query":"98","offset":0,"limit":50,"filter":null})"),
+                     *wire::parse_json(R"({"query":"98","offset":0,"limit":50,"filter":null})"),
                      nullptr};
     for (auto _ : state) {
         auto query = take_command_argument(call, text("query"));
@@ -69,7 +69,7 @@ void BM_BootstrapRoundTrip(benchmark::State& state) {
         setup_application(registry, folder, kBackupInterval);
         for (auto _ : state) {
             std::promise<CommandReply> reply;
-            CommandCall call{"counter_bootstrap", records::Json::object(),
+            CommandCall call{"counter_bootstrap", wire::Json::object(),
                              [&reply](CommandReply answer) { reply.set_value(std::move(answer)); }};
             dispatcher.dispatch_counter_command(std::move(call));
             benchmark::DoNotOptimize(reply.get_future().get());
@@ -126,8 +126,8 @@ class OrderShop {
     CounterSession& session() const { return *registry_->session(); }
 
     // A draft of the first `count` orderable garment and service pairs, one piece each.
-    records::OrderInput draft(std::size_t count) const {
-        records::OrderInput input;
+    orders::OrderInput draft(std::size_t count) const {
+        orders::OrderInput input;
         input.customer.name = "Ravi Kumar";
         input.customer.phone = "98765 43210";
         for (std::size_t i = 0; i < count && i < pairs_.size(); ++i) {
@@ -137,18 +137,18 @@ class OrderShop {
     }
 
     // Quoted a minute after the last order, so that no shop day runs past its numbers.
-    records::SaveInput save_input(const records::OrderInput& input) {
+    orders::SaveInput save_input(const orders::OrderInput& input) {
         clock_.advance(std::chrono::minutes(1));
         auto quote = counter_quote_order(state(), session(), input);
         if (!quote) fail_hard(quote.message());
-        records::SaveInput save;
+        orders::SaveInput save;
         save.order = input;
         save.idempotency_key = "bench-" + std::to_string(next_key_++);
         save.reviewed_quote = *quote;
         return save;
     }
 
-    records::OrderDetail save(const records::SaveInput& input) {
+    orders::OrderDetail save(const orders::SaveInput& input) {
         auto saved = counter_save_order(state(), session(), input);
         if (!saved) fail_hard(saved.message());
         return *saved;

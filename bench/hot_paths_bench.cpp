@@ -56,7 +56,7 @@
 namespace {
 
 using namespace tavoline;
-using records::Json;
+using wire::Json;
 using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void fail_hard(const std::string& why) {
@@ -201,7 +201,7 @@ class Counter {
         Answer answer = ask(command, std::move(args));
         if (ms) *ms = answer.ms;
         if (!answer.reply.ok) fail_hard(command + " was refused: " + answer.reply.json);
-        auto value = records::parse_json(answer.reply.json);
+        auto value = wire::parse_json(answer.reply.json);
         return value ? *value : Json();
     }
 

@@ -40,7 +40,7 @@ std::string utc_text(Seconds at, int millis = 0) {
 
 // The shop date of a moment as digits: "%Y%m%d".
 std::string shop_day_key(Seconds at) {
-    std::time_t time = static_cast<std::time_t>(at + kShopOffsetSeconds);
+    std::time_t time = static_cast<std::time_t>(at + orders::kShopOffsetSeconds);
     std::tm parts{};
     gmtime_r(&time, &parts);
     char text[64];
@@ -167,8 +167,8 @@ const std::array<const char*, 16> kLastNames = {
 const std::array<const char*, 4> kStaff = {"staff-admin", "staff-1", "staff-2", "staff-3"};
 
 // The bill's head as the shop set it up.
-records::BillHeader bill_header() {
-    records::BillHeader header;
+documents::BillHeader bill_header() {
+    documents::BillHeader header;
     header.shop_name = "Tavoline Laundry";
     header.address = "Shop 4, Karve Road, Pune 411004";
     header.phone = "020 2543 1234";
@@ -319,7 +319,7 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
     const int days = years * 365;
     const Seconds last_day = kFirstDay + static_cast<Seconds>(days - 1) * kDay;
     for (int d = 0; d < days; ++d) {
-        Seconds day_start = kFirstDay + static_cast<Seconds>(d) * kDay - kShopOffsetSeconds;
+        Seconds day_start = kFirstDay + static_cast<Seconds>(d) * kDay - orders::kShopOffsetSeconds;
         std::string day_key = shop_day_key(day_start);
         int orders_today = random.between(160, 240);
         day_sequence.text(day_key).number(orders_today + 1).run(failure);
@@ -590,7 +590,7 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
             int position = 0;
             int tagged_count = 0;
             std::vector<std::string> piece_ids;
-            records::TagDocument tags;
+            documents::TagDocument tags;
             for (int pass = 0; pass < 2; ++pass) {
                 for (const Written& written : lines) {
                     bool iron = written.cell->service_key == "iron";
@@ -623,7 +623,7 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
                 }
             }
             counts.pieces += piece_count;
-            for (records::TagPiece& tag : tags.pieces) {
+            for (documents::TagPiece& tag : tags.pieces) {
                 tag.total = static_cast<std::uint32_t>(tagged_count);
             }
             // Checklist marks: packing for most finished orders, collection for some collected.
@@ -652,7 +652,7 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
 
             // The documents the counter stored with the order: the bill as printed at the counter,
             // with what was paid ahead, and the garment tags.
-            records::BillDocument bill;
+            documents::BillDocument bill;
             bill.header = bill_header();
             bill.order_number = order_number;
             bill.created_at_ist = format_bill_time(at_second(received));
@@ -674,8 +674,8 @@ Result<ShopHistoryCounts> generate_shop_history(const std::filesystem::path& pat
             tags.customer_name = who.name;
             tags.customer_phone = who.phone;
             tags.shop_name = "Tavoline Laundry";
-            const std::string bill_text = records::print_document_text({std::move(bill)});
-            const std::string tags_text = records::print_document_text({std::move(tags)});
+            const std::string bill_text = documents::print_document_text({std::move(bill)});
+            const std::string tags_text = documents::print_document_text({std::move(tags)});
 
             // Print jobs: the bill, and the tags when some piece is tagged. Now and then one
             // failed for good, ended uncertain when the program stopped while sending it, or

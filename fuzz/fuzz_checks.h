@@ -27,7 +27,7 @@ inline void check_refusal(const std::string& message) {
     bool plain = true;
     for (unsigned char c : message) plain = plain && c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
     if (plain) return;
-    auto back = records::parse_json(records::json_string(message));
+    auto back = wire::parse_json(wire::json_string(message));
     if (!back || !back->is_string() || back->get_ref<const std::string&>() != message) {
         broken("refusal that does not survive its JSON form", message);
     }

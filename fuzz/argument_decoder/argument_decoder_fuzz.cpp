@@ -71,7 +71,7 @@ std::string chosen_name(std::string_view first_line) {
 }
 
 void check_reply(const CommandReply& reply) {
-    auto value = records::parse_json(reply.json);
+    auto value = wire::parse_json(reply.json);
     if (!value) fuzzing::broken("reply not JSON", reply.json);
     if (!reply.ok) {
         if (!value->is_string()) fuzzing::broken("refusal not a JSON string", reply.json);
@@ -87,7 +87,7 @@ void take(CommandCall& call) {
     const CommandEntry* entry = command_table().find(call.name);
     auto reply = entry->run(call, unavailable_registry());
     if (reply) {
-        if (!records::parse_json(reply->text)) fuzzing::broken("reply not JSON", reply->text);
+        if (!wire::parse_json(reply->text)) fuzzing::broken("reply not JSON", reply->text);
     } else {
         fuzzing::check_refusal(reply.message());
     }

@@ -4,15 +4,15 @@
 
 namespace tavoline {
 
-Result<AccountInput> read_account_input_argument(const records::Json& value) {
-    using namespace records;
+Result<AccountInput> read_account_input_argument(const wire::Json& value) {
+    using namespace wire;
     static const RecordDescription<AccountInput> description{
         "AccountInput",
         {
             required("fullName", &AccountInput::full_name, read_text),
             required("pin", &AccountInput::pin, read_text),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
 }  // namespace tavoline

@@ -14,6 +14,6 @@ struct AccountInput {
 };
 
 // The `input` of counter_setup_admin and counter_create_staff: an object or an array of two.
-Result<AccountInput> read_account_input_argument(const records::Json& value);
+Result<AccountInput> read_account_input_argument(const wire::Json& value);
 
 }  // namespace tavoline

@@ -6,7 +6,7 @@
 
 namespace tavoline {
 
-void write_json(records::JsonWriter& out, const CounterAccount& account) {
+void write_json(wire::JsonWriter& out, const CounterAccount& account) {
     out.begin_object();
     out.key("id").value(account.id);
     out.key("fullName").value(account.full_name);
@@ -17,7 +17,7 @@ void write_json(records::JsonWriter& out, const CounterAccount& account) {
 
 Result<CounterAccount> decode_account_row(const storage::Row& row) {
     CounterAccount account;
-    auto read = records::RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", account.id)
                     .text("full_name", account.full_name)
                     .reading(read_role_column(row), account.role)

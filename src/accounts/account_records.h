@@ -20,7 +20,7 @@ struct CounterAccount {
     bool active = false;
 };
 
-void write_json(records::JsonWriter& out, const CounterAccount& account);
+void write_json(wire::JsonWriter& out, const CounterAccount& account);
 
 // A row with the columns id, full_name, role (texts) and active (integer); active only when it
 // holds 1.

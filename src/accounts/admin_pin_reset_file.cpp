@@ -83,7 +83,7 @@ std::string reset_oldest_administrator(const DatabaseState& state, const std::st
                "nothing to reset. The file was deleted.";
     }
     std::string id;
-    auto read = records::RowFields(**row).text("id", id).status();
+    auto read = wire::RowFields(**row).text("id", id).status();
     if (!read) return not_reset(read.message());
 
     std::string salt = new_uuid_text();

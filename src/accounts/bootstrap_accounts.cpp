@@ -41,7 +41,7 @@ Result<BootstrapAccounts> read_bootstrap_accounts(const DatabaseState& state,
     if (!count) return std::move(count).failure();
     if (count->empty()) return fail(db_error_text("the account count returned no row"));
     std::int64_t accounts = 0;
-    auto counted = records::RowFields(count->front()).integer("accounts", accounts).status();
+    auto counted = wire::RowFields(count->front()).integer("accounts", accounts).status();
     if (!counted) return std::move(counted).failure();
     found.setup_required = accounts == 0;
 

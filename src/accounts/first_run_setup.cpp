@@ -33,7 +33,7 @@ Result<CounterAccount> counter_setup_admin(const DatabaseState& state, CounterSe
     if (!oldest) return fail(db_error_text(oldest.message()));
     std::string id;
     if (*oldest) {
-        auto read = records::RowFields(**oldest).text("id", id).status();
+        auto read = wire::RowFields(**oldest).text("id", id).status();
         if (!read) return std::move(read).failure();
     } else {
         id = new_uuid_text();

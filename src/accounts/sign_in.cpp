@@ -39,7 +39,7 @@ Result<std::optional<StoredAccount>> read_account(storage::Connection& connectio
     auto account = decode_account_row(found);
     if (!account) return std::move(account).failure();
     stored.account = std::move(*account);
-    auto read = records::RowFields(found)
+    auto read = wire::RowFields(found)
                     .text("pin_hash", stored.pin_hash)
                     .text("pin_salt", stored.pin_salt)
                     .integer("failed_attempts", stored.failed_attempts)

@@ -35,7 +35,7 @@ Status require_staff_target(const DatabaseState& state, const std::string& targe
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return fail("Staff account not found.");
     std::string role;
-    auto read = records::RowFields(**row).text("role", role).status();
+    auto read = wire::RowFields(**row).text("role", role).status();
     if (!read) return std::move(read).failure();
     if (role_named(role) != Role::staff) return fail("Staff account not found.");
     return done();

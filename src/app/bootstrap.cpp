@@ -6,7 +6,7 @@
 
 namespace tavoline {
 
-void write_json(records::JsonWriter& out, const BootstrapState& state) {
+void write_json(wire::JsonWriter& out, const BootstrapState& state) {
     out.begin_object();
     out.key("setupRequired").value(state.setup_required);
     out.key("authenticated").value(state.authenticated);

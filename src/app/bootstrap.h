@@ -22,7 +22,7 @@ struct BootstrapState {
     bool restore_pending = false;
 };
 
-void write_json(records::JsonWriter& out, const BootstrapState& state);
+void write_json(wire::JsonWriter& out, const BootstrapState& state);
 
 // Reads only; answers the open error word for word while the database is unavailable.
 Result<BootstrapState> counter_bootstrap(const DatabaseState& state, CounterSession& session);

@@ -17,8 +17,8 @@ struct BackupStatus {
     std::optional<std::string> last_backup_at;  // RFC 3339 in UTC; none before the first backup
 };
 
-void write_json(JsonWriter& out, const BackupStatus& status);
+void write_json(wire::JsonWriter& out, const BackupStatus& status);
 // The one table of the status's fields, which writes it and types it for the interface.
-const WrittenRecord<BackupStatus>& backup_status_fields();
+const wire::WrittenRecord<BackupStatus>& backup_status_fields();
 
 }  // namespace tavoline::records

@@ -41,9 +41,9 @@ Result<std::int64_t> count_rows(storage::Connection& connection, const char* sql
 
 }  // namespace
 
-Result<records::ClearAllOrdersResult> counter_clear_all_orders(const DatabaseState& state,
-                                                               CounterSession& session,
-                                                               std::string confirmation) {
+Result<orders::ClearAllOrdersResult> counter_clear_all_orders(const DatabaseState& state,
+                                                              CounterSession& session,
+                                                              std::string confirmation) {
     if (auto admin = require_admin(state, session, kAction); !admin) {
         return std::move(admin).failure();
     }
@@ -63,7 +63,7 @@ Result<records::ClearAllOrdersResult> counter_clear_all_orders(const DatabaseSta
         return fail("Nothing was cleared, because the backup failed: " + backup.message());
     }
     std::string backup_text = path_text(*backup);
-    Result<records::ClearAllOrdersResult> cleared = [&]() -> Result<records::ClearAllOrdersResult> {
+    Result<orders::ClearAllOrdersResult> cleared = [&]() -> Result<orders::ClearAllOrdersResult> {
         auto admin = require_active_admin(*transaction, session, kAction);
         if (!admin) return std::move(admin).failure();
         storage::Connection& connection = transaction->connection();
@@ -74,7 +74,7 @@ Result<records::ClearAllOrdersResult> counter_clear_all_orders(const DatabaseSta
         for (const char* sql : kClearingStatements) {
             if (auto ran = run_statement(connection, sql); !ran) return ran.failure();
         }
-        records::Json details = {
+        wire::Json details = {
             {"backup", backup_text}, {"customers", *customers}, {"orders", *orders}};
         if (auto audit = write_counter_audit(*transaction, admin->account_id, "orders_cleared",
                                              "order", "all", details, rfc3339_utc(clock_now()));
@@ -82,7 +82,7 @@ Result<records::ClearAllOrdersResult> counter_clear_all_orders(const DatabaseSta
             return audit.failure();
         }
         if (auto committed = commit_write(*transaction); !committed) return committed.failure();
-        return records::ClearAllOrdersResult{*orders, *customers, backup_text};
+        return orders::ClearAllOrdersResult{*orders, *customers, backup_text};
     }();
     // Whatever the clearing did, the backup is made: finish its bookkeeping with the writer free.
     transaction = fail("");

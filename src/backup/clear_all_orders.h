@@ -11,8 +11,8 @@
 
 namespace tavoline {
 
-Result<records::ClearAllOrdersResult> counter_clear_all_orders(const DatabaseState& state,
-                                                               CounterSession& session,
-                                                               std::string confirmation);
+Result<orders::ClearAllOrdersResult> counter_clear_all_orders(const DatabaseState& state,
+                                                              CounterSession& session,
+                                                              std::string confirmation);
 
 }  // namespace tavoline

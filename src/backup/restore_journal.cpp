@@ -126,7 +126,7 @@ void note_restore_step() {
 }
 
 std::string encode_restore_journal(const ApplyJournal& journal) {
-    records::JsonWriter out;
+    wire::JsonWriter out;
     out.begin_object();
     out.key("phase").value(kPhaseNames[static_cast<std::size_t>(journal.phase)]);
     out.key("old_database").value(journal.old_database);

@@ -16,7 +16,7 @@
 namespace tavoline {
 namespace {
 
-using records::Json;
+using wire::Json;
 
 constexpr std::array<std::string_view, 3> kPhaseNames = {"prepared", "original_moved",
                                                          "replacement_installed"};
@@ -162,9 +162,8 @@ class JournalEvents {
     bool scalar(Json value, std::size_t end) {
         if (open_.empty()) {
             // The whole document is one plain value.
-            return fault(
-                records::invalid_type(value, records::expected_struct("ApplyJournal")).message,
-                end);
+            return fault(wire::invalid_type(value, wire::expected_struct("ApplyJournal")).message,
+                         end);
         }
         if (open_.size() == 1 && open_.front() == '[' && elements_ >= kFieldNames.size()) {
             return element_after_the_last(following_element_start());
@@ -181,7 +180,7 @@ class JournalEvents {
 
     Status read_field(std::size_t field, const Json& value) {
         if (field == 0) {
-            if (!value.is_string()) return records::invalid_type(value, "variant identifier");
+            if (!value.is_string()) return wire::invalid_type(value, "variant identifier");
             const auto& text = value.get_ref<const Json::string_t&>();
             for (std::size_t i = 0; i < kPhaseNames.size(); ++i) {
                 if (text == kPhaseNames[i]) {
@@ -198,7 +197,7 @@ class JournalEvents {
             name.reset();
             return done();
         }
-        if (!value.is_string()) return records::invalid_type(value, "a string");
+        if (!value.is_string()) return wire::invalid_type(value, "a string");
         name = value.get<std::string>();
         return done();
     }
@@ -218,8 +217,8 @@ class JournalEvents {
         open_.push_back(bracket);
         if (field) {
             Json found = bracket == '{' ? Json::object() : Json::array();
-            Status read = field == 0 ? records::invalid_type(found, "variant identifier")
-                                     : records::invalid_type(found, "a string");
+            Status read = field == 0 ? wire::invalid_type(found, "variant identifier")
+                                     : wire::invalid_type(found, "a string");
             return fault(read.message(), before);
         }
         return true;

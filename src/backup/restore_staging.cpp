@@ -125,7 +125,7 @@ Status record_restore_request(storage::Transaction& transaction, const std::stri
     if (auto active = check_admin_still_active(transaction.connection(), actor_id); !active) {
         return active;
     }
-    records::Json details = records::Json::object();
+    wire::Json details = wire::Json::object();
     details["sourcePath"] = source_text;
     if (auto audit = write_counter_audit(transaction, actor_id, "restore_requested", "backup",
                                          "database", details, rfc3339_utc(clock_now()));

@@ -8,7 +8,7 @@ namespace tavoline::records {
 Result<DiscountRule> decode_discount_rule_row(const storage::Row& row) {
     DiscountRule rule;
     std::int64_t active = 0;
-    auto read = RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", rule.id)
                     .text("scope", rule.scope)
                     .optional_text("customer_id", rule.customer_id)
@@ -23,7 +23,7 @@ Result<DiscountRule> decode_discount_rule_row(const storage::Row& row) {
     return rule;
 }
 
-void write_json(JsonWriter& out, const CatalogueSnapshot& snapshot) {
+void write_json(wire::JsonWriter& out, const CatalogueSnapshot& snapshot) {
     out.begin_object();
     out.key("garments");
     write_json(out, snapshot.garments);
@@ -34,7 +34,7 @@ void write_json(JsonWriter& out, const CatalogueSnapshot& snapshot) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const DiscountRule& rule) {
+void write_json(wire::JsonWriter& out, const DiscountRule& rule) {
     out.begin_object();
     out.key("id").value(rule.id);
     out.key("scope").value(rule.scope);

@@ -16,9 +16,9 @@ namespace tavoline::records {
 // Garments, services and rates as row objects (generic objects, keys in byte order; the 0/1
 // flags stay numbers).
 struct CatalogueSnapshot {
-    std::vector<Json> garments;
-    std::vector<Json> services;
-    std::vector<Json> rates;
+    std::vector<wire::Json> garments;
+    std::vector<wire::Json> services;
+    std::vector<wire::Json> rates;
 };
 
 struct DiscountRule {
@@ -36,7 +36,7 @@ struct DiscountRule {
 // label, active), or the database error text of its first unreadable column.
 Result<DiscountRule> decode_discount_rule_row(const storage::Row& row);
 
-void write_json(JsonWriter& out, const CatalogueSnapshot& snapshot);
-void write_json(JsonWriter& out, const DiscountRule& rule);
+void write_json(wire::JsonWriter& out, const CatalogueSnapshot& snapshot);
+void write_json(wire::JsonWriter& out, const DiscountRule& rule);
 
 }  // namespace tavoline::records

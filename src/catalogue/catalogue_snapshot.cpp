@@ -7,10 +7,10 @@
 namespace tavoline {
 namespace {
 
-Result<std::vector<records::Json>> read_rows(storage::Connection& connection, const char* sql) {
+Result<std::vector<wire::Json>> read_rows(storage::Connection& connection, const char* sql) {
     auto rows = connection.query(sql);
     if (!rows) return fail(db_error_text(rows.message()));
-    return records::collect_row_objects(*rows);
+    return wire::collect_row_objects(*rows);
 }
 
 }  // namespace

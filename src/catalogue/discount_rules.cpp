@@ -15,7 +15,7 @@
 namespace tavoline {
 namespace {
 
-using records::Json;
+using wire::Json;
 
 constexpr const char* kChangeAction = "change discounts";
 constexpr std::size_t kMaxLabelCharacters = 60;
@@ -64,7 +64,7 @@ Status set_counter_discount(const DatabaseState& state, CounterSession& session,
     Json old_percent = nullptr;
     Json old_active = nullptr;
     if (*existing) {
-        auto read_id = records::RowFields(**existing).text("id", rule_id).status();
+        auto read_id = wire::RowFields(**existing).text("id", rule_id).status();
         if (!read_id) return std::move(read_id).failure();
         auto previous = connection.query_first(
             "SELECT percent_bp,active FROM counter_discounts WHERE id=?", {rule_id});
@@ -72,7 +72,7 @@ Status set_counter_discount(const DatabaseState& state, CounterSession& session,
         if (*previous) {
             std::int64_t percent = 0;
             bool was_active = false;
-            auto read = records::RowFields(**previous)
+            auto read = wire::RowFields(**previous)
                             .integer("percent_bp", percent)
                             .flag("active", was_active)
                             .status();
@@ -132,7 +132,7 @@ Result<std::vector<records::DiscountRule>> counter_list_discounts(const Database
         "d.percent_bp,d.label,d.active FROM counter_discounts d LEFT JOIN customers c ON "
         "c.id=d.customer_id ORDER BY d.scope,c.name");
     if (!rows) return fail(db_error_text(rows.message()));
-    return records::collect_rows(*rows, records::decode_discount_rule_row);
+    return wire::collect_rows(*rows, records::decode_discount_rule_row);
 }
 
 }  // namespace tavoline

@@ -4,61 +4,62 @@
 
 namespace tavoline::records {
 
-Result<RateCardRowEdit> read_rate_card_row_edit(const Json& value) {
+Result<RateCardRowEdit> read_rate_card_row_edit(const wire::Json& value) {
     using R = RateCardRowEdit;
     using Text = std::optional<std::string>;
-    static const RecordDescription<R> description{
+    static const wire::RecordDescription<R> description{
         "RateCardRowEdit",
         {
-            required("id", &R::id, read_text),
-            defaulted("name", &R::name, nullable(read_text), Text()),
-            defaulted("picture", &R::picture, nullable(read_text), Text()),
-            defaulted("removed", &R::removed, read_bool, false),
+            wire::required("id", &R::id, wire::read_text),
+            wire::defaulted("name", &R::name, wire::nullable(wire::read_text), Text()),
+            wire::defaulted("picture", &R::picture, wire::nullable(wire::read_text), Text()),
+            wire::defaulted("removed", &R::removed, wire::read_bool, false),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
-Result<RateCardNewRow> read_rate_card_new_row(const Json& value) {
+Result<RateCardNewRow> read_rate_card_new_row(const wire::Json& value) {
     using R = RateCardNewRow;
-    static const RecordDescription<R> description{
+    static const wire::RecordDescription<R> description{
         "RateCardNewRow",
         {
-            required("ref", &R::ref, read_text),
-            required("name", &R::name, read_text),
-            defaulted("picture", &R::picture, nullable(read_text), std::optional<std::string>()),
+            wire::required("ref", &R::ref, wire::read_text),
+            wire::required("name", &R::name, wire::read_text),
+            wire::defaulted("picture", &R::picture, wire::nullable(wire::read_text),
+                            std::optional<std::string>()),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
-Result<RateCardPrice> read_rate_card_price(const Json& value) {
+Result<RateCardPrice> read_rate_card_price(const wire::Json& value) {
     using R = RateCardPrice;
-    static const RecordDescription<R> description{
+    static const wire::RecordDescription<R> description{
         "RateCardPrice",
         {
-            required("garmentId", &R::garment_id, read_text),
-            required("serviceId", &R::service_id, read_text),
-            optional("priceMinor", &R::price_minor, read_i64),
+            wire::required("garmentId", &R::garment_id, wire::read_text),
+            wire::required("serviceId", &R::service_id, wire::read_text),
+            wire::optional("priceMinor", &R::price_minor, wire::read_i64),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
-Result<RateCardChanges> read_rate_card_changes_argument(const Json& value) {
+Result<RateCardChanges> read_rate_card_changes_argument(const wire::Json& value) {
     using R = RateCardChanges;
-    static const RecordDescription<R> description{
+    static const wire::RecordDescription<R> description{
         "RateCardChanges",
         {
-            defaulted("garments", &R::garments, list_of(read_rate_card_row_edit),
-                      std::vector<RateCardRowEdit>()),
-            defaulted("services", &R::services, list_of(read_rate_card_row_edit),
-                      std::vector<RateCardRowEdit>()),
-            defaulted("newGarments", &R::new_garments, list_of(read_rate_card_new_row),
-                      std::vector<RateCardNewRow>()),
-            defaulted("newServices", &R::new_services, list_of(read_rate_card_new_row),
-                      std::vector<RateCardNewRow>()),
-            defaulted("prices", &R::prices, list_of(read_rate_card_price),
-                      std::vector<RateCardPrice>()),
+            wire::defaulted("garments", &R::garments, wire::list_of(read_rate_card_row_edit),
+                            std::vector<RateCardRowEdit>()),
+            wire::defaulted("services", &R::services, wire::list_of(read_rate_card_row_edit),
+                            std::vector<RateCardRowEdit>()),
+            wire::defaulted("newGarments", &R::new_garments, wire::list_of(read_rate_card_new_row),
+                            std::vector<RateCardNewRow>()),
+            wire::defaulted("newServices", &R::new_services, wire::list_of(read_rate_card_new_row),
+                            std::vector<RateCardNewRow>()),
+            wire::defaulted("prices", &R::prices, wire::list_of(read_rate_card_price),
+                            std::vector<RateCardPrice>()),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
 }  // namespace tavoline::records

@@ -39,11 +39,11 @@ struct RateCardChanges {
     std::vector<RateCardPrice> prices;
 };
 
-Result<RateCardRowEdit> read_rate_card_row_edit(const Json& value);
-Result<RateCardNewRow> read_rate_card_new_row(const Json& value);
-Result<RateCardPrice> read_rate_card_price(const Json& value);
+Result<RateCardRowEdit> read_rate_card_row_edit(const wire::Json& value);
+Result<RateCardNewRow> read_rate_card_new_row(const wire::Json& value);
+Result<RateCardPrice> read_rate_card_price(const wire::Json& value);
 
 // The `changes` of counter_save_rate_card.
-Result<RateCardChanges> read_rate_card_changes_argument(const Json& value);
+Result<RateCardChanges> read_rate_card_changes_argument(const wire::Json& value);
 
 }  // namespace tavoline::records

@@ -17,7 +17,7 @@
 namespace tavoline {
 namespace {
 
-using records::Json;
+using wire::Json;
 
 constexpr const char* kAction = "change the rate card";
 constexpr std::int64_t kMaxRateMinor = 1'000'000;
@@ -108,7 +108,7 @@ Result<std::optional<std::string>> RateCardSave::bring_back(const char* find_sql
     if (!*found) return std::optional<std::string>();
     std::string id;
     bool active = false;
-    auto read = records::RowFields(**found).text("id", id).flag("active", active).status();
+    auto read = wire::RowFields(**found).text("id", id).flag("active", active).status();
     if (!read) return std::move(read).failure();
     if (active) return fail("A " + word + " called " + name + " already exists.");
     if (auto activated = run_statement(connection(), activate_sql, {id}); !activated) {
@@ -285,7 +285,7 @@ Status RateCardSave::set_price(const records::RateCardPrice& price) {
     bool old_available = false;
     std::int64_t old_version = 0;
     std::optional<std::int64_t> old_price;
-    auto read = records::RowFields(**found)
+    auto read = wire::RowFields(**found)
                     .text("garment_key", garment_key)
                     .text("service_key", service_key)
                     .flag("available", old_available)

@@ -13,7 +13,7 @@ std::string invalid_args_text(std::string_view key, std::string_view command,
 
 namespace detail {
 
-const records::Json* find_argument(const records::Json& args, std::string_view key) {
+const wire::Json* find_argument(const wire::Json& args, std::string_view key) {
     if (!args.is_object()) return nullptr;
     auto it = args.find(key);
     return it == args.end() ? nullptr : &*it;
@@ -35,7 +35,7 @@ std::string missing_key_reason(std::string_view command, std::string_view key) {
 std::optional<std::string> repeated_key_reason(const CommandCall& call, std::string_view key) {
     auto it = call.repeated_keys.find(key);
     if (it == call.repeated_keys.end()) return std::nullopt;
-    return records::engine::duplicate_field(it->second).message;
+    return wire::engine::duplicate_field(it->second).message;
 }
 
 }  // namespace detail

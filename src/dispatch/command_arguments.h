@@ -20,7 +20,7 @@ template <class T>
 struct Required {
     using value_type = T;
     const char* key;
-    std::function<Result<T>(const records::Json&)> read;
+    std::function<Result<T>(const wire::Json&)> read;
 };
 
 // An argument that may be absent or null; both give none.
@@ -28,14 +28,14 @@ template <class T>
 struct Optional {
     using value_type = std::optional<T>;
     const char* key;
-    std::function<Result<T>(const records::Json&)> read;
+    std::function<Result<T>(const wire::Json&)> read;
 };
 
 namespace detail {
 
 // The member under `key`, or null when the argument value is not an object or lacks it. The
 // byte-payload case is handled by the caller.
-const records::Json* find_argument(const records::Json& args, std::string_view key);
+const wire::Json* find_argument(const wire::Json& args, std::string_view key);
 std::string bytes_payload_reason(std::string_view command, std::string_view key);
 std::string missing_key_reason(std::string_view command, std::string_view key);
 // "duplicate field `{}`" when the call's text wrote a key twice within the argument under `key`:
@@ -50,7 +50,7 @@ Result<T> take_command_argument(const CommandCall& call, const Required<T>& argu
         return fail(invalid_args_text(argument.key, call.name,
                                       detail::bytes_payload_reason(call.name, argument.key)));
     }
-    const records::Json* member = detail::find_argument(*call.args, argument.key);
+    const wire::Json* member = detail::find_argument(*call.args, argument.key);
     if (!member) {
         return fail(invalid_args_text(argument.key, call.name,
                                       detail::missing_key_reason(call.name, argument.key)));
@@ -70,7 +70,7 @@ Result<std::optional<T>> take_command_argument(const CommandCall& call,
         return fail(invalid_args_text(argument.key, call.name,
                                       detail::bytes_payload_reason(call.name, argument.key)));
     }
-    const records::Json* member = detail::find_argument(*call.args, argument.key);
+    const wire::Json* member = detail::find_argument(*call.args, argument.key);
     if (!member) return std::optional<T>{};
     if (auto repeated = detail::repeated_key_reason(call, argument.key)) {
         return fail(invalid_args_text(argument.key, call.name, *repeated));
@@ -83,32 +83,32 @@ Result<std::optional<T>> take_command_argument(const CommandCall& call,
 
 // The kinds of the command table.
 inline Required<std::string> text(const char* key) {
-    return {key, records::read_text};
+    return {key, wire::read_text};
 }
 inline Optional<std::string> text_or_null(const char* key) {
-    return {key, records::read_text};
+    return {key, wire::read_text};
 }
 inline Required<std::uint32_t> u32(const char* key) {
-    return {key, records::read_u32};
+    return {key, wire::read_u32};
 }
 inline Required<std::int64_t> i64(const char* key) {
-    return {key, records::read_i64};
+    return {key, wire::read_i64};
 }
 inline Required<bool> boolean(const char* key) {
-    return {key, records::read_bool};
+    return {key, wire::read_bool};
 }
 inline Required<std::vector<std::string>> text_list(const char* key) {
-    return {key, records::read_text_list};
+    return {key, wire::read_text_list};
 }
 
 // A record argument, read by its record's own reader.
 template <class T>
-Required<T> record(const char* key, Result<T> (*read)(const records::Json&)) {
+Required<T> record(const char* key, Result<T> (*read)(const wire::Json&)) {
     return {key, read};
 }
 
 template <class T>
-Optional<T> record_or_null(const char* key, Result<T> (*read)(const records::Json&)) {
+Optional<T> record_or_null(const char* key, Result<T> (*read)(const wire::Json&)) {
     return {key, read};
 }
 

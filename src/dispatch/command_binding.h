@@ -22,7 +22,7 @@ struct CommandContext {
     std::shared_ptr<CounterSession> session;
 };
 
-using CommandRunner = std::function<Result<records::JsonText>(const CommandCall&, AppRegistry&)>;
+using CommandRunner = std::function<Result<wire::JsonText>(const CommandCall&, AppRegistry&)>;
 
 // Looks up the shared values a handler needs; a message names the one that is missing.
 Result<CommandContext> look_up_shared_values(const CommandCall& call, AppRegistry& registry,
@@ -48,15 +48,15 @@ std::optional<Failure> take_all(const CommandCall& call, Tuple& values, const Ar
 }
 
 template <class R>
-Result<records::JsonText> encode_result(Result<R> result) {
+Result<wire::JsonText> encode_result(Result<R> result) {
     if (!result) return std::move(result).failure();
-    return records::encode_reply(*result);
+    return wire::encode_reply(*result);
 }
 
 template <bool NeedsState, class Handler, class... Arguments>
 CommandRunner bind_runner(Handler handler, Arguments... arguments) {
     return [handler, arguments = std::make_tuple(arguments...)](
-               const CommandCall& call, AppRegistry& registry) -> Result<records::JsonText> {
+               const CommandCall& call, AppRegistry& registry) -> Result<wire::JsonText> {
         auto context = look_up_shared_values(call, registry, NeedsState);
         if (!context) return std::move(context).failure();
         std::tuple<std::optional<typename Arguments::value_type>...> values;

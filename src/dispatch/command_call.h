@@ -22,7 +22,7 @@ using ReplySink = std::function<void(CommandReply)>;
 struct CommandCall {
     std::string name;
     // None when the host delivered a raw byte payload instead of JSON.
-    std::optional<records::Json> args;
+    std::optional<wire::Json> args;
     ReplySink reply;
     // Keys the call's text wrote twice, by the argument they were found in (ParsedArguments).
     std::map<std::string, std::string, std::less<>> repeated_keys = {};

@@ -8,7 +8,7 @@
 namespace tavoline {
 namespace {
 
-using records::Json;
+using wire::Json;
 
 // Optional members of a dialog's options object: absent and null leave the default.
 const Json* member(const Json& args, const char* key) {
@@ -20,7 +20,7 @@ const Json* member(const Json& args, const char* key) {
 
 Status read_optional_text(const Json& args, const char* key, std::string& into) {
     if (const Json* value = member(args, key)) {
-        auto text = records::read_text(*value);
+        auto text = wire::read_text(*value);
         if (!text) return fail(std::string(key) + ": " + text.message());
         into = std::move(*text);
     }
@@ -31,12 +31,12 @@ Result<std::vector<FileFilter>> read_filters(const Json& args) {
     std::vector<FileFilter> filters;
     const Json* value = member(args, "filters");
     if (!value) return filters;
-    if (!value->is_array()) return records::invalid_type(*value, "a sequence");
+    if (!value->is_array()) return wire::invalid_type(*value, "a sequence");
     for (const Json& item : *value) {
         FileFilter filter;
         if (auto s = read_optional_text(item, "name", filter.name); !s) return s.failure();
         if (const Json* extensions = member(item, "extensions")) {
-            auto list = records::read_text_list(*extensions);
+            auto list = wire::read_text_list(*extensions);
             if (!list) return std::move(list).failure();
             filter.extensions = std::move(*list);
         }
@@ -46,11 +46,11 @@ Result<std::vector<FileFilter>> read_filters(const Json& args) {
 }
 
 CommandReply refuse(const std::string& message) {
-    return CommandReply{false, records::json_string(message)};
+    return CommandReply{false, wire::json_string(message)};
 }
 
 CommandReply path_reply(const std::optional<std::string>& path) {
-    return CommandReply{true, path ? records::json_string(*path) : "null"};
+    return CommandReply{true, path ? wire::json_string(*path) : "null"};
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ Result<OpenDialogOptions> read_open_options(const Json& args) {
     if (!filters) return std::move(filters).failure();
     options.filters = std::move(*filters);
     if (const Json* directory = member(args, "directory")) {
-        auto flag = records::read_bool(*directory);
+        auto flag = wire::read_bool(*directory);
         if (!flag) return std::move(flag).failure();
         options.directory = *flag;
     }
@@ -106,7 +106,7 @@ CommandReply answer_dialog_call(const CommandCall& call, DialogHost& host) {
     std::string_view kind = std::string_view(call.name).substr(kDialogPrefix.size());
     // A dialog's options are all read, so any key written twice would be taken with its last value.
     if (!call.repeated_keys.empty()) {
-        return refuse(records::engine::duplicate_field(call.repeated_keys.begin()->second).message);
+        return refuse(wire::engine::duplicate_field(call.repeated_keys.begin()->second).message);
     }
     if (kind == "open") {
         auto options = read_open_options(args);

@@ -59,8 +59,8 @@ bool is_dialog_call(std::string_view name);
 // open and save, a boolean for message). Blocks until the user answers.
 CommandReply answer_dialog_call(const CommandCall& call, DialogHost& host);
 
-Result<OpenDialogOptions> read_open_options(const records::Json& args);
-Result<SaveDialogOptions> read_save_options(const records::Json& args);
-Result<MessageDialogOptions> read_message_options(const records::Json& args);
+Result<OpenDialogOptions> read_open_options(const wire::Json& args);
+Result<SaveDialogOptions> read_save_options(const wire::Json& args);
+Result<MessageDialogOptions> read_message_options(const wire::Json& args);
 
 }  // namespace tavoline

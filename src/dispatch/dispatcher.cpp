@@ -7,7 +7,7 @@ namespace tavoline {
 namespace {
 
 CommandReply refusal(const std::string& message) {
-    return CommandReply{false, records::json_string(message)};
+    return CommandReply{false, wire::json_string(message)};
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void CommandDispatcher::run_command(const CommandEntry* entry, CommandCall call)
 
     ReplySink reply = call.reply;
     bool started = runtime_.spawn([entry, call = std::move(call), &registry = registry_]() mutable {
-        Result<records::JsonText> result = [&]() -> Result<records::JsonText> {
+        Result<wire::JsonText> result = [&]() -> Result<wire::JsonText> {
             try {
                 return entry->run(call, registry);
             } catch (const std::exception& error) {

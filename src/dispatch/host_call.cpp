@@ -8,7 +8,7 @@ namespace tavoline {
 namespace {
 
 CommandReply refusal(const std::string& message) {
-    return CommandReply{false, records::json_string(message)};
+    return CommandReply{false, wire::json_string(message)};
 }
 
 // The bracket that opens the first array or object nested deeper than `limit`, or none; counted
@@ -40,14 +40,14 @@ std::optional<char> too_deep_opening(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-Result<records::ParsedArguments> read_call_arguments(std::string_view text) {
+Result<wire::ParsedArguments> read_call_arguments(std::string_view text) {
     if (auto opening = too_deep_opening(text, kMaxArgumentNesting)) {
         // Worded as the argument readers word a value of the wrong kind.
-        return records::invalid_type(
-            *opening == '[' ? records::Json::array() : records::Json::object(),
+        return wire::invalid_type(
+            *opening == '[' ? wire::Json::array() : wire::Json::object(),
             "arguments nested at most " + std::to_string(kMaxArgumentNesting) + " levels deep");
     }
-    auto parsed = records::parse_json_arguments(text);
+    auto parsed = wire::parse_json_arguments(text);
     if (!parsed) return fail(std::string(is_valid_utf8(text) ? kNotJsonText : kNotUtf8Text));
     return std::move(*parsed);
 }

@@ -41,7 +41,7 @@ inline constexpr std::string_view kNotUtf8Text =
 
 // The call's argument value from the text the host received, with the keys it wrote twice; a
 // refusal for nesting deeper than `kMaxArgumentNesting` or for a text that is not JSON.
-Result<records::ParsedArguments> read_call_arguments(std::string_view text);
+Result<wire::ParsedArguments> read_call_arguments(std::string_view text);
 
 // Called on the host's main thread, or by a host without one under a lock that hands over one
 // call at a time, as the dispatcher requires. `arguments` is the JSON text of the call's argument,

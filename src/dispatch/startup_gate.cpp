@@ -42,7 +42,7 @@ StartupProgress StartupGate::progress() const {
 }
 
 CommandReply startup_progress_reply(const StartupProgress& progress) {
-    records::JsonWriter out;
+    wire::JsonWriter out;
     out.begin_object();
     out.key("preparing").value(progress.preparing);
     out.key("upgrading").value(progress.upgrading);

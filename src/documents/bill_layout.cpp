@@ -6,13 +6,13 @@
 #include "documents/print_text.h"
 #include "support/money.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 namespace {
 
-using records::BillDocument;
-using records::LayoutPage;
-using records::LayoutRule;
-using records::LayoutText;
+using documents::BillDocument;
+using documents::LayoutPage;
+using documents::LayoutRule;
+using documents::LayoutText;
 
 constexpr float kMargin = 24;
 constexpr float kRowSizes[] = {10, 9, 8, 7.5f, 7};
@@ -121,7 +121,7 @@ struct TableRow {
     std::size_t line_count() const { return std::max(garment.size(), service.size()); }
 };
 
-TableRow table_row(const records::BillItem& item, const Columns& columns, float o,
+TableRow table_row(const documents::BillItem& item, const Columns& columns, float o,
                    const TextMeasurer& measurer) {
     return {wrap_print_text(normalize_print_line(item.garment), columns.garment_width, o, true,
                             measurer),
@@ -329,4 +329,4 @@ PrintResult<std::vector<LayoutPage>> layout_bill(const BillDocument& bill, float
     return pages;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

@@ -11,7 +11,7 @@
 #include "documents/print_error.h"
 #include "documents/text_measurer.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 
 inline constexpr float kA5LandscapeWidthPt = 595.2756f;
 inline constexpr float kA5LandscapeHeightPt = 419.52756f;
@@ -26,16 +26,16 @@ inline constexpr std::string_view kBillTerms[] = {
     "4. नियम व अटी लागू.",
 };
 
-PrintResult<std::vector<records::LayoutPage>> layout_bill(const records::BillDocument& bill,
-                                                          float width_pt, float height_pt,
-                                                          const TextMeasurer& measurer);
+PrintResult<std::vector<documents::LayoutPage>> layout_bill(const documents::BillDocument& bill,
+                                                            float width_pt, float height_pt,
+                                                            const TextMeasurer& measurer);
 
 // A rule at y - 6, the five column headings at y in 9 pt bold, a rule at y + 13.
-void add_bill_table_header(records::LayoutPage& page, float y, float right_edge,
+void add_bill_table_header(documents::LayoutPage& page, float y, float right_edge,
                            const TextMeasurer& measurer);
 
 // "Bill: {} (continued)" at the top and the table heading under it; rows start at y 68.
-void start_bill_continuation_page(records::LayoutPage& page, std::string_view order_number,
+void start_bill_continuation_page(documents::LayoutPage& page, std::string_view order_number,
                                   float right_edge, const TextMeasurer& measurer);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

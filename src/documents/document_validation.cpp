@@ -8,11 +8,11 @@
 #include "support/utf8.h"
 #include "wire/text_pieces.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 namespace {
 
-using records::BillDocument;
-using records::TagDocument;
+using documents::BillDocument;
+using documents::TagDocument;
 
 constexpr std::size_t kMaxHeaderText = 200;
 constexpr std::size_t kMaxFooter = 600;
@@ -130,17 +130,17 @@ PrintStatus validate_tags(const TagDocument& tags) {
 }  // namespace
 
 PrintStatus require_nonblank_text(std::string_view text, std::string_view label) {
-    if (records::collect_text_words(text).empty()) {
+    if (wire::collect_text_words(text).empty()) {
         return invalid_request(std::string(label) + " cannot be empty");
     }
     return Done{};
 }
 
-PrintStatus validate_print_document(const records::PrintDocument& document) {
+PrintStatus validate_print_document(const documents::PrintDocument& document) {
     if (const auto* bill = std::get_if<BillDocument>(&document.document)) {
         return validate_bill(*bill);
     }
     return validate_tags(std::get<TagDocument>(document.document));
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

@@ -8,11 +8,11 @@
 #include "documents/print_documents.h"
 #include "documents/print_error.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 
-PrintStatus validate_print_document(const records::PrintDocument& document);
+PrintStatus validate_print_document(const documents::PrintDocument& document);
 
 // "{label} cannot be empty" when the text is empty or only Unicode white space.
 PrintStatus require_nonblank_text(std::string_view text, std::string_view label);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

@@ -1,61 +1,62 @@
 #include "documents/layout_records.h"
 
 #include "wire/reply_encoder.h"
-namespace tavoline::records {
+namespace tavoline::documents {
 
-const WrittenRecord<LayoutRule>& layout_rule_fields() {
+const wire::WrittenRecord<LayoutRule>& layout_rule_fields() {
     using R = LayoutRule;
-    static const WrittenRecord<R> description{
+    static const wire::WrittenRecord<R> description{
         "LayoutRule",
-        {written("x1Pt", &R::x1_pt), written("x2Pt", &R::x2_pt), written("yPt", &R::y_pt)}};
+        {wire::written("x1Pt", &R::x1_pt), wire::written("x2Pt", &R::x2_pt),
+         wire::written("yPt", &R::y_pt)}};
     return description;
 }
 
-const WrittenRecord<LayoutText>& layout_text_fields() {
+const wire::WrittenRecord<LayoutText>& layout_text_fields() {
     using R = LayoutText;
-    static const WrittenRecord<R> description{"LayoutText",
-                                              {
-                                                  written("text", &R::text),
-                                                  written("sizePt", &R::size_pt),
-                                                  written("bold", &R::bold),
-                                                  written("xPt", &R::x_pt),
-                                                  written("yPt", &R::y_pt),
-                                              }};
+    static const wire::WrittenRecord<R> description{"LayoutText",
+                                                    {
+                                                        wire::written("text", &R::text),
+                                                        wire::written("sizePt", &R::size_pt),
+                                                        wire::written("bold", &R::bold),
+                                                        wire::written("xPt", &R::x_pt),
+                                                        wire::written("yPt", &R::y_pt),
+                                                    }};
     return description;
 }
 
-const WrittenRecord<LayoutPage>& layout_page_fields() {
+const wire::WrittenRecord<LayoutPage>& layout_page_fields() {
     using R = LayoutPage;
-    static const WrittenRecord<R> description{
-        "LayoutPage", {written("rules", &R::rules), written("lines", &R::lines)}};
+    static const wire::WrittenRecord<R> description{
+        "LayoutPage", {wire::written("rules", &R::rules), wire::written("lines", &R::lines)}};
     return description;
 }
 
-const WrittenRecord<PrintLayout>& print_layout_fields() {
+const wire::WrittenRecord<PrintLayout>& print_layout_fields() {
     using R = PrintLayout;
-    static const WrittenRecord<R> description{"PrintLayout",
-                                              {
-                                                  written("widthPt", &R::width_pt),
-                                                  written("heightPt", &R::height_pt),
-                                                  written("pages", &R::pages),
-                                              }};
+    static const wire::WrittenRecord<R> description{"PrintLayout",
+                                                    {
+                                                        wire::written("widthPt", &R::width_pt),
+                                                        wire::written("heightPt", &R::height_pt),
+                                                        wire::written("pages", &R::pages),
+                                                    }};
     return description;
 }
 
-void write_json(JsonWriter& out, const LayoutRule& rule) {
-    write_record(out, layout_rule_fields(), rule);
+void write_json(wire::JsonWriter& out, const LayoutRule& rule) {
+    wire::write_record(out, layout_rule_fields(), rule);
 }
 
-void write_json(JsonWriter& out, const LayoutText& text) {
-    write_record(out, layout_text_fields(), text);
+void write_json(wire::JsonWriter& out, const LayoutText& text) {
+    wire::write_record(out, layout_text_fields(), text);
 }
 
-void write_json(JsonWriter& out, const LayoutPage& page) {
-    write_record(out, layout_page_fields(), page);
+void write_json(wire::JsonWriter& out, const LayoutPage& page) {
+    wire::write_record(out, layout_page_fields(), page);
 }
 
-void write_json(JsonWriter& out, const PrintLayout& layout) {
-    write_record(out, print_layout_fields(), layout);
+void write_json(wire::JsonWriter& out, const PrintLayout& layout) {
+    wire::write_record(out, print_layout_fields(), layout);
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

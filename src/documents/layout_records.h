@@ -8,7 +8,7 @@
 #include "wire/json_writer.h"
 #include "wire/record_writer.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 
 struct LayoutRule {
     float x1_pt = 0;
@@ -35,15 +35,15 @@ struct PrintLayout {
     std::vector<LayoutPage> pages;
 };
 
-void write_json(JsonWriter& out, const LayoutRule& rule);
-void write_json(JsonWriter& out, const LayoutText& text);
-void write_json(JsonWriter& out, const LayoutPage& page);
-void write_json(JsonWriter& out, const PrintLayout& layout);
+void write_json(wire::JsonWriter& out, const LayoutRule& rule);
+void write_json(wire::JsonWriter& out, const LayoutText& text);
+void write_json(wire::JsonWriter& out, const LayoutPage& page);
+void write_json(wire::JsonWriter& out, const PrintLayout& layout);
 
 // The one tables of the records' fields, which write them and type them for the interface.
-const WrittenRecord<LayoutRule>& layout_rule_fields();
-const WrittenRecord<LayoutText>& layout_text_fields();
-const WrittenRecord<LayoutPage>& layout_page_fields();
-const WrittenRecord<PrintLayout>& print_layout_fields();
+const wire::WrittenRecord<LayoutRule>& layout_rule_fields();
+const wire::WrittenRecord<LayoutText>& layout_text_fields();
+const wire::WrittenRecord<LayoutPage>& layout_page_fields();
+const wire::WrittenRecord<PrintLayout>& print_layout_fields();
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

@@ -5,12 +5,12 @@
 #include "documents/print_documents.h"
 #include "wire/text_reader.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 
-const TextRecord<BillHeader>& bill_header_fields();
-const TextRecord<BillItem>& bill_item_fields();
-const TextRecord<BillDocument>& bill_document_fields();
-const TextRecord<TagPiece>& tag_piece_fields();
-const TextRecord<TagDocument>& tag_document_fields();
+const wire::TextRecord<BillHeader>& bill_header_fields();
+const wire::TextRecord<BillItem>& bill_item_fields();
+const wire::TextRecord<BillDocument>& bill_document_fields();
+const wire::TextRecord<TagPiece>& tag_piece_fields();
+const wire::TextRecord<TagDocument>& tag_document_fields();
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

@@ -4,64 +4,64 @@
 #include "documents/tag_length.h"
 #include "wire/text_reader.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 namespace {
 
-using records::BillDocument;
-using records::Json;
-using records::JsonCursor;
-using records::JsonEvent;
-using records::PrintDocument;
-using records::TagDocument;
+using documents::BillDocument;
+using documents::PrintDocument;
+using documents::TagDocument;
+using wire::Json;
+using wire::JsonCursor;
+using wire::JsonEvent;
 
 constexpr const char* kEnvelopeName = "adjacently tagged enum PrintDocument";
 
-Result<BillDocument> read_bill(JsonCursor& cursor) {
-    return records::record_from(cursor, records::bill_document_fields());
+Result<BillDocument> read_bill(wire::JsonCursor& cursor) {
+    return wire::record_from(cursor, documents::bill_document_fields());
 }
 
-Result<TagDocument> read_tags(JsonCursor& cursor) {
-    return records::record_from(cursor, records::tag_document_fields());
+Result<TagDocument> read_tags(wire::JsonCursor& cursor) {
+    return wire::record_from(cursor, documents::tag_document_fields());
 }
 
 enum class Kind { bill, tags };
 
-Result<Kind> kind_of_name(const Json& value) {
-    if (!value.is_string()) return records::invalid_type(value, "variant identifier");
-    const auto& name = value.get_ref<const Json::string_t&>();
+Result<Kind> kind_of_name(const wire::Json& value) {
+    if (!value.is_string()) return wire::invalid_type(value, "variant identifier");
+    const auto& name = value.get_ref<const wire::Json::string_t&>();
     if (name == "bill") return Kind::bill;
     if (name == "tags") return Kind::tags;
     return fail("unknown variant `" + name + "`, expected `bill` or `tags`");
 }
 
 // The kind as a string, or in the object form also as {"bill": null}.
-Result<Kind> read_kind(JsonCursor& cursor, bool object_form_allowed) {
-    const JsonEvent* next = cursor.peek();
-    if (!object_form_allowed || !next || next->kind != JsonEvent::Kind::begin_object) {
-        return records::scalar_from(cursor, kind_of_name);
+Result<Kind> read_kind(wire::JsonCursor& cursor, bool object_form_allowed) {
+    const wire::JsonEvent* next = cursor.peek();
+    if (!object_form_allowed || !next || next->kind != wire::JsonEvent::Kind::begin_object) {
+        return wire::scalar_from(cursor, kind_of_name);
     }
     (void)cursor.take();
     auto name = cursor.take();
     if (!name) return std::move(name).failure();
-    if ((*name)->kind == JsonEvent::Kind::end_object) {
+    if ((*name)->kind == wire::JsonEvent::Kind::end_object) {
         return cursor.fail_here("invalid value: map, expected map with a single key");
     }
-    auto kind = kind_of_name(Json((*name)->key));
+    auto kind = kind_of_name(wire::Json((*name)->key));
     if (!kind) return cursor.fail_here(kind.message());
-    auto unit = records::scalar_from(cursor, [](const Json& v) -> Result<bool> {
-        if (!v.is_null()) return records::invalid_type(v, "unit");
+    auto unit = wire::scalar_from(cursor, [](const wire::Json& v) -> Result<bool> {
+        if (!v.is_null()) return wire::invalid_type(v, "unit");
         return true;
     });
     if (!unit) return std::move(unit).failure();
     auto close = cursor.take();
     if (!close) return std::move(close).failure();
-    if ((*close)->kind != JsonEvent::Kind::end_object) {
+    if ((*close)->kind != wire::JsonEvent::Kind::end_object) {
         return cursor.fail_here("invalid value: map, expected map with a single key");
     }
     return kind;
 }
 
-Result<PrintDocument> read_document(JsonCursor& cursor, Kind kind) {
+Result<PrintDocument> read_document(wire::JsonCursor& cursor, Kind kind) {
     if (kind == Kind::bill) {
         auto bill = read_bill(cursor);
         if (!bill) return std::move(bill).failure();
@@ -72,7 +72,7 @@ Result<PrintDocument> read_document(JsonCursor& cursor, Kind kind) {
     return PrintDocument{std::move(*tags)};
 }
 
-Result<PrintDocument> read_envelope_object(JsonCursor& cursor) {
+Result<PrintDocument> read_envelope_object(wire::JsonCursor& cursor) {
     (void)cursor.take();
     std::optional<Kind> kind;
     std::optional<PrintDocument> document;
@@ -81,7 +81,7 @@ Result<PrintDocument> read_envelope_object(JsonCursor& cursor) {
     while (true) {
         auto event = cursor.take();
         if (!event) return std::move(event).failure();
-        if ((*event)->kind == JsonEvent::Kind::end_object) break;
+        if ((*event)->kind == wire::JsonEvent::Kind::end_object) break;
         const std::string& key = (*event)->key;
         if (key == "kind") {
             if (kind) return cursor.fail_here("duplicate field `kind`");
@@ -89,7 +89,8 @@ Result<PrintDocument> read_envelope_object(JsonCursor& cursor) {
             if (!read) return std::move(read).failure();
             kind = *read;
             if (held) {
-                JsonCursor later(cursor.stream(), held->first, held->second, cursor.stopped_at());
+                wire::JsonCursor later(cursor.stream(), held->first, held->second,
+                                       cursor.stopped_at());
                 auto read_later = read_document(later, *kind);
                 if (!read_later) return std::move(read_later).failure();
                 document = std::move(*read_later);
@@ -116,11 +117,11 @@ Result<PrintDocument> read_envelope_object(JsonCursor& cursor) {
     return std::move(*document);
 }
 
-Result<PrintDocument> read_envelope_array(JsonCursor& cursor) {
+Result<PrintDocument> read_envelope_array(wire::JsonCursor& cursor) {
     (void)cursor.take();
     auto at_close = [&cursor]() {
-        const JsonEvent* next = cursor.peek();
-        return next && next->kind == JsonEvent::Kind::end_array;
+        const wire::JsonEvent* next = cursor.peek();
+        return next && next->kind == wire::JsonEvent::Kind::end_array;
     };
     auto too_short = [&cursor](int length) {
         (void)cursor.take();
@@ -147,17 +148,17 @@ Result<PrintDocument> read_envelope_array(JsonCursor& cursor) {
 }  // namespace
 
 Result<PrintDocument> read_print_document_json(std::string_view text) {
-    const auto stream = records::scan_json_events(text);
-    JsonCursor cursor(stream);
-    const JsonEvent* first = cursor.peek();
+    const auto stream = wire::scan_json_events(text);
+    wire::JsonCursor cursor(stream);
+    const wire::JsonEvent* first = cursor.peek();
     Result<PrintDocument> document = fail("");
-    if (first && first->kind == JsonEvent::Kind::begin_object) {
+    if (first && first->kind == wire::JsonEvent::Kind::begin_object) {
         document = read_envelope_object(cursor);
-    } else if (first && first->kind == JsonEvent::Kind::begin_array) {
+    } else if (first && first->kind == wire::JsonEvent::Kind::begin_array) {
         document = read_envelope_array(cursor);
     } else {
-        auto wrong = records::scalar_from(cursor, [](const Json& v) -> Result<PrintDocument> {
-            return records::invalid_type(v, kEnvelopeName);
+        auto wrong = wire::scalar_from(cursor, [](const wire::Json& v) -> Result<PrintDocument> {
+            return wire::invalid_type(v, kEnvelopeName);
         });
         return std::move(wrong).failure();
     }
@@ -167,4 +168,4 @@ Result<PrintDocument> read_print_document_json(std::string_view text) {
     return document;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

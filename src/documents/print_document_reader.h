@@ -8,8 +8,8 @@
 #include "documents/print_documents.h"
 #include "support/result.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 
-Result<records::PrintDocument> read_print_document_json(std::string_view text);
+Result<documents::PrintDocument> read_print_document_json(std::string_view text);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

@@ -4,29 +4,29 @@
 #include "documents/tag_length.h"
 #include "wire/reply_encoder.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 
-void write_json(JsonWriter& out, const BillHeader& header) {
-    write_record(out, bill_header_fields(), header);
+void write_json(wire::JsonWriter& out, const BillHeader& header) {
+    wire::write_record(out, bill_header_fields(), header);
 }
 
-void write_json(JsonWriter& out, const BillItem& item) {
-    write_record(out, bill_item_fields(), item);
+void write_json(wire::JsonWriter& out, const BillItem& item) {
+    wire::write_record(out, bill_item_fields(), item);
 }
 
-void write_json(JsonWriter& out, const BillDocument& bill) {
-    write_record(out, bill_document_fields(), bill);
+void write_json(wire::JsonWriter& out, const BillDocument& bill) {
+    wire::write_record(out, bill_document_fields(), bill);
 }
 
-void write_json(JsonWriter& out, const TagPiece& piece) {
-    write_record(out, tag_piece_fields(), piece);
+void write_json(wire::JsonWriter& out, const TagPiece& piece) {
+    wire::write_record(out, tag_piece_fields(), piece);
 }
 
-void write_json(JsonWriter& out, const TagDocument& tags) {
-    write_record(out, tag_document_fields(), tags);
+void write_json(wire::JsonWriter& out, const TagDocument& tags) {
+    wire::write_record(out, tag_document_fields(), tags);
 }
 
-void write_json(JsonWriter& out, const PrintDocument& document) {
+void write_json(wire::JsonWriter& out, const PrintDocument& document) {
     out.begin_object();
     out.key("kind").value(std::holds_alternative<BillDocument>(document.document) ? "bill"
                                                                                   : "tags");
@@ -36,7 +36,7 @@ void write_json(JsonWriter& out, const PrintDocument& document) {
 }
 
 std::string print_document_text(const PrintDocument& document) {
-    return encode_reply(document).text;
+    return wire::encode_reply(document).text;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

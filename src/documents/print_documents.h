@@ -9,7 +9,7 @@
 
 #include "wire/json_writer.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 
 struct BillHeader {
     std::string shop_name;
@@ -75,14 +75,14 @@ struct PrintDocument {
     std::variant<BillDocument, TagDocument> document;
 };
 
-void write_json(JsonWriter& out, const BillHeader& header);
-void write_json(JsonWriter& out, const BillItem& item);
-void write_json(JsonWriter& out, const BillDocument& bill);
-void write_json(JsonWriter& out, const TagPiece& piece);
-void write_json(JsonWriter& out, const TagDocument& tags);
-void write_json(JsonWriter& out, const PrintDocument& document);
+void write_json(wire::JsonWriter& out, const BillHeader& header);
+void write_json(wire::JsonWriter& out, const BillItem& item);
+void write_json(wire::JsonWriter& out, const BillDocument& bill);
+void write_json(wire::JsonWriter& out, const TagPiece& piece);
+void write_json(wire::JsonWriter& out, const TagDocument& tags);
+void write_json(wire::JsonWriter& out, const PrintDocument& document);
 
 // The text stored as payload_json.
 std::string print_document_text(const PrintDocument& document);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

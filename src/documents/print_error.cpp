@@ -1,6 +1,6 @@
 #include "documents/print_error.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 
 std::string print_error_message(const PrintError& error) {
     switch (error.kind) {
@@ -16,4 +16,4 @@ std::string print_error_message(const PrintError& error) {
     return "Print submission is uncertain: " + error.message;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

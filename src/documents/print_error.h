@@ -8,7 +8,7 @@
 
 #include "support/result.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 
 enum class PrintErrorKind {
     invalid_request,  // refused before any printer is touched
@@ -59,4 +59,4 @@ class [[nodiscard]] PrintResult {
 
 using PrintStatus = PrintResult<Done>;
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

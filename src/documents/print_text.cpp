@@ -3,7 +3,7 @@
 #include "support/utf8.h"
 #include "wire/text_pieces.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 namespace {
 
 bool is_control(char32_t c) {
@@ -39,7 +39,7 @@ std::string normalize_print_line(std::string_view text) {
     std::string clean;
     sanitize_print_text(text, clean);
     std::string line;
-    for (const auto& word : records::collect_text_words(clean)) {
+    for (const auto& word : wire::collect_text_words(clean)) {
         if (!line.empty()) line += ' ';
         line += word;
     }
@@ -69,7 +69,7 @@ std::vector<std::string> wrap_print_text(std::string_view text, float max_width_
     };
     std::vector<std::string> lines;
     std::string current;
-    for (const auto& word : records::collect_text_words(text)) {
+    for (const auto& word : wire::collect_text_words(text)) {
         std::string candidate = current.empty() ? word : current + ' ' + word;
         if (fits(candidate)) {
             current = std::move(candidate);
@@ -108,4 +108,4 @@ std::vector<std::string> wrap_print_text(std::string_view text, float max_width_
     return lines;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

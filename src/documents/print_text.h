@@ -10,7 +10,7 @@
 
 #include "documents/text_measurer.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 
 // Appends `text` to `out` with every control character (below U+0020, U+007F to U+009F) replaced
 // by a blank; nothing is dropped.
@@ -40,4 +40,4 @@ std::optional<std::string> next_print_line(PrintLines& lines);
 std::vector<std::string> wrap_print_text(std::string_view text, float max_width_pt, float size_pt,
                                          bool bold, const TextMeasurer& measurer);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

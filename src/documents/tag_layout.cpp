@@ -8,13 +8,13 @@
 #include "documents/print_text.h"
 #include "support/utf8.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 namespace {
 
-using records::LayoutPage;
-using records::LayoutText;
-using records::TagDocument;
-using records::TagPiece;
+using documents::LayoutPage;
+using documents::LayoutText;
+using documents::TagDocument;
+using documents::TagPiece;
 
 constexpr float kTextLeft = 28.3465f;
 constexpr float kRightReserve = 8.5039f;
@@ -168,13 +168,13 @@ PrintResult<std::vector<LayoutPage>> layout_tags(const TagDocument& tags, float 
         "the text for one or more tags does not fit within the configured tag pitch");
 }
 
-PrintResult<std::vector<LayoutPage>> layout_print_document(const records::PrintDocument& document,
+PrintResult<std::vector<LayoutPage>> layout_print_document(const documents::PrintDocument& document,
                                                            float width_pt, float height_pt,
                                                            const TextMeasurer& measurer) {
-    if (const auto* bill = std::get_if<records::BillDocument>(&document.document)) {
+    if (const auto* bill = std::get_if<documents::BillDocument>(&document.document)) {
         return layout_bill(*bill, width_pt, height_pt, measurer);
     }
     return layout_tags(std::get<TagDocument>(document.document), width_pt, height_pt, measurer);
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

@@ -4,10 +4,10 @@
 
 #include "wire/value_readers.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 
-Result<std::uint16_t> read_tag_length_mm(const Json& value) {
-    auto millimetres = read_f64(value);
+Result<std::uint16_t> read_tag_length_mm(const wire::Json& value) {
+    auto millimetres = wire::read_f64(value);
     if (!millimetres) return std::move(millimetres).failure();
     double x = *millimetres;
     // The range is tested before the decimals, so 6553.55 is out of range rather than imprecise.
@@ -21,8 +21,8 @@ Result<std::uint16_t> read_tag_length_mm(const Json& value) {
     return static_cast<std::uint16_t>(tenths);
 }
 
-void write_tag_length_mm(JsonWriter& out, std::uint16_t tenths) {
+void write_tag_length_mm(wire::JsonWriter& out, std::uint16_t tenths) {
     out.value(static_cast<double>(tenths) / 10.0);
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

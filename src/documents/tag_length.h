@@ -8,12 +8,12 @@
 #include "wire/json_value.h"
 #include "wire/json_writer.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 
 // A tag length in millimetres, as JSON, to tenths of a millimetre.
-Result<std::uint16_t> read_tag_length_mm(const Json& value);
+Result<std::uint16_t> read_tag_length_mm(const wire::Json& value);
 
 // Tenths divided by ten, always with one decimal (300 as 30.0).
-void write_tag_length_mm(JsonWriter& out, std::uint16_t tenths);
+void write_tag_length_mm(wire::JsonWriter& out, std::uint16_t tenths);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

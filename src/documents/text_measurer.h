@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace tavoline::records {
+namespace tavoline::documents {
 
 class TextMeasurer {
   public:
@@ -14,4 +14,4 @@ class TextMeasurer {
     virtual float measure(std::string_view text, float size_pt, bool bold) const = 0;
 };
 
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

@@ -13,14 +13,14 @@ namespace tavoline {
 namespace {
 
 // The export asks the host's save dialog itself, so it takes the dialogs beside the shared values.
-Result<records::JsonText> run_daily_report_export(const CommandCall& call, AppRegistry& registry) {
+Result<wire::JsonText> run_daily_report_export(const CommandCall& call, AppRegistry& registry) {
     auto context = look_up_shared_values(call, registry, true);
     if (!context) return std::move(context).failure();
     DialogHost* dialogs = registry.dialogs();
     if (!dialogs) return fail(std::string("The save dialog could not be opened: no dialog host."));
     auto exported = counter_export_daily_report_csv(*context->state, *context->session, *dialogs);
     if (!exported) return std::move(exported).failure();
-    return records::encode_reply(*exported);
+    return wire::encode_reply(*exported);
 }
 
 }  // namespace

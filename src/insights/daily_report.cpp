@@ -84,7 +84,7 @@ std::int64_t add(std::int64_t a, std::int64_t b) {
 Result<DailyReportRow> decode_daily_row(const storage::Row& row) {
     DailyReportRow out;
     auto& a = out.amounts;
-    auto read = records::RowFields(row)
+    auto read = wire::RowFields(row)
                     .integer("billed_minor", a.billed_minor)
                     .integer("cash_minor", a.cash_minor)
                     .integer("upi_minor", a.upi_minor)
@@ -153,13 +153,13 @@ Result<std::string> dialog_answer_path(const std::string& answer) {
 
 Result<DailyReport> load_daily_report(storage::Connection& connection, SystemTime now) {
     std::int64_t day = shop_day_of(now);
-    std::int64_t start = shop_day_start(day);
-    std::int64_t end = start + kDaySeconds;
+    std::int64_t start = orders::shop_day_start(day);
+    std::int64_t end = start + orders::kDaySeconds;
     auto rows = connection.query(daily_report_sql(),
-                                 {start, end, epoch_to_utc_date_text(start - kDaySeconds),
-                                  epoch_to_utc_date_text(end + kDaySeconds)});
+                                 {start, end, epoch_to_utc_date_text(start - orders::kDaySeconds),
+                                  epoch_to_utc_date_text(end + orders::kDaySeconds)});
     if (!rows) return fail(db_error_text(rows.message()));
-    auto decoded = records::collect_rows(*rows, decode_daily_row);
+    auto decoded = wire::collect_rows(*rows, decode_daily_row);
     if (!decoded) return std::move(decoded).failure();
     DailyReport report;
     report.shop_date = day_text(day);

@@ -40,8 +40,8 @@ struct WaitingRows {
 WaitingRows waiting_rows(std::int64_t now, bool ready_list, const std::string& row = "k") {
     // A ready order waits from its newest status change, else from its last update (kept as its
     // `ready_since`); an order in the work waits from its reception.
-    const std::string statuses =
-        ready_list ? sql_text_list({&kReadyStatus, 1}) : sql_text_list(kInProcessStatuses);
+    const std::string statuses = ready_list ? orders::sql_text_list({&orders::kReadyStatus, 1})
+                                            : orders::sql_text_list(orders::kInProcessStatuses);
     const std::string condition = ready_list ? " AND " + epoch_of("k.ready_since") +
                                                    " <= " + std::to_string(now - kWaitingCutoff)
                                              : "";
@@ -58,11 +58,11 @@ Result<records::DashboardQueue> read_queue(storage::Connection& connection) {
     for (const auto& row : *rows) {
         std::int64_t n = 0;
         std::string status;
-        auto read = records::RowFields(row).integer("n", n).text("status", status).status();
+        auto read = wire::RowFields(row).integer("n", n).text("status", status).status();
         if (!read) return std::move(read).failure();
-        if (status == kReadyStatus) {
+        if (status == orders::kReadyStatus) {
             queue.ready = n;
-        } else if (status == kReceivedStatus) {
+        } else if (status == orders::kReceivedStatus) {
             queue.received = n;
         } else {
             queue.in_process = saturating_add(queue.in_process, n);
@@ -76,7 +76,7 @@ Result<records::ReceivableTotal> read_receivable(storage::Connection& connection
     if (!rows) return fail(db_error_text(rows.message()));
     records::ReceivableTotal receivable;
     if (rows->empty()) return receivable;
-    auto read = records::RowFields(rows->front())
+    auto read = wire::RowFields(rows->front())
                     .integer("n", receivable.orders)
                     .integer("minor", receivable.minor)
                     .status();
@@ -168,7 +168,7 @@ Result<records::WaitingOrderList> list_waiting_orders(storage::Connection& conne
     if (!total) return fail(db_error_text(total.message()));
     auto rows = connection.query(waiting_orders_page_sql(now, ready_list));
     if (!rows) return fail(db_error_text(rows.message()));
-    auto orders = records::collect_rows(*rows, [&](const storage::Row& row) {
+    auto orders = wire::collect_rows(*rows, [&](const storage::Row& row) {
         return records::decode_waiting_order_row(row, now, ready_list);
     });
     if (!orders) return std::move(orders).failure();

@@ -5,8 +5,9 @@ namespace tavoline {
 std::optional<KeptSalesDays> kept_sales_days(std::pair<std::int64_t, std::int64_t> range) {
     // The first shop day starting a day or more after the range's start, up to the last ending a
     // day or more before its end.
-    std::int64_t first = -floor_div(-(range.first + kDaySeconds + kShopOffsetSeconds), kDaySeconds);
-    std::int64_t end = shop_day_of_epoch(range.second - kDaySeconds);
+    std::int64_t first = -orders::floor_div(
+        -(range.first + orders::kDaySeconds + orders::kShopOffsetSeconds), orders::kDaySeconds);
+    std::int64_t end = orders::shop_day_of_epoch(range.second - orders::kDaySeconds);
     if (end <= first) return std::nullopt;
     return KeptSalesDays{first, end};
 }

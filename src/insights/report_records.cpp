@@ -4,7 +4,7 @@ namespace tavoline::records {
 namespace {
 
 // The six amounts of a daily report row and of its totals, in their shared order.
-void write_daily_amounts(JsonWriter& out, const DailyReportTotals& t) {
+void write_daily_amounts(wire::JsonWriter& out, const DailyReportTotals& t) {
     out.key("billedMinor").value(t.billed_minor);
     out.key("cashMinor").value(t.cash_minor);
     out.key("upiMinor").value(t.upi_minor);
@@ -13,7 +13,7 @@ void write_daily_amounts(JsonWriter& out, const DailyReportTotals& t) {
     out.key("netMinor").value(t.net_minor);
 }
 
-void write_billed_amounts(JsonWriter& out, const SalesTotals& t) {
+void write_billed_amounts(wire::JsonWriter& out, const SalesTotals& t) {
     out.key("orders").value(t.orders);
     out.key("pieces").value(t.pieces);
     out.key("grossMinor").value(t.gross_minor);
@@ -21,7 +21,7 @@ void write_billed_amounts(JsonWriter& out, const SalesTotals& t) {
     out.key("netBilledMinor").value(t.net_billed_minor);
 }
 
-void write_collected_amounts(JsonWriter& out, const SalesTotals& t) {
+void write_collected_amounts(wire::JsonWriter& out, const SalesTotals& t) {
     out.key("collectedMinor").value(t.collected_minor);
     out.key("refundedMinor").value(t.refunded_minor);
     out.key("advanceCollectedMinor").value(t.advance_collected_minor);
@@ -32,7 +32,7 @@ void write_collected_amounts(JsonWriter& out, const SalesTotals& t) {
 
 }  // namespace
 
-void write_json(JsonWriter& out, const MethodSales& e) {
+void write_json(wire::JsonWriter& out, const MethodSales& e) {
     out.begin_object();
     out.key("method").value(e.method);
     out.key("collectedMinor").value(e.collected_minor);
@@ -41,7 +41,7 @@ void write_json(JsonWriter& out, const MethodSales& e) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const StatusSales& e) {
+void write_json(wire::JsonWriter& out, const StatusSales& e) {
     out.begin_object();
     out.key("status").value(e.status);
     out.key("orders").value(e.orders);
@@ -49,7 +49,7 @@ void write_json(JsonWriter& out, const StatusSales& e) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const StaffSales& e) {
+void write_json(wire::JsonWriter& out, const StaffSales& e) {
     out.begin_object();
     out.key("staffId").value(e.staff_id);
     out.key("name").value(e.name);
@@ -60,7 +60,7 @@ void write_json(JsonWriter& out, const StaffSales& e) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const ServiceSales& e) {
+void write_json(wire::JsonWriter& out, const ServiceSales& e) {
     out.begin_object();
     out.key("service").value(e.service);
     out.key("pieces").value(e.pieces);
@@ -68,7 +68,7 @@ void write_json(JsonWriter& out, const ServiceSales& e) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const SalesSummary& s) {
+void write_json(wire::JsonWriter& out, const SalesSummary& s) {
     out.begin_object();
     write_billed_amounts(out, s.totals);
     out.key("averageOrderMinor").value(s.average_order_minor);
@@ -89,7 +89,7 @@ void write_json(JsonWriter& out, const SalesSummary& s) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const SalesSeriesPoint& p) {
+void write_json(wire::JsonWriter& out, const SalesSeriesPoint& p) {
     out.begin_object();
     out.key("bucket").value(p.bucket);
     write_billed_amounts(out, p.totals);
@@ -97,7 +97,7 @@ void write_json(JsonWriter& out, const SalesSeriesPoint& p) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const SalesSeries& series) {
+void write_json(wire::JsonWriter& out, const SalesSeries& series) {
     out.begin_object();
     out.key("bucket").value(series.bucket);
     out.key("points");
@@ -105,7 +105,7 @@ void write_json(JsonWriter& out, const SalesSeries& series) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const SalesOrderRecord& o) {
+void write_json(wire::JsonWriter& out, const SalesOrderRecord& o) {
     out.begin_object();
     out.key("id").value(o.id);
     out.key("orderNumber").value(o.order_number);
@@ -127,7 +127,7 @@ void write_json(JsonWriter& out, const SalesOrderRecord& o) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const SalesTransactionRecord& t) {
+void write_json(wire::JsonWriter& out, const SalesTransactionRecord& t) {
     out.begin_object();
     out.key("id").value(t.id);
     out.key("kind").value(t.kind);
@@ -147,27 +147,27 @@ void write_json(JsonWriter& out, const SalesTransactionRecord& t) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const StaffOption& option) {
+void write_json(wire::JsonWriter& out, const StaffOption& option) {
     out.begin_object();
     out.key("id").value(option.id);
     out.key("fullName").value(option.full_name);
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const DailyReportTotals& totals) {
+void write_json(wire::JsonWriter& out, const DailyReportTotals& totals) {
     out.begin_object();
     write_daily_amounts(out, totals);
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const DailyReportRow& row) {
+void write_json(wire::JsonWriter& out, const DailyReportRow& row) {
     out.begin_object();
     out.key("billNumber").value(row.bill_number);
     write_daily_amounts(out, row.amounts);
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const DailyReport& report) {
+void write_json(wire::JsonWriter& out, const DailyReport& report) {
     out.begin_object();
     out.key("shopDate").value(report.shop_date);
     out.key("rows");
@@ -177,7 +177,7 @@ void write_json(JsonWriter& out, const DailyReport& report) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const DailyReportExport& report_export) {
+void write_json(wire::JsonWriter& out, const DailyReportExport& report_export) {
     out.begin_object();
     out.key("path").value(report_export.path);
     out.key("report");
@@ -185,7 +185,7 @@ void write_json(JsonWriter& out, const DailyReportExport& report_export) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const DashboardQueue& queue) {
+void write_json(wire::JsonWriter& out, const DashboardQueue& queue) {
     out.begin_object();
     out.key("received").value(queue.received);
     out.key("inProcess").value(queue.in_process);
@@ -193,14 +193,14 @@ void write_json(JsonWriter& out, const DashboardQueue& queue) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const ReceivableTotal& receivable) {
+void write_json(wire::JsonWriter& out, const ReceivableTotal& receivable) {
     out.begin_object();
     out.key("orders").value(receivable.orders);
     out.key("minor").value(receivable.minor);
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const WaitingOrder& o) {
+void write_json(wire::JsonWriter& out, const WaitingOrder& o) {
     out.begin_object();
     out.key("id").value(o.id);
     out.key("orderNumber").value(o.order_number);
@@ -216,7 +216,7 @@ void write_json(JsonWriter& out, const WaitingOrder& o) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const WaitingOrderList& list) {
+void write_json(wire::JsonWriter& out, const WaitingOrderList& list) {
     out.begin_object();
     out.key("total").value(list.total);
     out.key("orders");
@@ -224,7 +224,7 @@ void write_json(JsonWriter& out, const WaitingOrderList& list) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const DashboardOverview& d) {
+void write_json(wire::JsonWriter& out, const DashboardOverview& d) {
     out.begin_object();
     out.key("generatedAt").value(d.generated_at);
     out.key("todayDate").value(d.today_date);

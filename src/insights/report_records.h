@@ -198,28 +198,28 @@ struct DashboardOverview {
     std::vector<SalesOrderRecord> recent_orders;
 };
 
-void write_json(JsonWriter& out, const MethodSales& entry);
-void write_json(JsonWriter& out, const StatusSales& entry);
-void write_json(JsonWriter& out, const StaffSales& entry);
-void write_json(JsonWriter& out, const ServiceSales& entry);
-void write_json(JsonWriter& out, const SalesSummary& summary);
-void write_json(JsonWriter& out, const SalesSeriesPoint& point);
-void write_json(JsonWriter& out, const SalesSeries& series);
-void write_json(JsonWriter& out, const SalesOrderRecord& order);
-void write_json(JsonWriter& out, const SalesTransactionRecord& transaction);
-void write_json(JsonWriter& out, const StaffOption& option);
-void write_json(JsonWriter& out, const DailyReportTotals& totals);
-void write_json(JsonWriter& out, const DailyReportRow& row);
-void write_json(JsonWriter& out, const DailyReport& report);
-void write_json(JsonWriter& out, const DailyReportExport& report_export);
-void write_json(JsonWriter& out, const DashboardQueue& queue);
-void write_json(JsonWriter& out, const ReceivableTotal& receivable);
-void write_json(JsonWriter& out, const WaitingOrder& order);
-void write_json(JsonWriter& out, const WaitingOrderList& list);
-void write_json(JsonWriter& out, const DashboardOverview& overview);
+void write_json(wire::JsonWriter& out, const MethodSales& entry);
+void write_json(wire::JsonWriter& out, const StatusSales& entry);
+void write_json(wire::JsonWriter& out, const StaffSales& entry);
+void write_json(wire::JsonWriter& out, const ServiceSales& entry);
+void write_json(wire::JsonWriter& out, const SalesSummary& summary);
+void write_json(wire::JsonWriter& out, const SalesSeriesPoint& point);
+void write_json(wire::JsonWriter& out, const SalesSeries& series);
+void write_json(wire::JsonWriter& out, const SalesOrderRecord& order);
+void write_json(wire::JsonWriter& out, const SalesTransactionRecord& transaction);
+void write_json(wire::JsonWriter& out, const StaffOption& option);
+void write_json(wire::JsonWriter& out, const DailyReportTotals& totals);
+void write_json(wire::JsonWriter& out, const DailyReportRow& row);
+void write_json(wire::JsonWriter& out, const DailyReport& report);
+void write_json(wire::JsonWriter& out, const DailyReportExport& report_export);
+void write_json(wire::JsonWriter& out, const DashboardQueue& queue);
+void write_json(wire::JsonWriter& out, const ReceivableTotal& receivable);
+void write_json(wire::JsonWriter& out, const WaitingOrder& order);
+void write_json(wire::JsonWriter& out, const WaitingOrderList& list);
+void write_json(wire::JsonWriter& out, const DashboardOverview& overview);
 
 template <class Item>
-void write_json(JsonWriter& out, const SalesPage<Item>& page) {
+void write_json(wire::JsonWriter& out, const SalesPage<Item>& page) {
     out.begin_object();
     out.key("items");
     write_json(out, page.items);

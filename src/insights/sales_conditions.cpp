@@ -88,7 +88,7 @@ bool phone_character(char32_t c) {
 }  // namespace
 
 std::int64_t shop_time_to_epoch(const ShopDateTime& time) {
-    return shop_day_start(time.days) + time.seconds;
+    return orders::shop_day_start(time.days) + time.seconds;
 }
 
 std::string day_text(std::int64_t days) {
@@ -103,7 +103,7 @@ std::string day_text(std::int64_t days) {
 }
 
 std::string epoch_to_utc_date_text(std::int64_t seconds) {
-    return day_text(floor_div(seconds, kDaySeconds));
+    return day_text(orders::floor_div(seconds, orders::kDaySeconds));
 }
 
 std::string epoch_of(std::string_view column) {
@@ -157,7 +157,7 @@ Result<std::optional<std::pair<std::string, std::string>>> sales_search_patterns
         if (auto value = decimal_digit_value(c)) digits.push_back(static_cast<char>('0' + *value));
         if (!phone_character(c)) phone_like = false;
     }
-    digits = records::strip_phone_prefix(digits);
+    digits = orders::strip_phone_prefix(digits);
     std::string phone_pattern =
         phone_like && digits.size() >= 3 ? "%" + digits + "%" : text_pattern;
     return Patterns(std::in_place, std::move(text_pattern), std::move(phone_pattern));
@@ -172,10 +172,10 @@ Result<ValidSalesFilter> validate_sales_filter(const records::SalesFilter& filte
     std::int64_t to_epoch = shop_time_to_epoch(*to);
     if (to_epoch <= from_epoch) return fail("The end of the range must be after its start.");
     if (to_epoch - from_epoch >= kLongestSpan) return fail("Choose a range of at most 10 years.");
-    auto methods =
-        check_filter_values("payment method", kStoredPaymentMethods, filter.payment_methods);
+    auto methods = check_filter_values("payment method", orders::kStoredPaymentMethods,
+                                       filter.payment_methods);
     if (!methods) return std::move(methods).failure();
-    auto statuses = check_filter_values("status", kOrderStatuses, filter.statuses);
+    auto statuses = check_filter_values("status", orders::kOrderStatuses, filter.statuses);
     if (!statuses) return std::move(statuses).failure();
     std::optional<std::string> staff_id;
     if (filter.staff_id) {
@@ -206,8 +206,8 @@ ValidSalesFilter unfiltered_sales_filter(const ShopDateTime& from, const ShopDat
     std::int64_t from_epoch = shop_time_to_epoch(from);
     std::int64_t to_epoch = shop_time_to_epoch(to);
     filter.range.emplace(from_epoch, to_epoch);
-    filter.day_bounds.emplace(epoch_to_utc_date_text(from_epoch - kDaySeconds),
-                              epoch_to_utc_date_text(to_epoch + kDaySeconds));
+    filter.day_bounds.emplace(epoch_to_utc_date_text(from_epoch - orders::kDaySeconds),
+                              epoch_to_utc_date_text(to_epoch + orders::kDaySeconds));
     filter.from = from;
     filter.to = to;
     return filter;

@@ -30,7 +30,7 @@ Result<std::optional<KeptSalesCount>> kept_sales_count(
     std::int64_t kept_total = 0;
     for (const auto& row : *kept) {
         std::int64_t day = 0, n = 0, odd = 0;
-        auto read = records::RowFields(row)
+        auto read = wire::RowFields(row)
                         .integer("day", day)
                         .integer("n", n)
                         .integer("odd_times", odd)
@@ -41,8 +41,8 @@ Result<std::optional<KeptSalesCount>> kept_sales_count(
         counts.emplace_back(day, n);
         kept_total += n;
     }
-    const std::int64_t kept_from = shop_day_start(days->first);
-    const std::int64_t kept_to = shop_day_start(days->end);
+    const std::int64_t kept_from = orders::shop_day_start(days->first);
+    const std::int64_t kept_to = orders::shop_day_start(days->end);
     auto newer = count_sales_rows(
         connection, count_sql(sales_filter_within(filter, kept_to, filter.range->second)), filter);
     if (!newer) return std::move(newer).failure();
@@ -58,7 +58,7 @@ Result<std::optional<KeptSalesCount>> kept_sales_count(
         for (const auto& [day, n] : counts) {
             if (n > answer.offset) break;
             answer.offset -= n;
-            answer.before = shop_day_start(day);
+            answer.before = orders::shop_day_start(day);
         }
     }
     return Answer(answer);

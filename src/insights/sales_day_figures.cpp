@@ -92,8 +92,9 @@ Result<std::optional<SummaryGroups>> kept_summary_groups(storage::Connection& co
 
     // The edge days row by row. A failure there is left to the rows of the whole range to report,
     // as they would have found it first or found another before it.
-    for (const auto& [from, to] : {std::pair{filter.range->first, shop_day_start(days->first)},
-                                   std::pair{shop_day_start(days->end), filter.range->second}}) {
+    for (const auto& [from, to] :
+         {std::pair{filter.range->first, orders::shop_day_start(days->first)},
+          std::pair{orders::shop_day_start(days->end), filter.range->second}}) {
         auto edge = row_summary_groups(connection, sales_filter_within(filter, from, to), services);
         if (!edge || !add_summary_groups(kept, *edge)) return Answer();
     }

@@ -4,23 +4,25 @@
 
 namespace tavoline::records {
 
-Result<SalesFilter> read_sales_filter_argument(const Json& value) {
+Result<SalesFilter> read_sales_filter_argument(const wire::Json& value) {
     using R = SalesFilter;
     using Texts = std::vector<std::string>;
-    static const RecordDescription<R> description{
+    static const wire::RecordDescription<R> description{
         "SalesFilter",
         {
-            required("from", &R::from, read_text),
-            required("to", &R::to, read_text),
+            wire::required("from", &R::from, wire::read_text),
+            wire::required("to", &R::to, wire::read_text),
             // Null is refused for the lists and flags: the defaults apply only to absent keys.
-            defaulted("paymentMethods", &R::payment_methods, read_text_list, Texts()),
-            defaulted("statuses", &R::statuses, read_text_list, Texts()),
-            defaulted("staffId", &R::staff_id, nullable(read_text), std::optional<std::string>()),
-            defaulted("search", &R::search, nullable(read_text), std::optional<std::string>()),
-            defaulted("discountedOnly", &R::discounted_only, read_bool, false),
-            defaulted("includeCancelled", &R::include_cancelled, read_bool, false),
+            wire::defaulted("paymentMethods", &R::payment_methods, wire::read_text_list, Texts()),
+            wire::defaulted("statuses", &R::statuses, wire::read_text_list, Texts()),
+            wire::defaulted("staffId", &R::staff_id, wire::nullable(wire::read_text),
+                            std::optional<std::string>()),
+            wire::defaulted("search", &R::search, wire::nullable(wire::read_text),
+                            std::optional<std::string>()),
+            wire::defaulted("discountedOnly", &R::discounted_only, wire::read_bool, false),
+            wire::defaulted("includeCancelled", &R::include_cancelled, wire::read_bool, false),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
 }  // namespace tavoline::records

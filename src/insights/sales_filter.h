@@ -22,6 +22,6 @@ struct SalesFilter {
 };
 
 // The `filter` of the four sales commands.
-Result<SalesFilter> read_sales_filter_argument(const Json& value);
+Result<SalesFilter> read_sales_filter_argument(const wire::Json& value);
 
 }  // namespace tavoline::records

@@ -28,11 +28,11 @@ constexpr std::uint32_t kDeepestOffset = 100000;
 Result<std::map<std::string, std::string>> cancellation_times(
     storage::Connection& connection, const std::vector<std::string>& order_ids) {
     if (order_ids.empty()) return std::map<std::string, std::string>();
-    records::Json ids = records::Json::array();
+    wire::Json ids = wire::Json::array();
     for (const auto& id : order_ids) ids.push_back(id);
     auto rows = connection.query(kCancellationTimesSql, {ids.dump()});
     if (!rows) return fail(db_error_text(rows.message()));
-    return records::collect_keyed_rows(*rows, records::decode_audit_time_row);
+    return wire::collect_keyed_rows(*rows, records::decode_audit_time_row);
 }
 
 std::vector<std::string> split_methods(const std::optional<std::string>& methods) {
@@ -102,7 +102,7 @@ Result<records::SalesOrderRecord> decode_sales_order_row(
     const storage::Row& row, const std::map<std::string, std::string>& cancelled_at) {
     records::SalesOrderRecord order;
     std::optional<std::string> methods, updated_at;
-    auto read = records::RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", order.id)
                     .text("order_number", order.order_number)
                     .text("received_at", order.received_at)
@@ -149,7 +149,7 @@ Result<std::vector<records::SalesOrderRecord>> list_recent_orders(storage::Conne
     }
     auto times = cancellation_times(connection, cancelled);
     if (!times) return std::move(times).failure();
-    return records::collect_rows(
+    return wire::collect_rows(
         *rows, [&](const storage::Row& row) { return decode_sales_order_row(row, *times); });
 }
 

@@ -37,7 +37,7 @@ WaitingOrder waiting_order_from_row(WaitingOrderRow row, std::int64_t now,
 
 Result<PaymentGroupRow> decode_payment_group_row(const storage::Row& row) {
     PaymentGroupRow group;
-    auto read = RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("method", group.method)
                     .text("staff", group.staff)
                     .integer("n", group.n)
@@ -49,14 +49,14 @@ Result<PaymentGroupRow> decode_payment_group_row(const storage::Row& row) {
 
 Result<std::pair<std::string, std::string>> decode_staff_name_row(const storage::Row& row) {
     std::pair<std::string, std::string> name;
-    auto read = RowFields(row).text("id", name.first).text("full_name", name.second).status();
+    auto read = wire::RowFields(row).text("id", name.first).text("full_name", name.second).status();
     if (!read) return std::move(read).failure();
     return name;
 }
 
 Result<ServiceSales> decode_service_sales_row(const storage::Row& row) {
     ServiceSales service;
-    auto read = RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("service", service.service)
                     .integer("pieces", service.pieces)
                     .integer("amount", service.amount_minor)
@@ -67,14 +67,14 @@ Result<ServiceSales> decode_service_sales_row(const storage::Row& row) {
 
 Result<std::pair<std::string, std::string>> decode_audit_time_row(const storage::Row& row) {
     std::pair<std::string, std::string> time;
-    auto read = RowFields(row).text("entity_id", time.first).text("at", time.second).status();
+    auto read = wire::RowFields(row).text("entity_id", time.first).text("at", time.second).status();
     if (!read) return std::move(read).failure();
     return time;
 }
 
 Result<SalesTransactionRecord> decode_sales_transaction_row(const storage::Row& row) {
     SalesTransactionRecord t;
-    auto read = RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", t.id)
                     .text("kind", t.kind)
                     .text("at", t.at)
@@ -97,7 +97,8 @@ Result<SalesTransactionRecord> decode_sales_transaction_row(const storage::Row& 
 
 Result<StaffOption> decode_staff_option_row(const storage::Row& row) {
     StaffOption option;
-    auto read = RowFields(row).text("id", option.id).text("full_name", option.full_name).status();
+    auto read =
+        wire::RowFields(row).text("id", option.id).text("full_name", option.full_name).status();
     if (!read) return std::move(read).failure();
     return option;
 }
@@ -105,7 +106,7 @@ Result<StaffOption> decode_staff_option_row(const storage::Row& row) {
 Result<WaitingOrder> decode_waiting_order_row(const storage::Row& row, std::int64_t now,
                                               bool ready_list) {
     WaitingOrderRow w;
-    auto read = RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("since_at", w.since_at)
                     .optional_text("expected_ready_at", w.expected_ready_at)
                     .text("id", w.id)

@@ -64,7 +64,7 @@ Status read_payment_points(storage::Connection& connection, const ValidSalesFilt
         if (point == points.end()) continue;
         const std::int64_t amount = group.sums[0];
         auto& totals = point->second.totals;
-        bool advance = group.key[1].value_or("") == kAdvancePayment;
+        bool advance = group.key[1].value_or("") == orders::kAdvancePayment;
         auto& total = refunds ? totals.refunded_minor : totals.collected_minor;
         auto& part =
             refunds ? (advance ? totals.advance_refunded_minor : totals.balance_refunded_minor)
@@ -144,7 +144,7 @@ Result<bool> add_kept_days(storage::Connection& connection, const ValidSalesFilt
                 exact = false;
                 return fail("odd");
             }
-            const bool advance = **kind == kAdvancePayment;
+            const bool advance = **kind == orders::kAdvancePayment;
             more.collected_minor = v[2];
             (advance ? more.advance_collected_minor : more.balance_collected_minor) = v[2];
             more.refunded_minor = v[3];
@@ -196,8 +196,9 @@ Result<std::optional<Points>> kept_points(storage::Connection& connection,
     auto kept = add_kept_days(connection, filter, bucket, *days, points);
     if (!kept) return std::move(kept).failure();
     if (!*kept) return Answer();
-    for (const auto& [from, to] : {std::pair{filter.range->first, shop_day_start(days->first)},
-                                   std::pair{shop_day_start(days->end), filter.range->second}}) {
+    for (const auto& [from, to] :
+         {std::pair{filter.range->first, orders::shop_day_start(days->first)},
+          std::pair{orders::shop_day_start(days->end), filter.range->second}}) {
         Points edge = empty;
         if (!read_row_points(connection, sales_filter_within(filter, from, to), bucket, edge)) {
             return Answer();
@@ -220,7 +221,7 @@ Result<SeriesBucket> parse_series_bucket(std::string_view text) {
 
 std::string series_bucket_sql(const SeriesBucket& bucket, std::string_view column) {
     return "strftime('" + std::string(bucket.key_format) + "', " + epoch_of(column) + " + " +
-           std::to_string(kShopOffsetSeconds) + ", 'unixepoch')";
+           std::to_string(orders::kShopOffsetSeconds) + ", 'unixepoch')";
 }
 
 std::string series_order_rows_sql(const ValidSalesFilter& filter, const SeriesBucket& bucket) {
@@ -258,24 +259,26 @@ std::string kept_series_payment_sql() {
 std::vector<std::string> series_bucket_keys(const ShopDateTime& from, const ShopDateTime& to,
                                             const SeriesBucket& bucket) {
     std::vector<std::string> keys;
-    std::int64_t start = from.days * kDaySeconds + from.seconds;
-    std::int64_t last = to.days * kDaySeconds + to.seconds - 60;
+    std::int64_t start = from.days * orders::kDaySeconds + from.seconds;
+    std::int64_t last = to.days * orders::kDaySeconds + to.seconds - 60;
     if (bucket.word == "hour") {
-        for (std::int64_t cursor = floor_div(start, 3600) * 3600; cursor <= last; cursor += 3600) {
-            std::int64_t day = floor_div(cursor, kDaySeconds);
-            unsigned hour = static_cast<unsigned>((cursor - day * kDaySeconds) / 3600);
+        for (std::int64_t cursor = orders::floor_div(start, 3600) * 3600; cursor <= last;
+             cursor += 3600) {
+            std::int64_t day = orders::floor_div(cursor, orders::kDaySeconds);
+            unsigned hour = static_cast<unsigned>((cursor - day * orders::kDaySeconds) / 3600);
             keys.push_back(day_text(day) + "T" + two_digits(hour) + ":00");
         }
     } else if (bucket.word == "day") {
-        for (std::int64_t day = floor_div(start, kDaySeconds); day <= floor_div(last, kDaySeconds);
-             ++day) {
+        for (std::int64_t day = orders::floor_div(start, orders::kDaySeconds);
+             day <= orders::floor_div(last, orders::kDaySeconds); ++day) {
             keys.push_back(day_text(day));
         }
     } else {
         using namespace std::chrono;
-        year_month first{year_month_day(sys_days(days(floor_div(start, kDaySeconds)))).year(),
-                         year_month_day(sys_days(days(floor_div(start, kDaySeconds)))).month()};
-        year_month_day end_date{sys_days(days(floor_div(last, kDaySeconds)))};
+        year_month first{
+            year_month_day(sys_days(days(orders::floor_div(start, orders::kDaySeconds)))).year(),
+            year_month_day(sys_days(days(orders::floor_div(start, orders::kDaySeconds)))).month()};
+        year_month_day end_date{sys_days(days(orders::floor_div(last, orders::kDaySeconds)))};
         year_month final_month{end_date.year(), end_date.month()};
         for (year_month cursor = first; cursor <= final_month; cursor += months(1)) {
             char text[16];
@@ -290,9 +293,9 @@ std::vector<std::string> series_bucket_keys(const ShopDateTime& from, const Shop
 Result<records::SalesSeries> compute_sales_series(storage::Connection& connection,
                                                   const ValidSalesFilter& filter,
                                                   const SeriesBucket& bucket, bool rows_only) {
-    std::int64_t span = (filter.to.days * kDaySeconds + filter.to.seconds) -
-                        (filter.from.days * kDaySeconds + filter.from.seconds);
-    if (span / kDaySeconds > bucket.longest_days) {
+    std::int64_t span = (filter.to.days * orders::kDaySeconds + filter.to.seconds) -
+                        (filter.from.days * orders::kDaySeconds + filter.from.seconds);
+    if (span / orders::kDaySeconds > bucket.longest_days) {
         return fail("A " + std::string(bucket.range_word) + " graph can cover at most " +
                     std::to_string(bucket.longest_days) +
                     " days. Choose a shorter range or a wider bucket.");
@@ -316,7 +319,7 @@ Result<records::SalesSeries> compute_sales_series(storage::Connection& connectio
     }
     records::SalesSeries result;
     result.bucket = std::string(bucket.word);
-    result.points = records::collect_map_values(std::move(points));
+    result.points = wire::collect_map_values(std::move(points));
     return result;
 }
 

@@ -99,7 +99,7 @@ struct SummaryBuild {
 Status read_staff_names(storage::Connection& connection, SummaryBuild& build) {
     auto rows = connection.query("SELECT id, full_name FROM counter_accounts");
     if (!rows) return fail(db_error_text(rows.message()));
-    auto names = records::collect_keyed_rows(*rows, records::decode_staff_name_row);
+    auto names = wire::collect_keyed_rows(*rows, records::decode_staff_name_row);
     if (!names) return std::move(names).failure();
     build.staff_names = std::move(*names);
     return done();
@@ -127,7 +127,7 @@ Status add_orders(const std::vector<RowGroup>& groups, SalesSummary& summary, Su
         add_to(creator.orders, n);
         add_to(creator.net_billed_minor, t);
     }
-    summary.by_status = records::collect_map_values(std::move(statuses));
+    summary.by_status = wire::collect_map_values(std::move(statuses));
     sort_status_sales(summary.by_status);
     return done();
 }
@@ -145,7 +145,8 @@ Result<PaymentSums> sum_payments(const std::vector<RowGroup>& rows) {
     for (const auto& row : rows) {
         if (!row.key[2]) return fail(db_error_text("column kind is NULL"));
         const std::int64_t amount = row.sums[0];
-        add_to(*row.key[2] == kAdvancePayment ? sums.advance_minor : sums.balance_minor, amount);
+        add_to(*row.key[2] == orders::kAdvancePayment ? sums.advance_minor : sums.balance_minor,
+               amount);
         const std::string method = row.key[0].value_or("");
         const std::string staff = row.key[1].value_or("");
         auto& entry = sums.groups[{method, staff}];
@@ -180,8 +181,8 @@ Status add_payments(const SummaryGroups& groups, SalesSummary& summary, SummaryB
         add_to(build.staff_entry(row.staff).refunded_minor, row.amount);
         add_to(totals.refunded_minor, row.amount);
     }
-    summary.by_method = records::collect_map_values(std::move(build.methods));
-    summary.by_staff = records::collect_map_values(std::move(build.staff));
+    summary.by_method = wire::collect_map_values(std::move(build.methods));
+    summary.by_staff = wire::collect_map_values(std::move(build.staff));
     sort_method_sales(summary.by_method);
     sort_staff_sales(summary.by_staff);
     return done();
@@ -260,8 +261,8 @@ Status read_expenses(storage::Connection& connection, const ValidSalesFilter& fi
                      SalesSummary& summary) {
     // Shop dates, both inclusive: a period ending at midnight covers the day before it.
     std::string first = day_text(filter.from.days);
-    std::int64_t last_second = filter.to.days * kDaySeconds + filter.to.seconds - 60;
-    std::string last = day_text(floor_div(last_second, kDaySeconds));
+    std::int64_t last_second = filter.to.days * orders::kDaySeconds + filter.to.seconds - 60;
+    std::string last = day_text(orders::floor_div(last_second, orders::kDaySeconds));
     auto total = connection.query_integer(
         "SELECT COALESCE(SUM(CAST(ROUND(amount * 100) AS INTEGER)), 0) FROM expenses WHERE "
         "substr(expense_date, 1, 10) >= ? AND substr(expense_date, 1, 10) <= ?",

@@ -89,7 +89,7 @@ Result<records::SalesPage<records::SalesTransactionRecord>> counter_sales_transa
                                                                 window.offset, window.from_oldest),
                                     list->filter);
             if (!rows) return std::move(rows).failure();
-            auto items = records::collect_rows(*rows, records::decode_sales_transaction_row);
+            auto items = wire::collect_rows(*rows, records::decode_sales_transaction_row);
             if (!items) return std::move(items).failure();
             return records::SalesPage<records::SalesTransactionRecord>{std::move(*items), total};
         });

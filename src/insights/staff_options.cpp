@@ -19,7 +19,7 @@ namespace {
 Result<std::vector<records::StaffOption>> read_staff_options(storage::Connection& connection) {
     auto rows = connection.query(kStaffOptionsSql);
     if (!rows) return fail(db_error_text(rows.message()));
-    return records::collect_rows(*rows, records::decode_staff_option_row);
+    return wire::collect_rows(*rows, records::decode_staff_option_row);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ Result<std::optional<StoredOrder>> read_stored_order(storage::Connection& connec
         }
     }
     StoredOrder order;
-    auto read = records::RowFields(**row)
+    auto read = wire::RowFields(**row)
                     .text("order_number", order.order_number)
                     .text("status", order.status)
                     .optional_text("trashed_at", order.trashed_at)
@@ -78,13 +78,13 @@ Result<std::optional<StoredOrder>> read_stored_order(storage::Connection& connec
 // Only prices moved: each saved line takes the fresh price of the line at its position, and
 // keeps its id, pieces, tags and checklist marks.
 Status update_lines_in_place(storage::Connection& transaction, const std::string& order_id,
-                             const records::Quote& fresh) {
+                             const orders::Quote& fresh) {
     auto rows = transaction.query(
         "SELECT id FROM order_items WHERE order_id=? ORDER BY created_at,rowid", {order_id});
     if (!rows) return fail(db_error_text(rows.message()));
     for (std::size_t i = 0; i < rows->size() && i < fresh.lines.size(); ++i) {
         std::string line_id;
-        auto read = records::RowFields((*rows)[i]).text("id", line_id).status();
+        auto read = wire::RowFields((*rows)[i]).text("id", line_id).status();
         if (!read) return read;
         const auto& line = fresh.lines[i];
         auto updated = run_statement(
@@ -100,7 +100,7 @@ Status update_lines_in_place(storage::Connection& transaction, const std::string
 }
 
 Status rebuild_lines(storage::Connection& transaction, const std::string& order_id,
-                     const StoredOrder& stored, const records::Quote& fresh) {
+                     const StoredOrder& stored, const orders::Quote& fresh) {
     auto matches = transaction.query_integer("SELECT COUNT(*) FROM piece_matches WHERE order_id=?",
                                              {order_id});
     if (!matches) return fail(db_error_text(matches.message()));
@@ -124,17 +124,17 @@ Status rebuild_lines(storage::Connection& transaction, const std::string& order_
 
 // The header of the newest first-print bill job, so an edited bill keeps the shop texts it was
 // saved with; the current settings only when no such bill can be read.
-Result<records::BillHeader> edited_bill_header(storage::Connection& transaction,
-                                               const std::string& order_id,
-                                               const records::ShopSettings& settings) {
-    auto payload = records::query_current_bill_payload(transaction, order_id);
+Result<documents::BillHeader> edited_bill_header(storage::Connection& transaction,
+                                                 const std::string& order_id,
+                                                 const records::ShopSettings& settings) {
+    auto payload = orders::query_current_bill_payload(transaction, order_id);
     // A failed read is not the same as no bill: rebuilding the header from today's settings
     // would silently change the texts the customer's bill was printed with.
     if (!payload) return std::move(payload).failure();
     if (*payload) {
-        auto document = records::read_print_document_json(**payload);
+        auto document = documents::read_print_document_json(**payload);
         if (document) {
-            if (const auto* bill = std::get_if<records::BillDocument>(&document->document)) {
+            if (const auto* bill = std::get_if<documents::BillDocument>(&document->document)) {
                 return bill->header;
             }
         }
@@ -144,8 +144,8 @@ Result<records::BillHeader> edited_bill_header(storage::Connection& transaction,
 
 }  // namespace
 
-bool same_order_lines(const std::vector<records::OrderLine>& saved,
-                      const std::vector<records::QuoteLine>& fresh) {
+bool same_order_lines(const std::vector<orders::OrderLine>& saved,
+                      const std::vector<orders::QuoteLine>& fresh) {
     for (std::size_t i = 0; i < saved.size() && i < fresh.size(); ++i) {
         if (saved[i].garment_id != fresh[i].garment_id ||
             saved[i].service_id != fresh[i].service_id ||
@@ -156,22 +156,22 @@ bool same_order_lines(const std::vector<records::OrderLine>& saved,
     return true;
 }
 
-Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, CounterSession& session,
-                                                SystemTime now, const std::string& order_id,
-                                                const records::EditOrderInput& input) {
+Result<orders::OrderDetail> edit_counter_order(const DatabaseState& state, CounterSession& session,
+                                               SystemTime now, const std::string& order_id,
+                                               const orders::EditOrderInput& input) {
     auto admin = require_admin(state, session, kEditAction);
     if (!admin) return std::move(admin).failure();
     const std::string reason = trim_white_space(input.reason);
-    const std::size_t reason_chars = records::collect_text_chars(reason).size();
+    const std::size_t reason_chars = wire::collect_text_chars(reason).size();
     if (reason_chars < 3 || reason_chars > 200) {
         return fail("Give a reason of 3 to 200 characters.");
     }
     if (auto pools = require_database(state); !pools) return std::move(pools).failure();
-    records::Quote fresh;
+    orders::Quote fresh;
     {
         auto lease = borrow_writer(state);
         if (!lease) return std::move(lease).failure();
-        auto priced = records::price_order_draft(lease->get(), input.order, now);
+        auto priced = orders::price_order_draft(lease->get(), input.order, now);
         if (!priced) return std::move(priced).failure();
         fresh = std::move(*priced);
     }
@@ -179,7 +179,7 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
         return fail(
             "The total changed (rates or discounts). Review the refreshed total before saving.");
     }
-    auto phone = records::normalize_mobile_number(input.order.customer.phone);
+    auto phone = orders::normalize_mobile_number(input.order.customer.phone);
     if (!phone) return std::move(phone).failure();
     const std::string customer_name = trim_white_space(input.order.customer.name);
 
@@ -197,9 +197,9 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
     if ((*stored)->status == "cancelled") return fail("A cancelled order cannot be edited.");
     const StoredOrder& order = **stored;
 
-    auto previous_manual = records::load_last_manual_discount(connection, order_id);
+    auto previous_manual = orders::load_last_manual_discount(connection, order_id);
     if (!previous_manual) return std::move(previous_manual).failure();
-    auto saved_lines = records::query_order_lines(connection, order_id);
+    auto saved_lines = orders::query_order_lines(connection, order_id);
     if (!saved_lines) return std::move(saved_lines).failure();
     const bool lines_changed =
         saved_lines->size() != fresh.lines.size() || !same_order_lines(*saved_lines, fresh.lines);
@@ -224,7 +224,7 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
          static_cast<double>(fresh.total_minor) / 100.0, time_text, order_id});
     if (!updated) return std::move(updated).failure();
     // Money taken beyond a lowered total stays recorded: the order becomes "overpaid".
-    if (auto status = records::refresh_payment_status(connection, order_id, time_text, false);
+    if (auto status = orders::refresh_payment_status(connection, order_id, time_text, false);
         !status) {
         return std::move(status).failure();
     }
@@ -241,14 +241,14 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
     if (!header) return std::move(header).failure();
     auto received = parse_rfc3339(order.received_at);
     if (!received) return std::move(received).failure();
-    auto paid = records::sum_order_payments(connection, order_id);
+    auto paid = orders::sum_order_payments(connection, order_id);
     if (!paid) return std::move(paid).failure();
-    records::Quote bill_quote = fresh;
+    orders::Quote bill_quote = fresh;
     bill_quote.promised_at = order.expected_ready_at;  // the bill keeps its ready-by time
-    auto bill = records::build_bill_document(*header, order.order_number, *received, bill_quote,
-                                             customer_name, *phone, *paid);
+    auto bill = orders::build_bill_document(*header, order.order_number, *received, bill_quote,
+                                            customer_name, *phone, *paid);
     if (!bill) return std::move(bill).failure();
-    auto pieces = records::query_order_pieces(connection, order_id);
+    auto pieces = orders::query_order_pieces(connection, order_id);
     if (!pieces) return std::move(pieces).failure();
     const std::optional<std::string> job_error = std::string(kEditedJobText);
     auto bill_job =
@@ -264,14 +264,14 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
         if (!tag_job) return std::move(tag_job).failure();
     }
 
-    records::Json details = {
+    wire::Json details = {
         {"linesChanged", lines_changed},
         {"manualDiscountMinor", fresh.manual_discount_minor},
         {"newCustomer", {{"name", customer_name}, {"phone", *phone}}},
-        {"newLines", records::Json(records::line_summaries(fresh.lines))},
+        {"newLines", wire::Json(orders::line_summaries(fresh.lines))},
         {"newTotalMinor", fresh.total_minor},
         {"previousCustomer", {{"name", order.customer_name}, {"phone", order.customer_phone}}},
-        {"previousLines", records::Json(records::line_summaries(*saved_lines))},
+        {"previousLines", wire::Json(orders::line_summaries(*saved_lines))},
         {"previousManualDiscountMinor", *previous_manual},
         {"previousTotalMinor", paise_from_rupees(order.total_amount)},
         {"reason", reason}};
@@ -281,7 +281,7 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
 
     // The reply is read inside the write, before the commit: a committed edit is then never
     // reported as failed, so a retry cannot apply it a second time.
-    auto detail = read_order_detail(connection, order_id);
+    auto detail = orders::read_order_detail(connection, order_id);
     if (!detail) return std::move(detail).failure();
     if (!*detail) return fail(kOrderNotFoundText);
     if (auto committed = commit_write(*transaction); !committed) {
@@ -290,9 +290,8 @@ Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, Coun
     return std::move(**detail);
 }
 
-Result<records::OrderDetail> counter_edit_order(const DatabaseState& state, CounterSession& session,
-                                                std::string order_id,
-                                                records::EditOrderInput input) {
+Result<orders::OrderDetail> counter_edit_order(const DatabaseState& state, CounterSession& session,
+                                               std::string order_id, orders::EditOrderInput input) {
     return edit_counter_order(state, session, clock_now(), order_id, input);
 }
 

@@ -18,15 +18,14 @@ namespace tavoline {
 
 // Position by position the same garment, service and quantity; the caller first requires the
 // two lists to be of one length.
-bool same_order_lines(const std::vector<records::OrderLine>& saved,
-                      const std::vector<records::QuoteLine>& fresh);
+bool same_order_lines(const std::vector<orders::OrderLine>& saved,
+                      const std::vector<orders::QuoteLine>& fresh);
 
-Result<records::OrderDetail> edit_counter_order(const DatabaseState& state, CounterSession& session,
-                                                SystemTime now, const std::string& order_id,
-                                                const records::EditOrderInput& input);
+Result<orders::OrderDetail> edit_counter_order(const DatabaseState& state, CounterSession& session,
+                                               SystemTime now, const std::string& order_id,
+                                               const orders::EditOrderInput& input);
 
-Result<records::OrderDetail> counter_edit_order(const DatabaseState& state, CounterSession& session,
-                                                std::string order_id,
-                                                records::EditOrderInput input);
+Result<orders::OrderDetail> counter_edit_order(const DatabaseState& state, CounterSession& session,
+                                               std::string order_id, orders::EditOrderInput input);
 
 }  // namespace tavoline

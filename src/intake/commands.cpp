@@ -11,12 +11,12 @@ namespace tavoline {
 std::vector<CommandEntry> intake_commands() {
     return {
         {"counter_quote_order",
-         bind_command(counter_quote_order, record("input", records::read_order_input_argument))},
+         bind_command(counter_quote_order, record("input", orders::read_order_input_argument))},
         {"counter_save_order",
-         bind_command(counter_save_order, record("input", records::read_save_input_argument))},
+         bind_command(counter_save_order, record("input", orders::read_save_input_argument))},
         {"counter_edit_order",
          bind_command(counter_edit_order, text("orderId"),
-                      record("input", records::read_edit_order_input_argument))},
+                      record("input", orders::read_edit_order_input_argument))},
         {"counter_search_customers", bind_command(counter_search_customers, text("query"))},
     };
 }

@@ -15,7 +15,7 @@ namespace tavoline {
 namespace {
 
 bool has_letter(std::string_view text) {
-    for (char32_t c : records::collect_text_chars(text)) {
+    for (char32_t c : wire::collect_text_chars(text)) {
         if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) return true;
     }
     return false;
@@ -48,24 +48,24 @@ std::string customer_lookup_statement(bool by_name, bool through_text_index) {
     return sql + " ORDER BY name,rowid LIMIT 20";
 }
 
-Result<std::vector<records::Json>> counter_search_customers(const DatabaseState& state,
-                                                            CounterSession& session,
-                                                            std::string query) {
+Result<std::vector<wire::Json>> counter_search_customers(const DatabaseState& state,
+                                                         CounterSession& session,
+                                                         std::string query) {
     auto read = begin_command_read(state, session);
     if (!read) return std::move(read).failure();
-    auto text = records::bounded_search_text(query);
+    auto text = wire::bounded_search_text(query);
     if (!text) return std::move(text).failure();
     const bool by_name = has_letter(*text);
     std::string pattern;
     std::optional<std::string> index_query;
     if (by_name) {
-        std::string key = records::customer_name_key(*text);
-        if (records::collect_text_chars(key).size() < 2) return std::vector<records::Json>();
+        std::string key = orders::customer_name_key(*text);
+        if (wire::collect_text_chars(key).size() < 2) return std::vector<wire::Json>();
         pattern = "%" + escape_like(key) + "%";
         index_query = storage::text_index_query({{"name", key}});
     } else {
         std::string digits = extract_ascii_digits(*text);
-        if (digits.size() < 2) return std::vector<records::Json>();
+        if (digits.size() < 2) return std::vector<wire::Json>();
         pattern = digits + "%";
         index_query = storage::text_index_query({{"phone", digits}});
     }
@@ -82,7 +82,7 @@ Result<std::vector<records::Json>> counter_search_customers(const DatabaseState&
     auto rows = through_text_index ? read->connection().query(sql, {pattern, *index_query})
                                    : read->connection().query(sql, {pattern});
     if (!rows) return fail(db_error_text(rows.message()));
-    return records::collect_row_objects(*rows);
+    return wire::collect_row_objects(*rows);
 }
 
 }  // namespace tavoline

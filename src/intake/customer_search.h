@@ -20,8 +20,8 @@ inline constexpr int kCustomerMatchLimit = 20;
 // names (?2 its query).
 std::string customer_lookup_statement(bool by_name, bool through_text_index);
 
-Result<std::vector<records::Json>> counter_search_customers(const DatabaseState& state,
-                                                            CounterSession& session,
-                                                            std::string query);
+Result<std::vector<wire::Json>> counter_search_customers(const DatabaseState& state,
+                                                         CounterSession& session,
+                                                         std::string query);
 
 }  // namespace tavoline

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kTagTextChars = 60;
 
-records::TagPiece tag_piece_of(const records::OrderPiece& piece, std::uint32_t total) {
+documents::TagPiece tag_piece_of(const orders::OrderPiece& piece, std::uint32_t total) {
     return {piece.short_id, piece.garment, piece.service, piece.position, total};
 }
 
@@ -26,12 +26,12 @@ std::string clip_tag_text(std::string_view text) {
     return trim_white_space(utf8_prefix(trimmed, kTagTextChars));
 }
 
-records::TagDocument build_tag_document(const records::ShopSettings& settings,
-                                        std::string_view order_number,
-                                        std::string_view customer_name,
-                                        std::string_view customer_phone,
-                                        std::vector<records::TagPiece> tags) {
-    records::TagDocument document;
+documents::TagDocument build_tag_document(const records::ShopSettings& settings,
+                                          std::string_view order_number,
+                                          std::string_view customer_name,
+                                          std::string_view customer_phone,
+                                          std::vector<documents::TagPiece> tags) {
+    documents::TagDocument document;
     document.order_number = std::string(order_number);
     document.customer_name = clip_tag_text(customer_name);
     document.customer_phone = std::string(customer_phone);
@@ -43,17 +43,17 @@ records::TagDocument build_tag_document(const records::ShopSettings& settings,
     return document;
 }
 
-std::vector<records::TagPiece> tag_pieces_of_new_order(
-    const std::vector<records::OrderPiece>& pieces, std::uint32_t tagged_count) {
-    std::vector<records::TagPiece> tags;
+std::vector<documents::TagPiece> tag_pieces_of_new_order(
+    const std::vector<orders::OrderPiece>& pieces, std::uint32_t tagged_count) {
+    std::vector<documents::TagPiece> tags;
     for (const auto& piece : pieces) {
         if (piece.tagged) tags.push_back(tag_piece_of(piece, tagged_count));
     }
     return tags;
 }
 
-std::vector<records::TagPiece> tag_pieces_of_edited_order(
-    const std::vector<records::OrderPiece>& pieces) {
+std::vector<documents::TagPiece> tag_pieces_of_edited_order(
+    const std::vector<orders::OrderPiece>& pieces) {
     std::uint32_t tagged = 0;
     for (const auto& piece : pieces) {
         if (piece.tagged) ++tagged;
@@ -62,24 +62,24 @@ std::vector<records::TagPiece> tag_pieces_of_edited_order(
 }
 
 Status insert_print_job(storage::Connection& transaction, std::string_view order_id,
-                        const records::PrintDocument& document, std::string_view state,
+                        const documents::PrintDocument& document, std::string_view state,
                         std::string_view time_text, const std::optional<std::string>& last_error) {
     const char* kind =
-        std::holds_alternative<records::BillDocument>(document.document) ? "bill" : "tags";
+        std::holds_alternative<documents::BillDocument>(document.document) ? "bill" : "tags";
     return run_statement(
         transaction,
         "INSERT INTO print_jobs(id,order_id,kind,state,payload_json,created_at,"
         "updated_at,last_error) VALUES(?,?,?,?,?,?,?,?)",
-        {new_uuid_text(), order_id, kind, state, records::print_document_text(document), time_text,
-         time_text, last_error});
+        {new_uuid_text(), order_id, kind, state, documents::print_document_text(document),
+         time_text, time_text, last_error});
 }
 
 Status queue_new_order_documents(storage::Connection& transaction, const NewOrderPrint& order) {
     auto settings = records::load_shop_settings_record(transaction);
     if (!settings) return std::move(settings).failure();
-    auto bill = records::build_bill_document(records::bill_header_from_settings(*settings),
-                                             order.bill_number, order.saved_at, order.quote,
-                                             order.customer_name, order.phone, order.advance_minor);
+    auto bill = orders::build_bill_document(records::bill_header_from_settings(*settings),
+                                            order.bill_number, order.saved_at, order.quote,
+                                            order.customer_name, order.phone, order.advance_minor);
     if (!bill) return std::move(bill).failure();
     auto queued = insert_print_job(transaction, order.order_id, {std::move(*bill)}, "pending",
                                    order.time_text, std::nullopt);

@@ -23,22 +23,22 @@ std::string clip_tag_text(std::string_view text);
 
 // The tags of a new order: one per tagged piece in creation order, each with `tagged_count`
 // (as the piece creation reported it) as its total.
-std::vector<records::TagPiece> tag_pieces_of_new_order(
-    const std::vector<records::OrderPiece>& pieces, std::uint32_t tagged_count);
+std::vector<documents::TagPiece> tag_pieces_of_new_order(
+    const std::vector<orders::OrderPiece>& pieces, std::uint32_t tagged_count);
 // The tags of an edited order: the tagged pieces, each with their number as its total.
-std::vector<records::TagPiece> tag_pieces_of_edited_order(
-    const std::vector<records::OrderPiece>& pieces);
+std::vector<documents::TagPiece> tag_pieces_of_edited_order(
+    const std::vector<orders::OrderPiece>& pieces);
 
 // The tag strip of `tags`, always from the current settings.
-records::TagDocument build_tag_document(const records::ShopSettings& settings,
-                                        std::string_view order_number,
-                                        std::string_view customer_name,
-                                        std::string_view customer_phone,
-                                        std::vector<records::TagPiece> tags);
+documents::TagDocument build_tag_document(const records::ShopSettings& settings,
+                                          std::string_view order_number,
+                                          std::string_view customer_name,
+                                          std::string_view customer_phone,
+                                          std::vector<documents::TagPiece> tags);
 
 // A print job row in `state` ('pending' for a new order, 'failed' for an edited bill).
 Status insert_print_job(storage::Connection& transaction, std::string_view order_id,
-                        const records::PrintDocument& document, std::string_view state,
+                        const documents::PrintDocument& document, std::string_view state,
                         std::string_view time_text, const std::optional<std::string>& last_error);
 
 struct NewOrderPrint {
@@ -46,7 +46,7 @@ struct NewOrderPrint {
     std::string_view bill_number;
     SystemTime saved_at;
     std::string_view time_text;
-    const records::Quote& quote;
+    const orders::Quote& quote;
     std::string_view customer_name;  // trimmed
     std::string_view phone;          // normalised
     std::int64_t advance_minor = 0;

@@ -28,9 +28,9 @@ std::string format_bill_number(std::string_view day_key, std::int64_t sequence) 
 }
 
 Result<std::string> resolve_order_customer(storage::Connection& transaction,
-                                           const records::CustomerInput& customer,
+                                           const orders::CustomerInput& customer,
                                            std::string_view phone, std::string_view time_text) {
-    auto address = records::checked_order_address(customer);
+    auto address = orders::checked_order_address(customer);
     if (!address) return std::move(address).failure();
     if (customer.customer_id) {
         auto count = transaction.query_integer("SELECT COUNT(*) FROM customers WHERE id=?",
@@ -38,7 +38,7 @@ Result<std::string> resolve_order_customer(storage::Connection& transaction,
         if (!count) return fail(db_error_text(count.message()));
         if (*count == 0) return fail("Selected customer no longer exists.");
     }
-    auto matched = records::find_order_customer(transaction, customer);
+    auto matched = orders::find_order_customer(transaction, customer);
     if (!matched) return std::move(matched).failure();
     if (*matched) {
         if (*address) {
@@ -51,7 +51,7 @@ Result<std::string> resolve_order_customer(storage::Connection& transaction,
         }
         return std::move(**matched);
     }
-    auto identity = records::draw_customer_identity(transaction);
+    auto identity = orders::draw_customer_identity(transaction);
     if (!identity) return std::move(identity).failure();
     std::string device = read_app_setting(transaction, "device_id").value_or("");
     auto inserted = run_statement(
@@ -64,9 +64,9 @@ Result<std::string> resolve_order_customer(storage::Connection& transaction,
     return std::move(identity->id);
 }
 
-Result<OrderPieces> insert_order_lines(storage::Connection& transaction,
-                                       const records::Quote& quote, std::string_view order_id,
-                                       std::string_view bill_number, std::string_view time_text) {
+Result<OrderPieces> insert_order_lines(storage::Connection& transaction, const orders::Quote& quote,
+                                       std::string_view order_id, std::string_view bill_number,
+                                       std::string_view time_text) {
     std::int64_t sequence = 0;
     if (bill_number.size() <= 8) return fail("Bad order number.");
     std::string_view tail = bill_number.substr(8);
@@ -106,7 +106,7 @@ Result<OrderPieces> insert_order_lines(storage::Connection& transaction,
             const bool tagged = line.service_key != kIronKey;
             if (tagged != tagged_pass) continue;
             for (std::uint32_t unit = 0; unit < line.quantity; ++unit) {
-                records::OrderPiece piece;
+                orders::OrderPiece piece;
                 piece.id = new_uuid_text();
                 piece.position = ++position;
                 piece.short_id = short_prefix + std::to_string(piece.position);

@@ -4,11 +4,11 @@
 
 namespace tavoline {
 
-Result<records::Quote> counter_quote_order(const DatabaseState& state, CounterSession& session,
-                                           records::OrderInput input) {
+Result<orders::Quote> counter_quote_order(const DatabaseState& state, CounterSession& session,
+                                          orders::OrderInput input) {
     auto read = begin_command_read(state, session);
     if (!read) return std::move(read).failure();
-    return records::price_order_draft(read->connection(), input, clock_now());
+    return orders::price_order_draft(read->connection(), input, clock_now());
 }
 
 }  // namespace tavoline

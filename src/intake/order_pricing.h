@@ -10,7 +10,7 @@
 
 namespace tavoline {
 
-Result<records::Quote> counter_quote_order(const DatabaseState& state, CounterSession& session,
-                                           records::OrderInput input);
+Result<orders::Quote> counter_quote_order(const DatabaseState& state, CounterSession& session,
+                                          orders::OrderInput input);
 
 }  // namespace tavoline

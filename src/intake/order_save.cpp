@@ -45,7 +45,7 @@ Result<std::optional<KnownRequest>> find_request(storage::Connection& connection
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return std::optional<KnownRequest>();
     KnownRequest known;
-    auto read = records::RowFields(**row)
+    auto read = wire::RowFields(**row)
                     .text("order_id", known.order_id)
                     .text("payload_hash", known.payload_hash)
                     .status();
@@ -53,8 +53,8 @@ Result<std::optional<KnownRequest>> find_request(storage::Connection& connection
     return std::optional<KnownRequest>(std::move(known));
 }
 
-Result<records::OrderDetail> replay(const DatabaseState& state, const std::string& order_id) {
-    auto detail = load_order_detail(state, order_id);
+Result<orders::OrderDetail> replay(const DatabaseState& state, const std::string& order_id) {
+    auto detail = orders::load_order_detail(state, order_id);
     if (!detail) return std::move(detail).failure();
     if (!*detail) return fail(kNotLoadedText);
     return std::move(**detail);
@@ -65,10 +65,10 @@ Result<records::OrderDetail> replay(const DatabaseState& state, const std::strin
 // writer; the write checks the key and the prices again before it saves.
 struct Prepared {
     std::optional<KnownRequest> known;
-    records::Quote fresh;
+    orders::Quote fresh;
 };
 
-Result<Prepared> read_before_write(const DatabaseState& state, const records::SaveInput& input,
+Result<Prepared> read_before_write(const DatabaseState& state, const orders::SaveInput& input,
                                    SystemTime now) {
     auto read = begin_reader_read(state);
     if (!read) return std::move(read).failure();
@@ -85,29 +85,29 @@ Result<Prepared> read_before_write(const DatabaseState& state, const records::Sa
     if (!older) return fail(db_error_text(older.message()));
     if (*older)
         return fail("This older submission key cannot be verified. Start a new submission.");
-    auto fresh = records::price_order_draft(connection, input.order, now);
+    auto fresh = orders::price_order_draft(connection, input.order, now);
     if (!fresh) return std::move(fresh).failure();
     prepared.fresh = std::move(*fresh);
     return prepared;
 }
 
-Status check_advance(const records::SaveInput& input, const records::Quote& fresh) {
+Status check_advance(const orders::SaveInput& input, const orders::Quote& fresh) {
     if (!input.payment) return done();
     const auto& payment = *input.payment;
     if (fresh.total_minor == 0) return fail("No payment is due for a fully discounted order.");
-    if (payment.amount_minor < 1 || !is_payment_method(payment.method)) {
+    if (payment.amount_minor < 1 || !orders::is_payment_method(payment.method)) {
         return fail(kInvalidPaymentText);
     }
     if (payment.amount_minor > fresh.total_minor) {
         return fail("The advance cannot be more than the order total.");
     }
-    return check_payment_reference(payment.reference);
+    return orders::check_payment_reference(payment.reference);
 }
 
 // Rates and the discount rule, read again inside the write: what the fresh quote was priced on
 // must still hold when the order is written.
-Status recheck_prices(storage::Connection& transaction, const records::SaveInput& input,
-                      const records::Quote& fresh) {
+Status recheck_prices(storage::Connection& transaction, const orders::SaveInput& input,
+                      const orders::Quote& fresh) {
     for (const auto& line : fresh.lines) {
         auto row = transaction.query_first(
             "SELECT r.price_minor,r.configured,r.available,r.version,g.active AS garment_active,"
@@ -121,7 +121,7 @@ Status recheck_prices(storage::Connection& transaction, const records::SaveInput
         const bool priced = price && !std::holds_alternative<std::monostate>(*price);
         std::int64_t price_minor = 0, configured = 0, available = 0, version = 0;
         std::int64_t garment_active = 0, service_active = 0;
-        auto read = records::RowFields(**row)
+        auto read = wire::RowFields(**row)
                         .integer("price_minor", price_minor)
                         .integer("configured", configured)
                         .integer("available", available)
@@ -135,7 +135,7 @@ Status recheck_prices(storage::Connection& transaction, const records::SaveInput
             return fail(kRatesMovedText);
         }
     }
-    auto rate_bp = records::lookup_order_discount_bp(transaction, input.order.customer);
+    auto rate_bp = orders::lookup_order_discount_bp(transaction, input.order.customer);
     if (!rate_bp) return std::move(rate_bp).failure();
     if (*rate_bp != fresh.discount_percent_bp) {
         return fail(
@@ -159,17 +159,17 @@ Result<std::string> next_bill_number(storage::Connection& transaction, SystemTim
 }
 
 std::string_view new_payment_status(std::int64_t total, std::int64_t advance) {
-    return records::payment_status_for(total, advance, false);
+    return orders::payment_status_for(total, advance, false);
 }
 
 Status write_save_audit(CounterWriteTransaction& transaction, std::string_view actor,
-                        std::string_view order_id, const records::Quote& fresh,
+                        std::string_view order_id, const orders::Quote& fresh,
                         std::string_view time_text) {
     auto saved =
         write_counter_audit_bare(transaction, actor, "order_saved", "order", order_id, time_text);
     if (!saved) return saved;
     if (fresh.manual_discount_minor >= 1) {
-        records::Json details = {
+        wire::Json details = {
             {"automaticDiscountMinor", fresh.discount_minor - fresh.manual_discount_minor},
             {"manualDiscountMinor", fresh.manual_discount_minor},
             {"subtotalMinor", fresh.subtotal_minor}};
@@ -179,11 +179,11 @@ Status write_save_audit(CounterWriteTransaction& transaction, std::string_view a
     }
     for (const auto& line : fresh.lines) {
         if (line.unit_price_minor == line.list_price_minor) continue;
-        records::Json details = {{"chargedPriceMinor", line.unit_price_minor},
-                                 {"garment", line.garment},
-                                 {"listPriceMinor", line.list_price_minor},
-                                 {"quantity", line.quantity},
-                                 {"service", line.service}};
+        wire::Json details = {{"chargedPriceMinor", line.unit_price_minor},
+                              {"garment", line.garment},
+                              {"listPriceMinor", line.list_price_minor},
+                              {"quantity", line.quantity},
+                              {"service", line.service}};
         auto written = write_counter_audit(transaction, actor, "order_price_changed", "order",
                                            order_id, details, time_text);
         if (!written) return written;
@@ -194,8 +194,8 @@ Status write_save_audit(CounterWriteTransaction& transaction, std::string_view a
 // Steps inside the write, after the key re-check: re-checked prices, customer, bill number,
 // order, request row, lines and pieces, advance, print jobs, audit, commit. The new order's id.
 Result<std::string> write_new_order(CounterWriteTransaction& transaction,
-                                    const SessionAccount& account, const records::SaveInput& input,
-                                    const records::Quote& fresh, const std::string& fingerprint,
+                                    const SessionAccount& account, const orders::SaveInput& input,
+                                    const orders::Quote& fresh, const std::string& fingerprint,
                                     const std::string& phone, const std::string& customer_name,
                                     std::int64_t advance_minor, SystemTime now) {
     storage::Connection& connection = transaction.connection();
@@ -237,9 +237,9 @@ Result<std::string> write_new_order(CounterWriteTransaction& transaction,
     auto pieces = insert_order_lines(connection, fresh, order_id, *bill_number, time_text);
     if (!pieces) return std::move(pieces).failure();
     if (input.payment) {
-        auto paid = records::insert_payment_row(
+        auto paid = orders::insert_payment_row(
             connection, {order_id, advance_minor, input.payment->method, input.payment->reference,
-                         kAdvancePayment, account.account_id, time_text});
+                         orders::kAdvancePayment, account.account_id, time_text});
         if (!paid) return std::move(paid).failure();
     }
     auto queued =
@@ -256,16 +256,16 @@ Result<std::string> write_new_order(CounterWriteTransaction& transaction,
 
 }  // namespace
 
-std::string fingerprint_order_submission(const records::SaveInput& input) {
-    return sha256_hex(records::order_submission_text(input));
+std::string fingerprint_order_submission(const orders::SaveInput& input) {
+    return sha256_hex(orders::order_submission_text(input));
 }
 
-bool quote_differs(const records::Quote& reviewed, const records::Quote& fresh) {
+bool quote_differs(const orders::Quote& reviewed, const orders::Quote& fresh) {
     return !(reviewed == fresh);
 }
 
-Result<records::OrderDetail> save_counter_order(const DatabaseState& state, CounterSession& session,
-                                                SystemTime now, const records::SaveInput& input) {
+Result<orders::OrderDetail> save_counter_order(const DatabaseState& state, CounterSession& session,
+                                               SystemTime now, const orders::SaveInput& input) {
     auto account = current_session(state, session);
     if (!account) return std::move(account).failure();
     const std::string& key = input.idempotency_key;
@@ -281,14 +281,14 @@ Result<records::OrderDetail> save_counter_order(const DatabaseState& state, Coun
         if (prepared->known->payload_hash != fingerprint) return fail(kKeyUsedText);
         return replay(state, prepared->known->order_id);
     }
-    const records::Quote& fresh = prepared->fresh;
+    const orders::Quote& fresh = prepared->fresh;
     if (quote_differs(input.reviewed_quote, fresh)) {
         return fail(
             "Rates or the promised time changed. Review the refreshed quote before saving.");
     }
     if (auto advance = check_advance(input, fresh); !advance) return std::move(advance).failure();
     const std::int64_t advance_minor = input.payment ? input.payment->amount_minor : 0;
-    auto phone = records::normalize_mobile_number(input.order.customer.phone);
+    auto phone = orders::normalize_mobile_number(input.order.customer.phone);
     if (!phone) return std::move(phone).failure();
     const std::string customer_name = trim_white_space(input.order.customer.name);
 
@@ -319,8 +319,8 @@ Result<records::OrderDetail> save_counter_order(const DatabaseState& state, Coun
     return replay(state, order_id);
 }
 
-Result<records::OrderDetail> counter_save_order(const DatabaseState& state, CounterSession& session,
-                                                records::SaveInput input) {
+Result<orders::OrderDetail> counter_save_order(const DatabaseState& state, CounterSession& session,
+                                               orders::SaveInput input) {
     return save_counter_order(state, session, clock_now(), input);
 }
 

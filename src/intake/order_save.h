@@ -18,15 +18,15 @@ namespace tavoline {
 inline constexpr std::size_t kMaxSubmissionKeyBytes = 100;
 
 // The SHA-256 of the submission's canonical text, 64 lower-case hexadecimal characters.
-std::string fingerprint_order_submission(const records::SaveInput& input);
+std::string fingerprint_order_submission(const orders::SaveInput& input);
 
 // Any member of the quote or of a line at the same position differs.
-bool quote_differs(const records::Quote& reviewed, const records::Quote& fresh);
+bool quote_differs(const orders::Quote& reviewed, const orders::Quote& fresh);
 
-Result<records::OrderDetail> save_counter_order(const DatabaseState& state, CounterSession& session,
-                                                SystemTime now, const records::SaveInput& input);
+Result<orders::OrderDetail> save_counter_order(const DatabaseState& state, CounterSession& session,
+                                               SystemTime now, const orders::SaveInput& input);
 
-Result<records::OrderDetail> counter_save_order(const DatabaseState& state, CounterSession& session,
-                                                records::SaveInput input);
+Result<orders::OrderDetail> counter_save_order(const DatabaseState& state, CounterSession& session,
+                                               orders::SaveInput input);
 
 }  // namespace tavoline

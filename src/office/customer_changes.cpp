@@ -16,7 +16,7 @@
 namespace tavoline {
 namespace {
 
-using records::Json;
+using wire::Json;
 
 constexpr const char* kNotFoundText = "Customer not found.";
 constexpr OfficeRowKind kCustomerRows{"customers", "customer",
@@ -50,7 +50,7 @@ Result<Json> discount_rule_json(const storage::Row& row) {
     std::string id, scope, label;
     std::int64_t percent = 0;
     bool active = false;
-    auto read = records::RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", id)
                     .text("scope", scope)
                     .text("label", label)
@@ -69,7 +69,7 @@ Result<Json> discount_rule_json(const storage::Row& row) {
 
 // A stored phone that no longer normalises (older rows) stands for itself.
 std::string phone_of_record(const std::string& stored) {
-    auto normalised = records::normalize_mobile_number(stored);
+    auto normalised = orders::normalize_mobile_number(stored);
     return normalised ? *normalised : stored;
 }
 
@@ -77,14 +77,14 @@ std::string phone_of_record(const std::string& stored) {
 
 Result<ValidCustomerFields> validate_customer_fields(const CustomerFields& fields) {
     ValidCustomerFields valid;
-    auto name = required_text_field(fields.name, "Customer name", records::kMaxCustomerNameChars);
+    auto name = required_text_field(fields.name, "Customer name", orders::kMaxCustomerNameChars);
     if (!name) return std::move(name).failure();
     valid.name = collapse_white_space(*name);
-    auto phone = records::normalize_mobile_number(fields.phone);
+    auto phone = orders::normalize_mobile_number(fields.phone);
     if (!phone) return std::move(phone).failure();
     valid.phone = std::move(*phone);
     if (fields.alternate_phone && !trim_white_space(*fields.alternate_phone).empty()) {
-        auto alternate = records::normalize_mobile_number(*fields.alternate_phone);
+        auto alternate = orders::normalize_mobile_number(*fields.alternate_phone);
         if (!alternate) return std::move(alternate).failure();
         valid.alternate_phone = std::move(*alternate);
     }
@@ -110,12 +110,12 @@ Status check_duplicate_customer(storage::Connection& connection, const ValidCust
         "SELECT id,name FROM customers WHERE phone IN (?1,?2) AND (?3 IS NULL OR id<>?3)",
         {fields.phone, fields.entered_phone, leave_out});
     if (!rows) return fail(db_error_text(rows.message()));
-    const std::string key = records::customer_name_key(fields.name);
+    const std::string key = orders::customer_name_key(fields.name);
     for (const auto& row : *rows) {
         std::string name;
-        auto read = records::RowFields(row).text("name", name).status();
+        auto read = wire::RowFields(row).text("name", name).status();
         if (!read) return std::move(read).failure();
-        if (records::customer_name_key(name) == key) {
+        if (orders::customer_name_key(name) == key) {
             return fail("A customer with this name and phone number already exists.");
         }
     }
@@ -137,7 +137,7 @@ Result<CustomerRecord> counter_create_customer(const DatabaseState& state, Count
         return std::move(duplicate).failure();
     }
     // A code already taken is drawn again rather than failing the creation on the unique column.
-    auto identity = records::draw_customer_identity(connection);
+    auto identity = orders::draw_customer_identity(connection);
     if (!identity) return std::move(identity).failure();
     const std::string now = rfc3339_utc(clock_now());
     auto device = read_origin_device_id(connection);
@@ -175,7 +175,7 @@ Result<CustomerRecord> apply_customer_update(const DatabaseState& state, Counter
 
     // A change of letter case or spacing is no change of name.
     const bool name_changes =
-        records::customer_name_key(valid->name) != records::customer_name_key(old.name);
+        orders::customer_name_key(valid->name) != orders::customer_name_key(old.name);
     const bool phone_changes = valid->phone != phone_of_record(old.phone);
     if (name_changes || phone_changes) {
         if (write->actor.role != Role::admin && old.has_discount_rule) {

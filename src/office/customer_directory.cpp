@@ -41,7 +41,7 @@ std::string customer_phone_text(const std::string& trimmed_search) {
         if (c >= '0' && c <= '9') digits.push_back(c);
     }
     if (!phone_like(trimmed_search) || digits.size() < 3) return trimmed_search;
-    auto mobile = records::normalize_mobile_number(trimmed_search);
+    auto mobile = orders::normalize_mobile_number(trimmed_search);
     return mobile ? *mobile : digits;
 }
 
@@ -94,7 +94,7 @@ std::string customer_recent_orders_statement() {
            "CAST(ROUND(i.quantity) AS INTEGER)||' '||i.item_name||' · '||i.service_name AS t FROM "
            "order_items i WHERE i.order_id=o.id ORDER BY i.created_at,i.rowid)),'') AS items_text,"
            "CASE WHEN o.status IN (" +
-           sql_text_list(kInProcessStatuses) +
+           orders::sql_text_list(orders::kInProcessStatuses) +
            ") AND CAST(strftime('%s',o.expected_ready_at) AS INTEGER) < ?4 THEN 1 ELSE 0 END AS "
            "overdue "
            "FROM orders o WHERE o.trashed_at IS NULL AND "
@@ -112,7 +112,7 @@ Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& 
     if (auto page = check_page_range(offset, limit, kLargestCustomerPage); !page) {
         return std::move(page).failure();
     }
-    auto trimmed = records::bounded_search_text(search);
+    auto trimmed = wire::bounded_search_text(search);
     if (!trimmed) return std::move(trimmed).failure();
     const std::string phone_text = customer_phone_text(*trimmed);
     std::string name_pattern = like_contains_pattern(*trimmed);
@@ -136,7 +136,7 @@ Result<std::vector<CustomerRecord>> counter_list_customers(const DatabaseState& 
                          {index_query.value_or(""), name_pattern, phone_pattern,
                           static_cast<std::int64_t>(limit), static_cast<std::int64_t>(offset)});
     if (!rows) return fail(db_error_text(rows.message()));
-    return records::collect_rows(*rows, decode_customer_row);
+    return wire::collect_rows(*rows, decode_customer_row);
 }
 
 Result<std::optional<CustomerDetail>> counter_get_customer(const DatabaseState& state,
@@ -157,7 +157,7 @@ Result<std::optional<CustomerDetail>> counter_get_customer(const DatabaseState& 
     auto rows = connection.query(customer_recent_orders_statement(),
                                  {customer_id, (*customer)->phone, kRecentOrders, now_seconds});
     if (!rows) return fail(db_error_text(rows.message()));
-    auto orders = records::collect_rows(*rows, records::decode_customer_order_row);
+    auto orders = wire::collect_rows(*rows, orders::decode_customer_order_row);
     if (!orders) return std::move(orders).failure();
     return std::optional<CustomerDetail>(CustomerDetail{std::move(**customer), std::move(*orders)});
 }

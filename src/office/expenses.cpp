@@ -19,7 +19,7 @@
 namespace tavoline {
 namespace {
 
-using records::Json;
+using wire::Json;
 
 constexpr OfficeRowKind kExpenseRows{"expenses", "expense", "The expense could not be read back."};
 constexpr std::uint32_t kDefaultExpensePage = 200;
@@ -70,7 +70,7 @@ Result<ExpenseList> counter_list_expenses(const DatabaseState& state, CounterSes
             condition + " ORDER BY e.expense_date DESC,e.created_at DESC,e.id LIMIT ?4",
         {*from, *to, *category, static_cast<std::int64_t>(limit)});
     if (!rows) return fail(db_error_text(rows.message()));
-    auto items = records::collect_rows(*rows, decode_expense_row);
+    auto items = wire::collect_rows(*rows, decode_expense_row);
     if (!items) return std::move(items).failure();
 
     auto totals = connection.query_first(
@@ -82,7 +82,7 @@ Result<ExpenseList> counter_list_expenses(const DatabaseState& state, CounterSes
     ExpenseList list;
     list.items = std::move(*items);
     if (*totals) {
-        auto decoded = records::RowFields(**totals)
+        auto decoded = wire::RowFields(**totals)
                            .integer("matching", list.matching)
                            .integer("total", list.total_minor)
                            .status();
@@ -94,7 +94,7 @@ Result<ExpenseList> counter_list_expenses(const DatabaseState& state, CounterSes
     if (!categories) return fail(db_error_text(categories.message()));
     for (const auto& row : *categories) {
         auto decoded =
-            records::RowFields(row).text("category", list.categories.emplace_back()).status();
+            wire::RowFields(row).text("category", list.categories.emplace_back()).status();
         if (!decoded) return std::move(decoded).failure();
     }
     return list;
@@ -117,7 +117,8 @@ Result<ExpenseRecord> counter_create_expense(const DatabaseState& state, Counter
     if (input.amount_minor < 1 || input.amount_minor > kLargestExpenseMinor) {
         return fail("The amount must be between ₹0.01 and ₹10,00,000.");
     }
-    if (!is_payment_method(input.payment_method)) return fail("Choose a valid payment method.");
+    if (!orders::is_payment_method(input.payment_method))
+        return fail("Choose a valid payment method.");
     const std::string expense_date = format_date_ymd(*date);
 
     auto write = begin_office_change(state, session);

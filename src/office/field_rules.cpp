@@ -38,7 +38,7 @@ int digits_value(std::string_view text, std::size_t at, std::size_t count) {
 
 Result<std::string> required_text_field(std::string_view text, std::string_view label,
                                         std::size_t maximum) {
-    return records::required_text_field(text, label, maximum);
+    return wire::required_text_field(text, label, maximum);
 }
 
 Result<std::optional<std::string>> optional_text_field(const std::optional<std::string>& text,

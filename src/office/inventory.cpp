@@ -19,7 +19,7 @@
 namespace tavoline {
 namespace {
 
-using records::Json;
+using wire::Json;
 
 constexpr double kLargestQuantity = 1'000'000;
 constexpr std::int64_t kLargestCostMinor = 100'000'000;
@@ -53,7 +53,7 @@ Result<std::vector<InventoryItemRecord>> counter_list_inventory(const DatabaseSt
     auto rows = read->connection().query("SELECT " + std::string(kInventoryItemColumns) +
                                          " FROM inventory_items ORDER BY name COLLATE NOCASE,id");
     if (!rows) return fail(db_error_text(rows.message()));
-    return records::collect_rows(*rows, decode_inventory_item_row);
+    return wire::collect_rows(*rows, decode_inventory_item_row);
 }
 
 Result<InventoryItemRecord> counter_create_inventory_item(const DatabaseState& state,
@@ -196,7 +196,7 @@ Result<Done> counter_delete_inventory_item(const DatabaseState& state, CounterSe
         "inventory_transactions WHERE inventory_item_id=? ORDER BY created_at,id",
         {item_id});
     if (!rows) return fail(db_error_text(rows.message()));
-    auto history = records::collect_rows(*rows, decode_inventory_transaction_row);
+    auto history = wire::collect_rows(*rows, decode_inventory_transaction_row);
     if (!history) return std::move(history).failure();
     Json transactions = Json::array();
     for (const auto& movement : *history) {

@@ -17,7 +17,7 @@
 namespace tavoline {
 namespace {
 
-using records::Json;
+using wire::Json;
 
 constexpr const char* kNotFoundText = "Machine not found.";
 constexpr OfficeRowKind kMachineRows{"machines", "machine", "The machine could not be read back."};
@@ -101,7 +101,7 @@ Result<std::vector<MachineRecord>> counter_list_machines(const DatabaseState& st
         "NOCASE,id");
     if (!rows) return fail(db_error_text(rows.message()));
     const std::string today = format_date_ymd(office_today());
-    return records::collect_rows(
+    return wire::collect_rows(
         *rows, [&](const storage::Row& row) { return decode_machine_row(row, today); });
 }
 

@@ -4,7 +4,7 @@
 
 namespace tavoline {
 
-using namespace records;
+using namespace wire;
 
 Result<CustomerFields> read_customer_fields_argument(const Json& value) {
     using R = CustomerFields;
@@ -18,7 +18,7 @@ Result<CustomerFields> read_customer_fields_argument(const Json& value) {
             optional("customerType", &R::customer_type, read_text),
             optional("notes", &R::notes, read_text),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
 Result<ExpenseFilter> read_expense_filter_argument(const Json& value) {
@@ -30,7 +30,7 @@ Result<ExpenseFilter> read_expense_filter_argument(const Json& value) {
                                                       optional("category", &R::category, read_text),
                                                       optional("limit", &R::limit, read_u32),
                                                   }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
 Result<ExpenseInput> read_expense_input_argument(const Json& value) {
@@ -45,7 +45,7 @@ Result<ExpenseInput> read_expense_input_argument(const Json& value) {
             required("paymentMethod", &R::payment_method, read_text),
             optional("notes", &R::notes, read_text),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
 Result<InventoryItemInput> read_inventory_item_input_argument(const Json& value) {
@@ -60,7 +60,7 @@ Result<InventoryItemInput> read_inventory_item_input_argument(const Json& value)
             optional("purchaseCostMinor", &R::purchase_cost_minor, read_i64),
             optional("notes", &R::notes, read_text),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
 Result<StockAdjustment> read_stock_adjustment_argument(const Json& value) {
@@ -73,7 +73,7 @@ Result<StockAdjustment> read_stock_adjustment_argument(const Json& value) {
             required("changeQuantity", &R::change_quantity, read_f64),
             required("reason", &R::reason, read_text),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
 Result<MachineInput> read_machine_input_argument(const Json& value) {
@@ -89,7 +89,7 @@ Result<MachineInput> read_machine_input_argument(const Json& value) {
             optional("nextMaintenanceDate", &R::next_maintenance_date, read_text),
             optional("notes", &R::notes, read_text),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
 }  // namespace tavoline

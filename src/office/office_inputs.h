@@ -62,11 +62,11 @@ struct MachineInput {
     std::optional<std::string> notes;
 };
 
-Result<CustomerFields> read_customer_fields_argument(const records::Json& value);
-Result<ExpenseFilter> read_expense_filter_argument(const records::Json& value);
-Result<ExpenseInput> read_expense_input_argument(const records::Json& value);
-Result<InventoryItemInput> read_inventory_item_input_argument(const records::Json& value);
-Result<StockAdjustment> read_stock_adjustment_argument(const records::Json& value);
-Result<MachineInput> read_machine_input_argument(const records::Json& value);
+Result<CustomerFields> read_customer_fields_argument(const wire::Json& value);
+Result<ExpenseFilter> read_expense_filter_argument(const wire::Json& value);
+Result<ExpenseInput> read_expense_input_argument(const wire::Json& value);
+Result<InventoryItemInput> read_inventory_item_input_argument(const wire::Json& value);
+Result<StockAdjustment> read_stock_adjustment_argument(const wire::Json& value);
+Result<MachineInput> read_machine_input_argument(const wire::Json& value);
 
 }  // namespace tavoline

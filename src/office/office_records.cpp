@@ -6,9 +6,9 @@
 
 namespace tavoline {
 
-using records::Json;
-using records::JsonWriter;
-using records::written;
+using wire::Json;
+using wire::JsonWriter;
+using wire::written;
 
 namespace {
 
@@ -16,14 +16,14 @@ namespace {
 // gives them, a non-finite quantity already written as null.
 template <class Record>
 Json value_form(const Record& record) {
-    return records::parse_json(records::encode_reply(record).text).value_or(Json::object());
+    return wire::parse_json(wire::encode_reply(record).text).value_or(Json::object());
 }
 
 }  // namespace
 
-const records::WrittenRecord<CustomerRecord>& customer_record_fields() {
+const wire::WrittenRecord<CustomerRecord>& customer_record_fields() {
     using R = CustomerRecord;
-    static const records::WrittenRecord<R> description{
+    static const wire::WrittenRecord<R> description{
         "CustomerRecord",
         {
             written("id", &R::id),
@@ -44,7 +44,7 @@ const records::WrittenRecord<CustomerRecord>& customer_record_fields() {
 }
 
 void write_json(JsonWriter& out, const CustomerRecord& c) {
-    records::write_record(out, customer_record_fields(), c);
+    wire::write_record(out, customer_record_fields(), c);
 }
 
 void write_json(JsonWriter& out, const CustomerDetail& d) {
@@ -56,9 +56,9 @@ void write_json(JsonWriter& out, const CustomerDetail& d) {
     out.end_object();
 }
 
-const records::WrittenRecord<ExpenseRecord>& expense_record_fields() {
+const wire::WrittenRecord<ExpenseRecord>& expense_record_fields() {
     using R = ExpenseRecord;
-    static const records::WrittenRecord<R> description{
+    static const wire::WrittenRecord<R> description{
         "ExpenseRecord",
         {
             written("id", &R::id),
@@ -76,28 +76,28 @@ const records::WrittenRecord<ExpenseRecord>& expense_record_fields() {
 }
 
 void write_json(JsonWriter& out, const ExpenseRecord& e) {
-    records::write_record(out, expense_record_fields(), e);
+    wire::write_record(out, expense_record_fields(), e);
 }
 
-const records::WrittenRecord<ExpenseList>& expense_list_fields() {
+const wire::WrittenRecord<ExpenseList>& expense_list_fields() {
     using R = ExpenseList;
-    static const records::WrittenRecord<R> description{"ExpenseList",
-                                                       {
-                                                           written("items", &R::items),
-                                                           written("totalMinor", &R::total_minor),
-                                                           written("matching", &R::matching),
-                                                           written("categories", &R::categories),
-                                                       }};
+    static const wire::WrittenRecord<R> description{"ExpenseList",
+                                                    {
+                                                        written("items", &R::items),
+                                                        written("totalMinor", &R::total_minor),
+                                                        written("matching", &R::matching),
+                                                        written("categories", &R::categories),
+                                                    }};
     return description;
 }
 
 void write_json(JsonWriter& out, const ExpenseList& list) {
-    records::write_record(out, expense_list_fields(), list);
+    wire::write_record(out, expense_list_fields(), list);
 }
 
-const records::WrittenRecord<InventoryItemRecord>& inventory_item_record_fields() {
+const wire::WrittenRecord<InventoryItemRecord>& inventory_item_record_fields() {
     using R = InventoryItemRecord;
-    static const records::WrittenRecord<R> description{
+    static const wire::WrittenRecord<R> description{
         "InventoryItemRecord",
         {
             written("id", &R::id),
@@ -114,12 +114,12 @@ const records::WrittenRecord<InventoryItemRecord>& inventory_item_record_fields(
 }
 
 void write_json(JsonWriter& out, const InventoryItemRecord& i) {
-    records::write_record(out, inventory_item_record_fields(), i);
+    wire::write_record(out, inventory_item_record_fields(), i);
 }
 
-const records::WrittenRecord<MachineRecord>& machine_record_fields() {
+const wire::WrittenRecord<MachineRecord>& machine_record_fields() {
     using R = MachineRecord;
-    static const records::WrittenRecord<R> description{
+    static const wire::WrittenRecord<R> description{
         "MachineRecord",
         {
             written("id", &R::id),
@@ -136,7 +136,7 @@ const records::WrittenRecord<MachineRecord>& machine_record_fields() {
 }
 
 void write_json(JsonWriter& out, const MachineRecord& m) {
-    records::write_record(out, machine_record_fields(), m);
+    wire::write_record(out, machine_record_fields(), m);
 }
 
 Json customer_record_to_json_value(const CustomerRecord& customer) {

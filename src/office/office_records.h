@@ -33,7 +33,7 @@ struct CustomerRecord {
 
 struct CustomerDetail {
     CustomerRecord customer;
-    std::vector<records::OrderSummary> recent_orders;
+    std::vector<orders::OrderSummary> recent_orders;
 };
 
 struct ExpenseRecord {
@@ -90,26 +90,26 @@ struct InventoryTransaction {
     std::string created_at;
 };
 
-void write_json(records::JsonWriter& out, const CustomerRecord& customer);
-void write_json(records::JsonWriter& out, const CustomerDetail& detail);
-void write_json(records::JsonWriter& out, const ExpenseRecord& expense);
-void write_json(records::JsonWriter& out, const ExpenseList& list);
-void write_json(records::JsonWriter& out, const InventoryItemRecord& item);
-void write_json(records::JsonWriter& out, const MachineRecord& machine);
+void write_json(wire::JsonWriter& out, const CustomerRecord& customer);
+void write_json(wire::JsonWriter& out, const CustomerDetail& detail);
+void write_json(wire::JsonWriter& out, const ExpenseRecord& expense);
+void write_json(wire::JsonWriter& out, const ExpenseList& list);
+void write_json(wire::JsonWriter& out, const InventoryItemRecord& item);
+void write_json(wire::JsonWriter& out, const MachineRecord& machine);
 
 // The one tables of the records' fields, which write them and type them for the interface.
-const records::WrittenRecord<CustomerRecord>& customer_record_fields();
-const records::WrittenRecord<ExpenseRecord>& expense_record_fields();
-const records::WrittenRecord<ExpenseList>& expense_list_fields();
-const records::WrittenRecord<InventoryItemRecord>& inventory_item_record_fields();
-const records::WrittenRecord<MachineRecord>& machine_record_fields();
+const wire::WrittenRecord<CustomerRecord>& customer_record_fields();
+const wire::WrittenRecord<ExpenseRecord>& expense_record_fields();
+const wire::WrittenRecord<ExpenseList>& expense_list_fields();
+const wire::WrittenRecord<InventoryItemRecord>& inventory_item_record_fields();
+const wire::WrittenRecord<MachineRecord>& machine_record_fields();
 
-records::Json customer_record_to_json_value(const CustomerRecord& customer);
-records::Json expense_record_to_json_value(const ExpenseRecord& expense);
-records::Json inventory_item_record_to_json_value(const InventoryItemRecord& item);
-records::Json machine_record_to_json_value(const MachineRecord& machine);
+wire::Json customer_record_to_json_value(const CustomerRecord& customer);
+wire::Json expense_record_to_json_value(const ExpenseRecord& expense);
+wire::Json inventory_item_record_to_json_value(const InventoryItemRecord& item);
+wire::Json machine_record_to_json_value(const MachineRecord& machine);
 // The stock movement kept only as a generic object (changeQuantity, createdAt, createdBy, id,
 // reason, transactionType).
-records::Json inventory_transaction_to_json_value(const InventoryTransaction& transaction);
+wire::Json inventory_transaction_to_json_value(const InventoryTransaction& transaction);
 
 }  // namespace tavoline

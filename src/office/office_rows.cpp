@@ -48,7 +48,7 @@ std::string customer_record_statement(std::string_view tail) {
 
 Result<CustomerRecord> decode_customer_row(const storage::Row& row) {
     CustomerRecord c;
-    auto read = records::RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", c.id)
                     .text("customer_code", c.customer_code)
                     .text("name", c.name)
@@ -69,7 +69,7 @@ Result<CustomerRecord> decode_customer_row(const storage::Row& row) {
 
 Result<ExpenseRecord> decode_expense_row(const storage::Row& row) {
     ExpenseRecord e;
-    auto read = records::RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", e.id)
                     .text("expense_date", e.expense_date)
                     .text("category", e.category)
@@ -87,7 +87,7 @@ Result<ExpenseRecord> decode_expense_row(const storage::Row& row) {
 
 Result<MachineRecord> decode_machine_row(const storage::Row& row, std::string_view today) {
     MachineRecord m;
-    auto read = records::RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", m.id)
                     .text("name", m.name)
                     .text("machine_type", m.machine_type)
@@ -104,7 +104,7 @@ Result<MachineRecord> decode_machine_row(const storage::Row& row, std::string_vi
 
 Result<InventoryItemRecord> decode_inventory_item_row(const storage::Row& row) {
     InventoryItemRecord i;
-    auto read = records::RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", i.id)
                     .text("name", i.name)
                     .text("unit", i.unit)
@@ -121,7 +121,7 @@ Result<InventoryItemRecord> decode_inventory_item_row(const storage::Row& row) {
 
 Result<InventoryTransaction> decode_inventory_transaction_row(const storage::Row& row) {
     InventoryTransaction t;
-    auto read = records::RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", t.id)
                     .number("change_quantity", t.change_quantity)
                     .text("transaction_type", t.transaction_type)
@@ -182,7 +182,7 @@ Result<std::string> read_origin_device_id(storage::Connection& connection) {
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return std::string("counter");
     std::string value;
-    auto read = records::RowFields(**row).text("value", value).status();
+    auto read = wire::RowFields(**row).text("value", value).status();
     if (!read) return std::move(read).failure();
     return value;
 }

@@ -29,8 +29,7 @@ Result<OfficeDeletion> begin_office_deletion(const DatabaseState& state, Counter
 }
 
 Status finish_office_deletion(OfficeDeletion& deletion, const OfficeRowKind& kind,
-                              std::string_view action, const std::string& id,
-                              records::Json details) {
+                              std::string_view action, const std::string& id, wire::Json details) {
     if (auto deleted =
             run_statement(deletion.transaction.connection(),
                           "DELETE FROM " + std::string(kind.table) + " WHERE id=?", {id});
@@ -44,7 +43,7 @@ Status finish_office_deletion(OfficeDeletion& deletion, const OfficeRowKind& kin
 
 Status audit_and_commit(CounterWriteTransaction& transaction, std::string_view actor_id,
                         std::string_view action, std::string_view entity_type,
-                        std::string_view entity_id, const records::Json& details,
+                        std::string_view entity_id, const wire::Json& details,
                         std::string_view created_at) {
     if (auto audited = write_counter_audit(transaction, actor_id, action, entity_type, entity_id,
                                            details, created_at);

@@ -44,14 +44,13 @@ Result<OfficeDeletion> begin_office_deletion(const DatabaseState& state, Counter
 
 Status audit_and_commit(CounterWriteTransaction& transaction, std::string_view actor_id,
                         std::string_view action, std::string_view entity_type,
-                        std::string_view entity_id, const records::Json& details,
+                        std::string_view entity_id, const wire::Json& details,
                         std::string_view created_at);
 
 // Removes the row `id` inside the deletion, then audits `action` with `details` and the
 // deletion's reason, and commits.
 Status finish_office_deletion(OfficeDeletion& deletion, const OfficeRowKind& kind,
-                              std::string_view action, const std::string& id,
-                              records::Json details);
+                              std::string_view action, const std::string& id, wire::Json details);
 
 // Reads the row `id` back inside the write with `load`, then audits `action` and commits: the row
 // as stored is the reply, and one that cannot be read back commits nothing.
@@ -59,7 +58,7 @@ template <class Record>
 Result<Record> read_back_audit_and_commit(
     OfficeWrite& write, const OfficeRowKind& kind,
     Result<std::optional<Record>> (*load)(storage::Connection&, std::string_view),
-    std::string_view action, const std::string& id, const records::Json& details,
+    std::string_view action, const std::string& id, const wire::Json& details,
     const std::string& now) {
     auto record = load(write.transaction.connection(), id);
     if (!record) return std::move(record).failure();

@@ -9,7 +9,7 @@
 #include "support/unicode_text.h"
 #include "support/uuid.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
 std::string strip_phone_prefix(std::string_view digits) {
     if (digits.size() == 11 && digits.front() == '0') return std::string(digits.substr(1));
@@ -59,4 +59,4 @@ Result<CustomerIdentity> draw_customer_identity(storage::Connection& connection)
     return fail(db_error_text("no free customer code after several draws"));
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

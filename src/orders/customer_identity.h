@@ -9,7 +9,7 @@
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
 inline constexpr std::string_view kPhoneCharactersText =
     "The phone number may only contain digits, spaces and a leading +91.";
@@ -41,4 +41,4 @@ struct CustomerIdentity {
 // clash of the eight-character prefix, read on the caller's write connection.
 Result<CustomerIdentity> draw_customer_identity(storage::Connection& connection);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

@@ -10,7 +10,7 @@
 #include "wire/text_fields.h"
 #include "wire/text_pieces.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 namespace {
 
 constexpr const char* kUnavailableText = "This garment and service combination is unavailable.";
@@ -40,7 +40,7 @@ Result<RateRow> read_rate(storage::Connection& connection, const LineInput& line
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return fail(kUnavailableText);
     RateRow rate;
-    auto flags = RowFields(**row)
+    auto flags = wire::RowFields(**row)
                      .integer("configured", rate.configured)
                      .integer("available", rate.available)
                      .status();
@@ -49,7 +49,7 @@ Result<RateRow> read_rate(storage::Connection& connection, const LineInput& line
     if (rate.configured != 1) return fail(kNoRateText);
     const storage::SqlValue* price = (*row)->find("price_minor");
     if (!price || std::holds_alternative<std::monostate>(*price)) return fail(kNoRateText);
-    auto read = RowFields(**row)
+    auto read = wire::RowFields(**row)
                     .text("name_en", rate.garment)
                     .text("name", rate.service)
                     .integer("price_minor", rate.price_minor)
@@ -74,7 +74,7 @@ Result<std::optional<std::int64_t>> first_rule(storage::Connection& connection,
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return std::optional<std::int64_t>();
     std::int64_t bp = 0;
-    auto read = RowFields(**row).integer("percent_bp", bp).status();
+    auto read = wire::RowFields(**row).integer("percent_bp", bp).status();
     if (!read) return std::move(read).failure();
     return std::optional<std::int64_t>(bp);
 }
@@ -84,7 +84,7 @@ Result<std::optional<std::int64_t>> first_rule(storage::Connection& connection,
 Result<std::optional<std::string>> checked_order_address(const CustomerInput& customer) {
     if (!customer.address) return std::optional<std::string>();
     if (trim_white_space(*customer.address).empty()) return std::optional<std::string>();
-    auto address = required_text_field(*customer.address, "Address", kMaxAddressChars);
+    auto address = wire::required_text_field(*customer.address, "Address", kMaxAddressChars);
     if (!address) return std::move(address).failure();
     return std::optional<std::string>(std::move(*address));
 }
@@ -99,7 +99,7 @@ Result<std::optional<std::string>> find_order_customer(storage::Connection& conn
         if (*row) {
             std::string name;
             std::string phone;
-            auto read = RowFields(**row).text("name", name).text("phone", phone).status();
+            auto read = wire::RowFields(**row).text("name", name).text("phone", phone).status();
             if (!read) return std::move(read).failure();
             if (customer_name_key(name) == draft_key) {
                 // A stored phone that no longer normalises (older data) is simply no match: the
@@ -123,7 +123,7 @@ Result<std::optional<std::string>> find_order_customer(storage::Connection& conn
     for (const auto& row : *rows) {
         std::string id;
         std::string name;
-        auto read = RowFields(row).text("id", id).text("name", name).status();
+        auto read = wire::RowFields(row).text("id", id).text("name", name).status();
         if (!read) return std::move(read).failure();
         if (customer_name_key(name) == draft_key) return std::optional<std::string>(id);
     }
@@ -222,4 +222,4 @@ Result<Quote> price_order_draft(storage::Connection& connection, const OrderInpu
     return quote;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

@@ -15,7 +15,7 @@
 #include "support/clock.h"
 #include "support/result.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
 inline constexpr const char* kOrderCatalogueVersion = "2";
 inline constexpr std::size_t kMaxOrderLines = 100;
@@ -42,4 +42,4 @@ Result<std::int64_t> lookup_order_discount_bp(storage::Connection& connection,
 // The checked address of a draft: none when absent or blank.
 Result<std::optional<std::string>> checked_order_address(const CustomerInput& customer);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

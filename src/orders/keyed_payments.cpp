@@ -11,7 +11,7 @@
 #include "wire/json_writer.h"
 #include "wire/row_fields.h"
 
-namespace tavoline {
+namespace tavoline::orders {
 
 bool acceptable_request_key(std::string_view key) {
     return !trim_white_space(key).empty() && key.size() <= kMaxRequestKeyBytes;
@@ -25,7 +25,7 @@ Status check_payment_reference(const std::optional<std::string>& reference) {
     return done();
 }
 
-Status validate_payment_input(const records::RecordPaymentInput& input) {
+Status validate_payment_input(const orders::RecordPaymentInput& input) {
     if (!acceptable_request_key(input.idempotency_key)) {
         return fail("A payment submission key is required.");
     }
@@ -35,8 +35,8 @@ Status validate_payment_input(const records::RecordPaymentInput& input) {
     return check_payment_reference(input.reference);
 }
 
-std::string fingerprint_payment_submission(const records::RecordPaymentInput& input) {
-    records::JsonWriter writer;
+std::string fingerprint_payment_submission(const orders::RecordPaymentInput& input) {
+    wire::JsonWriter writer;
     writer.begin_array().value(input.amount_minor).value(input.method).value(input.reference);
     writer.end_array();
     return sha256_hex(writer.text());
@@ -55,7 +55,7 @@ Result<std::optional<RequestKeyState>> compare_stored_payment_request(
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return std::optional<RequestKeyState>();
     std::string stored_order, stored_hash;
-    auto read = records::RowFields(**row)
+    auto read = wire::RowFields(**row)
                     .text("order_id", stored_order)
                     .text("payload_hash", stored_hash)
                     .status();
@@ -80,11 +80,11 @@ Result<RequestKeyState> check_payment_request_key(storage::Connection& transacti
 }
 
 Status record_keyed_payment(CounterWriteTransaction& transaction, std::string_view actor,
-                            std::string_view order_id, const records::RecordPaymentInput& input,
+                            std::string_view order_id, const orders::RecordPaymentInput& input,
                             std::string_view fingerprint, std::string_view kind,
                             std::string_view write_time) {
     storage::Connection& connection = transaction.connection();
-    auto payment_id = records::insert_payment_row(
+    auto payment_id = orders::insert_payment_row(
         connection,
         {order_id, input.amount_minor, input.method, input.reference, kind, actor, write_time});
     if (!payment_id) return std::move(payment_id).failure();
@@ -94,10 +94,10 @@ Status record_keyed_payment(CounterWriteTransaction& transaction, std::string_vi
                       "payment_id,payload_hash,created_at) VALUES(?,?,?,?,?)",
                       {input.idempotency_key, order_id, *payment_id, fingerprint, write_time});
     if (!request) return request;
-    auto status = records::refresh_payment_status(connection, order_id, write_time, false);
+    auto status = orders::refresh_payment_status(connection, order_id, write_time, false);
     if (!status) return status;
     return write_counter_audit_bare(transaction, actor, "payment_recorded", "order", order_id,
                                     write_time);
 }
 
-}  // namespace tavoline
+}  // namespace tavoline::orders

@@ -14,7 +14,7 @@
 #include "storage/write_gate.h"
 #include "support/result.h"
 
-namespace tavoline {
+namespace tavoline::orders {
 
 inline constexpr std::size_t kMaxRequestKeyBytes = 100;
 
@@ -31,11 +31,11 @@ inline constexpr std::size_t kMaxPaymentReferenceChars = 100;
 Status check_payment_reference(const std::optional<std::string>& reference);
 
 // The key first, then the amount and the method, then the reference; reads nothing.
-Status validate_payment_input(const records::RecordPaymentInput& input);
+Status validate_payment_input(const orders::RecordPaymentInput& input);
 
 // SHA-256 of the compact JSON [amountMinor,"method",reference-or-null], 64 hex digits. Neither
 // the key nor the order enters it.
-std::string fingerprint_payment_submission(const records::RecordPaymentInput& input);
+std::string fingerprint_payment_submission(const orders::RecordPaymentInput& input);
 
 enum class RequestKeyState { New, AlreadyRecorded };
 
@@ -58,8 +58,8 @@ Result<RequestKeyState> check_payment_request_key(storage::Connection& transacti
 // nothing: the caller validated the input, found the key new and compared the amount with the
 // balance, all inside this same write.
 Status record_keyed_payment(CounterWriteTransaction& transaction, std::string_view actor,
-                            std::string_view order_id, const records::RecordPaymentInput& input,
+                            std::string_view order_id, const orders::RecordPaymentInput& input,
                             std::string_view fingerprint, std::string_view kind,
                             std::string_view write_time);
 
-}  // namespace tavoline
+}  // namespace tavoline::orders

@@ -1,14 +1,14 @@
 #include "orders/line_summaries.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 namespace {
 
 template <class Line>
-std::vector<Json> summaries_of(const std::vector<Line>& lines) {
-    std::vector<Json> summaries;
+std::vector<wire::Json> summaries_of(const std::vector<Line>& lines) {
+    std::vector<wire::Json> summaries;
     summaries.reserve(lines.size());
     for (const auto& line : lines) {
-        Json summary = Json::object();
+        wire::Json summary = wire::Json::object();
         summary["garment"] = line.garment;
         summary["quantity"] = line.quantity;
         summary["service"] = line.service;
@@ -20,12 +20,12 @@ std::vector<Json> summaries_of(const std::vector<Line>& lines) {
 
 }  // namespace
 
-std::vector<Json> line_summaries(const std::vector<OrderLine>& lines) {
+std::vector<wire::Json> line_summaries(const std::vector<OrderLine>& lines) {
     return summaries_of(lines);
 }
 
-std::vector<Json> line_summaries(const std::vector<QuoteLine>& lines) {
+std::vector<wire::Json> line_summaries(const std::vector<QuoteLine>& lines) {
     return summaries_of(lines);
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

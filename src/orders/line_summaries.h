@@ -8,9 +8,9 @@
 #include "orders/quote_records.h"
 #include "wire/json_value.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
-std::vector<Json> line_summaries(const std::vector<OrderLine>& lines);
-std::vector<Json> line_summaries(const std::vector<QuoteLine>& lines);
+std::vector<wire::Json> line_summaries(const std::vector<OrderLine>& lines);
+std::vector<wire::Json> line_summaries(const std::vector<QuoteLine>& lines);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

@@ -6,15 +6,17 @@
 #include "support/rfc3339_time.h"
 #include "support/shop_time.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
-Result<BillDocument> build_bill_document(const BillHeader& header, std::string_view order_number,
-                                         SystemTime received_at, const Quote& quote,
-                                         std::string_view customer_name,
-                                         std::string_view customer_phone, std::int64_t paid_minor) {
+Result<documents::BillDocument> build_bill_document(const documents::BillHeader& header,
+                                                    std::string_view order_number,
+                                                    SystemTime received_at, const Quote& quote,
+                                                    std::string_view customer_name,
+                                                    std::string_view customer_phone,
+                                                    std::int64_t paid_minor) {
     auto promised = parse_rfc3339(quote.promised_at);
     if (!promised) return std::move(promised).failure();
-    BillDocument bill;
+    documents::BillDocument bill;
     bill.header = header;
     bill.order_number = std::string(order_number);
     bill.created_at_ist = format_bill_time(received_at);
@@ -36,7 +38,7 @@ Result<BillDocument> build_bill_document(const BillHeader& header, std::string_v
 }
 
 Status set_current_payments(storage::Connection& connection, std::string_view order_id,
-                            BillDocument& bill) {
+                            documents::BillDocument& bill) {
     auto amounts = load_order_total_and_paid(connection, order_id);
     if (!amounts) return std::move(amounts).failure();
     auto balance = checked_sub(amounts->total_minor, amounts->paid_minor);
@@ -46,4 +48,4 @@ Status set_current_payments(storage::Connection& connection, std::string_view or
     return done();
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

@@ -6,11 +6,11 @@
 #include "wire/reply_encoder.h"
 #include "wire/value_readers.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
 Result<OrderAmounts> order_amounts(std::int64_t total_minor, std::string_view status,
                                    const std::vector<OrderPayment>& payments) {
-    auto out_of_range = [] { return database_error("the order's amounts are out of range"); };
+    auto out_of_range = [] { return wire::database_error("the order's amounts are out of range"); };
     OrderAmounts amounts;
     std::int64_t voided_minor = 0;
     for (const auto& payment : payments) {
@@ -29,15 +29,15 @@ Result<OrderAmounts> order_amounts(std::int64_t total_minor, std::string_view st
 
 std::int64_t manual_discount_from_audit_details(std::optional<std::string_view> details_json) {
     if (!details_json) return 0;
-    auto details = parse_json(*details_json);
+    auto details = wire::parse_json(*details_json);
     if (!details || !details->is_object()) return 0;
     auto member = details->find("manualDiscountMinor");
     if (member == details->end()) return 0;
-    auto amount = read_i64(*member);
+    auto amount = wire::read_i64(*member);
     return amount ? *amount : 0;
 }
 
-void write_json(JsonWriter& out, const OrderPayment& payment) {
+void write_json(wire::JsonWriter& out, const OrderPayment& payment) {
     out.begin_object();
     out.key("id").value(payment.id);
     out.key("at").value(payment.at);
@@ -49,7 +49,7 @@ void write_json(JsonWriter& out, const OrderPayment& payment) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const OrderLine& line) {
+void write_json(wire::JsonWriter& out, const OrderLine& line) {
     out.begin_object();
     out.key("itemId").value(line.item_id);
     out.key("garmentId").value(line.garment_id);
@@ -64,7 +64,7 @@ void write_json(JsonWriter& out, const OrderLine& line) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const OrderPiece& piece) {
+void write_json(wire::JsonWriter& out, const OrderPiece& piece) {
     out.begin_object();
     out.key("id").value(piece.id);
     out.key("shortId").value(piece.short_id);
@@ -80,7 +80,7 @@ void write_json(JsonWriter& out, const OrderPiece& piece) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const PrintJobRecord& job) {
+void write_json(wire::JsonWriter& out, const PrintJobRecord& job) {
     out.begin_object();
     out.key("id").value(job.id);
     out.key("kind").value(job.kind);
@@ -93,7 +93,7 @@ void write_json(JsonWriter& out, const PrintJobRecord& job) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const OrderDetail& d) {
+void write_json(wire::JsonWriter& out, const OrderDetail& d) {
     out.begin_object();
     out.key("orderId").value(d.order_id);
     out.key("orderNumber").value(d.order_number);
@@ -122,4 +122,4 @@ void write_json(JsonWriter& out, const OrderDetail& d) {
     out.end_object();
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

@@ -11,7 +11,7 @@
 #include "support/result.h"
 #include "wire/json_writer.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
 struct OrderPayment {
     std::string id;
@@ -100,10 +100,10 @@ Result<OrderAmounts> order_amounts(std::int64_t total_minor, std::string_view st
 // when the details are not JSON).
 std::int64_t manual_discount_from_audit_details(std::optional<std::string_view> details_json);
 
-void write_json(JsonWriter& out, const OrderPayment& payment);
-void write_json(JsonWriter& out, const OrderLine& line);
-void write_json(JsonWriter& out, const OrderPiece& piece);
-void write_json(JsonWriter& out, const PrintJobRecord& job);
-void write_json(JsonWriter& out, const OrderDetail& detail);
+void write_json(wire::JsonWriter& out, const OrderPayment& payment);
+void write_json(wire::JsonWriter& out, const OrderLine& line);
+void write_json(wire::JsonWriter& out, const OrderPiece& piece);
+void write_json(wire::JsonWriter& out, const PrintJobRecord& job);
+void write_json(wire::JsonWriter& out, const OrderDetail& detail);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

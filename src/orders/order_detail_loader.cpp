@@ -6,22 +6,22 @@
 #include "support/money.h"
 #include "wire/row_fields.h"
 
-namespace tavoline {
+namespace tavoline::orders {
 
-Result<std::optional<records::OrderDetail>> read_order_detail(storage::Connection& connection,
-                                                              std::string_view order_id) {
+Result<std::optional<orders::OrderDetail>> read_order_detail(storage::Connection& connection,
+                                                             std::string_view order_id) {
     auto row = connection.query_first(
         "SELECT id,order_number,customer_name,customer_phone,received_at,expected_ready_at,"
         "total_amount,subtotal,discount_amount,status,payment_status FROM orders WHERE id=?",
         {order_id});
     if (!row) return fail(db_error_text(row.message()));
-    if (!*row) return std::optional<records::OrderDetail>();
+    if (!*row) return std::optional<orders::OrderDetail>();
 
-    records::OrderDetail detail;
+    orders::OrderDetail detail;
     double total = 0;
     double subtotal = 0;
     double discount = 0;
-    auto read = records::RowFields(**row)
+    auto read = wire::RowFields(**row)
                     .text("id", detail.order_id)
                     .text("order_number", detail.order_number)
                     .text("customer_name", detail.customer_name)
@@ -48,46 +48,45 @@ Result<std::optional<records::OrderDetail>> read_order_detail(storage::Connectio
         {id});
     if (!collected) return fail(db_error_text(collected.message()));
     if (*collected) {
-        auto read_collected = records::RowFields(**collected)
-                                  .optional_text("created_at", detail.collected_at)
-                                  .status();
+        auto read_collected =
+            wire::RowFields(**collected).optional_text("created_at", detail.collected_at).status();
         if (!read_collected) return std::move(read_collected).failure();
     }
 
-    auto payments = records::query_order_payments(connection, id);
+    auto payments = orders::query_order_payments(connection, id);
     if (!payments) return std::move(payments).failure();
     detail.payments = std::move(*payments);
     detail.total_minor = paise_from_rupees(total);
     detail.subtotal_minor = paise_from_rupees(subtotal);
     detail.discount_minor = paise_from_rupees(discount);
 
-    auto manual = records::load_last_manual_discount(connection, id);
+    auto manual = orders::load_last_manual_discount(connection, id);
     if (!manual) return std::move(manual).failure();
     detail.manual_discount_minor = *manual;
 
-    auto amounts = records::order_amounts(detail.total_minor, detail.status, detail.payments);
+    auto amounts = orders::order_amounts(detail.total_minor, detail.status, detail.payments);
     if (!amounts) return std::move(amounts).failure();
     detail.paid_minor = amounts->paid_minor;
     detail.balance_minor = amounts->balance_minor;
     detail.refund_due_minor = amounts->refund_due_minor;
 
-    auto lines = records::query_order_lines(connection, id);
+    auto lines = orders::query_order_lines(connection, id);
     if (!lines) return std::move(lines).failure();
     detail.lines = std::move(*lines);
-    auto pieces = records::query_order_pieces(connection, id);
+    auto pieces = orders::query_order_pieces(connection, id);
     if (!pieces) return std::move(pieces).failure();
     detail.pieces = std::move(*pieces);
-    auto jobs = records::query_order_print_jobs(connection, id);
+    auto jobs = orders::query_order_print_jobs(connection, id);
     if (!jobs) return std::move(jobs).failure();
     detail.print_jobs = std::move(*jobs);
-    return std::optional<records::OrderDetail>(std::move(detail));
+    return std::optional<orders::OrderDetail>(std::move(detail));
 }
 
-Result<std::optional<records::OrderDetail>> load_order_detail(const DatabaseState& state,
-                                                              std::string_view order_id) {
+Result<std::optional<orders::OrderDetail>> load_order_detail(const DatabaseState& state,
+                                                             std::string_view order_id) {
     auto read = begin_reader_read(state);
     if (!read) return std::move(read).failure();
     return read_order_detail(read->connection(), order_id);
 }
 
-}  // namespace tavoline
+}  // namespace tavoline::orders

@@ -11,17 +11,17 @@
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 
-namespace tavoline {
+namespace tavoline::orders {
 
 // On a connection the caller holds: borrowed, or its own open write (whose changes it then
 // sees, so a command can build its reply before it commits). None when no order has that id.
-Result<std::optional<records::OrderDetail>> read_order_detail(storage::Connection& connection,
-                                                              std::string_view order_id);
+Result<std::optional<orders::OrderDetail>> read_order_detail(storage::Connection& connection,
+                                                             std::string_view order_id);
 
 // In one read transaction of its own on a read-only connection, so its several statements see one
 // committed state; for a command's reply after its write committed, or when it wrote nothing.
 // Never call it while holding a read-only connection. The id is used as given, untrimmed.
-Result<std::optional<records::OrderDetail>> load_order_detail(const DatabaseState& state,
-                                                              std::string_view order_id);
+Result<std::optional<orders::OrderDetail>> load_order_detail(const DatabaseState& state,
+                                                             std::string_view order_id);
 
-}  // namespace tavoline
+}  // namespace tavoline::orders

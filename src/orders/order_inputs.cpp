@@ -2,66 +2,69 @@
 
 #include "wire/record_reader.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 namespace {
 
 // The order read directly, or out of the members a save or an edit set aside; the two differ
 // only in how an over-long customer or line array is reported.
-const RecordDescription<CustomerInput>& customer_input_description() {
+const wire::RecordDescription<CustomerInput>& customer_input_description() {
     using R = CustomerInput;
-    static const RecordDescription<R> description{
+    static const wire::RecordDescription<R> description{
         "CustomerInput",
         {
-            required("name", &R::name, read_text),
-            required("phone", &R::phone, read_text),
-            optional("customerId", &R::customer_id, read_text),
-            defaulted("address", &R::address, nullable(read_text), std::optional<std::string>()),
+            wire::required("name", &R::name, wire::read_text),
+            wire::required("phone", &R::phone, wire::read_text),
+            wire::optional("customerId", &R::customer_id, wire::read_text),
+            wire::defaulted("address", &R::address, wire::nullable(wire::read_text),
+                            std::optional<std::string>()),
         }};
     return description;
 }
 
-const RecordDescription<LineInput>& line_input_description() {
+const wire::RecordDescription<LineInput>& line_input_description() {
     using R = LineInput;
-    static const RecordDescription<R> description{
+    static const wire::RecordDescription<R> description{
         "LineInput",
         {
-            required("garmentId", &R::garment_id, read_text),
-            required("serviceId", &R::service_id, read_text),
-            required("quantity", &R::quantity, read_u32),
-            defaulted("unitPriceOverrideMinor", &R::unit_price_override_minor, nullable(read_i64),
-                      std::optional<std::int64_t>()),
+            wire::required("garmentId", &R::garment_id, wire::read_text),
+            wire::required("serviceId", &R::service_id, wire::read_text),
+            wire::required("quantity", &R::quantity, wire::read_u32),
+            wire::defaulted("unitPriceOverrideMinor", &R::unit_price_override_minor,
+                            wire::nullable(wire::read_i64), std::optional<std::int64_t>()),
         }};
     return description;
 }
 
-Result<CustomerInput> read_set_aside_customer(const Json& value) {
-    return read_record(customer_input_description(), value, OverLongArray::elements_in_sequence);
+Result<CustomerInput> read_set_aside_customer(const wire::Json& value) {
+    return wire::read_record(customer_input_description(), value,
+                             wire::OverLongArray::elements_in_sequence);
 }
 
-Result<LineInput> read_set_aside_line(const Json& value) {
-    return read_record(line_input_description(), value, OverLongArray::elements_in_sequence);
+Result<LineInput> read_set_aside_line(const wire::Json& value) {
+    return wire::read_record(line_input_description(), value,
+                             wire::OverLongArray::elements_in_sequence);
 }
 
 template <class CustomerReader, class LineReader>
-RecordDescription<OrderInput> make_order_input_description(CustomerReader customer,
-                                                           LineReader line) {
+wire::RecordDescription<OrderInput> make_order_input_description(CustomerReader customer,
+                                                                 LineReader line) {
     using R = OrderInput;
     return {"OrderInput",
             {
-                required("customer", &R::customer, customer),
-                required("items", &R::items, list_of(line)),
-                defaulted("manualDiscountMinor", &R::manual_discount_minor, nullable(read_i64),
-                          std::optional<std::int64_t>()),
+                wire::required("customer", &R::customer, customer),
+                wire::required("items", &R::items, wire::list_of(line)),
+                wire::defaulted("manualDiscountMinor", &R::manual_discount_minor,
+                                wire::nullable(wire::read_i64), std::optional<std::int64_t>()),
             }};
 }
 
-const RecordDescription<OrderInput>& order_input_description() {
+const wire::RecordDescription<OrderInput>& order_input_description() {
     static const auto description =
         make_order_input_description(read_customer_input, read_line_input);
     return description;
 }
 
-const RecordDescription<OrderInput>& set_aside_order_input_description() {
+const wire::RecordDescription<OrderInput>& set_aside_order_input_description() {
     static const auto description =
         make_order_input_description(read_set_aside_customer, read_set_aside_line);
     return description;
@@ -70,17 +73,18 @@ const RecordDescription<OrderInput>& set_aside_order_input_description() {
 // The record's own members come first, each converted as met; every other member is set aside
 // unexamined, and the order is then read out of those.
 template <class R>
-Result<R> read_with_flattened_order(const RecordDescription<R>& description, const Json& value) {
-    std::vector<Member> set_aside;
-    auto input = read_record_object_only(description, value, &set_aside);
+Result<R> read_with_flattened_order(const wire::RecordDescription<R>& description,
+                                    const wire::Json& value) {
+    std::vector<wire::Member> set_aside;
+    auto input = wire::read_record_object_only(description, value, &set_aside);
     if (!input) return input;
-    auto order = record_from_members(set_aside_order_input_description(), set_aside);
+    auto order = wire::record_from_members(set_aside_order_input_description(), set_aside);
     if (!order) return std::move(order).failure();
     input->order = std::move(*order);
     return input;
 }
 
-void write_payment_input(JsonWriter& out, const PaymentInput& payment) {
+void write_payment_input(wire::JsonWriter& out, const PaymentInput& payment) {
     out.begin_object();
     out.key("amountMinor").value(payment.amount_minor);
     out.key("method").value(payment.method);
@@ -90,56 +94,56 @@ void write_payment_input(JsonWriter& out, const PaymentInput& payment) {
 
 }  // namespace
 
-Result<CustomerInput> read_customer_input(const Json& value) {
-    return read_record(customer_input_description(), value);
+Result<CustomerInput> read_customer_input(const wire::Json& value) {
+    return wire::read_record(customer_input_description(), value);
 }
 
-Result<LineInput> read_line_input(const Json& value) {
-    return read_record(line_input_description(), value);
+Result<LineInput> read_line_input(const wire::Json& value) {
+    return wire::read_record(line_input_description(), value);
 }
 
-Result<PaymentInput> read_payment_input(const Json& value) {
+Result<PaymentInput> read_payment_input(const wire::Json& value) {
     using R = PaymentInput;
-    static const RecordDescription<R> description{
+    static const wire::RecordDescription<R> description{
         "PaymentInput",
         {
-            required("amountMinor", &R::amount_minor, read_i64),
-            required("method", &R::method, read_text),
-            optional("reference", &R::reference, read_text),
+            wire::required("amountMinor", &R::amount_minor, wire::read_i64),
+            wire::required("method", &R::method, wire::read_text),
+            wire::optional("reference", &R::reference, wire::read_text),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
-Result<OrderInput> read_order_input_argument(const Json& value) {
-    return read_record(order_input_description(), value);
+Result<OrderInput> read_order_input_argument(const wire::Json& value) {
+    return wire::read_record(order_input_description(), value);
 }
 
-Result<SaveInput> read_save_input_argument(const Json& value) {
+Result<SaveInput> read_save_input_argument(const wire::Json& value) {
     using R = SaveInput;
-    static const RecordDescription<R> description{
+    static const wire::RecordDescription<R> description{
         "SaveInput",
         {
-            required("idempotencyKey", &R::idempotency_key, read_text),
-            optional("payment", &R::payment, read_payment_input),
-            required("reviewedQuote", &R::reviewed_quote, read_quote),
+            wire::required("idempotencyKey", &R::idempotency_key, wire::read_text),
+            wire::optional("payment", &R::payment, read_payment_input),
+            wire::required("reviewedQuote", &R::reviewed_quote, read_quote),
         },
-        UndeclaredKeys::set_aside};
+        wire::UndeclaredKeys::set_aside};
     return read_with_flattened_order(description, value);
 }
 
-Result<EditOrderInput> read_edit_order_input_argument(const Json& value) {
+Result<EditOrderInput> read_edit_order_input_argument(const wire::Json& value) {
     using R = EditOrderInput;
-    static const RecordDescription<R> description{
+    static const wire::RecordDescription<R> description{
         "EditOrderInput",
         {
-            required("reason", &R::reason, read_text),
-            required("reviewedTotalMinor", &R::reviewed_total_minor, read_i64),
+            wire::required("reason", &R::reason, wire::read_text),
+            wire::required("reviewedTotalMinor", &R::reviewed_total_minor, wire::read_i64),
         },
-        UndeclaredKeys::set_aside};
+        wire::UndeclaredKeys::set_aside};
     return read_with_flattened_order(description, value);
 }
 
-void write_customer_input_field(JsonWriter& out, std::string_view member,
+void write_customer_input_field(wire::JsonWriter& out, std::string_view member,
                                 const CustomerInput& customer) {
     out.key(member).begin_object();
     out.key("name").value(customer.name);
@@ -149,7 +153,7 @@ void write_customer_input_field(JsonWriter& out, std::string_view member,
     out.end_object();
 }
 
-void write_line_inputs_field(JsonWriter& out, std::string_view member,
+void write_line_inputs_field(wire::JsonWriter& out, std::string_view member,
                              const std::vector<LineInput>& lines) {
     out.key(member).begin_array();
     for (const auto& line : lines) {
@@ -166,7 +170,7 @@ void write_line_inputs_field(JsonWriter& out, std::string_view member,
 }
 
 std::string order_submission_text(const SaveInput& input) {
-    JsonWriter out;
+    wire::JsonWriter out;
     out.begin_object();
     write_customer_input_field(out, "customer", input.order.customer);
     write_line_inputs_field(out, "items", input.order.items);
@@ -186,4 +190,4 @@ std::string order_submission_text(const SaveInput& input) {
     return std::move(out).text();
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

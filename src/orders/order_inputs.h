@@ -12,7 +12,7 @@
 #include "wire/json_value.h"
 #include "wire/json_writer.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
 struct CustomerInput {
     std::string name;
@@ -53,15 +53,15 @@ struct EditOrderInput {
     OrderInput order;
 };
 
-Result<CustomerInput> read_customer_input(const Json& value);
-Result<LineInput> read_line_input(const Json& value);
-Result<PaymentInput> read_payment_input(const Json& value);
+Result<CustomerInput> read_customer_input(const wire::Json& value);
+Result<LineInput> read_line_input(const wire::Json& value);
+Result<PaymentInput> read_payment_input(const wire::Json& value);
 
 // The `input` of counter_quote_order and counter_preview_draft_bill.
-Result<OrderInput> read_order_input_argument(const Json& value);
+Result<OrderInput> read_order_input_argument(const wire::Json& value);
 // Objects only.
-Result<SaveInput> read_save_input_argument(const Json& value);
-Result<EditOrderInput> read_edit_order_input_argument(const Json& value);
+Result<SaveInput> read_save_input_argument(const wire::Json& value);
+Result<EditOrderInput> read_edit_order_input_argument(const wire::Json& value);
 
 // The text whose SHA-256 digest fingerprints an order submission. Because it is rebuilt from the
 // decoded record, key order in the submitted JSON does not matter, while any difference of value
@@ -70,9 +70,9 @@ std::string order_submission_text(const SaveInput& input);
 
 // The customer and the lines in their submission form: the address, a line's price override
 // and the order's manual discount are left out when absent rather than written as null.
-void write_customer_input_field(JsonWriter& out, std::string_view member,
+void write_customer_input_field(wire::JsonWriter& out, std::string_view member,
                                 const CustomerInput& customer);
-void write_line_inputs_field(JsonWriter& out, std::string_view member,
+void write_line_inputs_field(wire::JsonWriter& out, std::string_view member,
                              const std::vector<LineInput>& lines);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

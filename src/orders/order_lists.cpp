@@ -5,18 +5,18 @@
 #include "wire/reply_encoder.h"
 #include "wire/row_fields.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
 Result<OrderSummary> order_summary_from_customer_order(CustomerOrderRow row) {
     OrderSummary summary;
-    summary.total_minor = paise_from_rupee_column(row.total_amount);
-    summary.paid_minor = paise_from_rupee_column(row.paid);
+    summary.total_minor = wire::paise_from_rupee_column(row.total_amount);
+    summary.paid_minor = wire::paise_from_rupee_column(row.paid);
     auto balance = checked_sub(summary.total_minor, summary.paid_minor);
-    if (!balance) return database_error("the order's amounts are out of range");
-    auto handed_over = unsigned_column(row.handed_over);
+    if (!balance) return wire::database_error("the order's amounts are out of range");
+    auto handed_over = wire::unsigned_column(row.handed_over);
     if (!handed_over) {
-        return database_error("column `handed_over` holds " + std::to_string(*row.handed_over) +
-                              ", outside 0 to 4294967295");
+        return wire::database_error("column `handed_over` holds " +
+                                    std::to_string(*row.handed_over) + ", outside 0 to 4294967295");
     }
     summary.id = std::move(row.id);
     summary.order_number = std::move(row.order_number);
@@ -26,9 +26,9 @@ Result<OrderSummary> order_summary_from_customer_order(CustomerOrderRow row) {
     summary.received_at = std::move(row.received_at);
     summary.promised_at = std::move(row.expected_ready_at);
     summary.balance_minor = *balance;
-    summary.piece_count = piece_count_or_zero(row.pieces);
+    summary.piece_count = wire::piece_count_or_zero(row.pieces);
     summary.payment_status = std::move(row.payment_status);
-    summary.overdue = flag_column(row.overdue);
+    summary.overdue = wire::flag_column(row.overdue);
     summary.untagged_count = row.untagged;
     summary.match_reason = std::nullopt;
     summary.items_text = std::move(row.items_text);
@@ -39,7 +39,7 @@ Result<OrderSummary> order_summary_from_customer_order(CustomerOrderRow row) {
 Result<OrderSummary> decode_customer_order_row(const storage::Row& row) {
     CustomerOrderRow read;
     double total = 0, paid = 0;
-    auto status = RowFields(row)
+    auto status = wire::RowFields(row)
                       .number("total_amount", total)
                       .number("paid", paid)
                       .text("id", read.id)
@@ -73,7 +73,7 @@ std::vector<std::string> collect_missing_piece_ids(const std::vector<OrderPiece>
 
 Result<TrashRequest> decode_trash_request_row(const storage::Row& row) {
     TrashRequest request;
-    auto read = RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", request.order_id)
                     .text("order_number", request.order_number)
                     .text("customer_name", request.customer_name)
@@ -88,7 +88,7 @@ Result<TrashRequest> decode_trash_request_row(const storage::Row& row) {
 
 Result<TrashedOrder> decode_trashed_order_row(const storage::Row& row) {
     TrashedOrder order;
-    auto read = RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", order.order_id)
                     .text("order_number", order.order_number)
                     .text("customer_name", order.customer_name)
@@ -104,7 +104,7 @@ Result<TrashedOrder> decode_trashed_order_row(const storage::Row& row) {
     return order;
 }
 
-void write_json(JsonWriter& out, const OrderSummary& s) {
+void write_json(wire::JsonWriter& out, const OrderSummary& s) {
     out.begin_object();
     out.key("id").value(s.id);
     out.key("orderNumber").value(s.order_number);
@@ -126,7 +126,7 @@ void write_json(JsonWriter& out, const OrderSummary& s) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const OrderQueueCounts& c) {
+void write_json(wire::JsonWriter& out, const OrderQueueCounts& c) {
     out.begin_object();
     out.key("ready").value(c.ready);
     out.key("balanceDue").value(c.balance_due);
@@ -140,7 +140,7 @@ void write_json(JsonWriter& out, const OrderQueueCounts& c) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const PieceMatchResult& r) {
+void write_json(wire::JsonWriter& out, const PieceMatchResult& r) {
     out.begin_object();
     out.key("matchedCount").value(r.matched_count);
     out.key("expectedCount").value(r.expected_count);
@@ -154,7 +154,7 @@ void write_json(JsonWriter& out, const PieceMatchResult& r) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const TrashRequest& r) {
+void write_json(wire::JsonWriter& out, const TrashRequest& r) {
     out.begin_object();
     out.key("orderId").value(r.order_id);
     out.key("orderNumber").value(r.order_number);
@@ -166,7 +166,7 @@ void write_json(JsonWriter& out, const TrashRequest& r) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const TrashedOrder& o) {
+void write_json(wire::JsonWriter& out, const TrashedOrder& o) {
     out.begin_object();
     out.key("orderId").value(o.order_id);
     out.key("orderNumber").value(o.order_number);
@@ -181,7 +181,7 @@ void write_json(JsonWriter& out, const TrashedOrder& o) {
     out.end_object();
 }
 
-void write_json(JsonWriter& out, const ClearAllOrdersResult& r) {
+void write_json(wire::JsonWriter& out, const ClearAllOrdersResult& r) {
     out.begin_object();
     out.key("orders").value(r.orders);
     out.key("customers").value(r.customers);
@@ -189,4 +189,4 @@ void write_json(JsonWriter& out, const ClearAllOrdersResult& r) {
     out.end_object();
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

@@ -13,7 +13,7 @@
 #include "support/result.h"
 #include "wire/json_writer.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
 struct OrderSummary {
     std::string id;
@@ -122,11 +122,11 @@ struct ClearAllOrdersResult {
     std::string backup_path;
 };
 
-void write_json(JsonWriter& out, const OrderSummary& summary);
-void write_json(JsonWriter& out, const OrderQueueCounts& counts);
-void write_json(JsonWriter& out, const PieceMatchResult& result);
-void write_json(JsonWriter& out, const TrashRequest& request);
-void write_json(JsonWriter& out, const TrashedOrder& order);
-void write_json(JsonWriter& out, const ClearAllOrdersResult& result);
+void write_json(wire::JsonWriter& out, const OrderSummary& summary);
+void write_json(wire::JsonWriter& out, const OrderQueueCounts& counts);
+void write_json(wire::JsonWriter& out, const PieceMatchResult& result);
+void write_json(wire::JsonWriter& out, const TrashRequest& request);
+void write_json(wire::JsonWriter& out, const TrashedOrder& order);
+void write_json(wire::JsonWriter& out, const ClearAllOrdersResult& result);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

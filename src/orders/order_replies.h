@@ -10,20 +10,20 @@
 #include "storage/write_gate.h"
 #include "support/result.h"
 
-namespace tavoline {
+namespace tavoline::orders {
 
 inline constexpr std::string_view kOrderNotFoundText = "Order not found.";
 
 // The detail as the write sees it; a repeat inside a write answers with it and writes nothing.
-Result<records::OrderDetail> detail_in_write(CounterWriteTransaction& transaction,
-                                             std::string_view order_id);
+Result<orders::OrderDetail> detail_in_write(CounterWriteTransaction& transaction,
+                                            std::string_view order_id);
 
 // The reply of a change: the detail as the write left it, then the commit.
-Result<records::OrderDetail> commit_with_detail(CounterWriteTransaction& transaction,
-                                                std::string_view order_id);
+Result<orders::OrderDetail> commit_with_detail(CounterWriteTransaction& transaction,
+                                               std::string_view order_id);
 
 // The reply of a request that writes nothing: the order as it is now. Never call it while
 // holding the writer connection.
-Result<records::OrderDetail> current_detail(const DatabaseState& state, std::string_view order_id);
+Result<orders::OrderDetail> current_detail(const DatabaseState& state, std::string_view order_id);
 
-}  // namespace tavoline
+}  // namespace tavoline::orders

@@ -5,13 +5,13 @@
 #include "wire/row_fields.h"
 #include "wire/row_lists.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
 Result<OrderPayment> decode_order_payment_row(const storage::Row& row) {
     OrderPayment payment;
     double amount = 0;
     std::optional<std::string> voided_at;
-    auto read = RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", payment.id)
                     .text("recorded_at", payment.at)
                     .text("method", payment.method)
@@ -28,7 +28,7 @@ Result<OrderPayment> decode_order_payment_row(const storage::Row& row) {
 
 Result<OrderLine> decode_order_line_row(const storage::Row& row) {
     OrderLine line;
-    auto read = RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", line.item_id)
                     .text("garment_id", line.garment_id)
                     .text("service_id", line.service_id)
@@ -46,7 +46,7 @@ Result<OrderLine> decode_order_line_row(const storage::Row& row) {
 
 Result<OrderPiece> decode_order_piece_row(const storage::Row& row) {
     OrderPiece piece;
-    auto read = RowFields(row)
+    auto read = wire::RowFields(row)
                     .flag("packing_matched", piece.packing_matched)
                     .flag("collection_matched", piece.collection_matched)
                     .flag("tagged", piece.tagged)
@@ -65,7 +65,7 @@ Result<OrderPiece> decode_order_piece_row(const storage::Row& row) {
 
 Result<PrintJobRecord> decode_print_job_row(const storage::Row& row) {
     PrintJobRecord job;
-    auto read = RowFields(row)
+    auto read = wire::RowFields(row)
                     .text("id", job.id)
                     .text("kind", job.kind)
                     .text("state", job.state)
@@ -83,10 +83,11 @@ namespace {
 
 template <class Decoder>
 auto query_rows(storage::Connection& connection, std::string_view sql, std::string_view order_id,
-                Decoder decode) -> decltype(collect_rows(std::vector<storage::Row>{}, decode)) {
+                Decoder decode)
+    -> decltype(wire::collect_rows(std::vector<storage::Row>{}, decode)) {
     auto rows = connection.query(sql, {order_id});
     if (!rows) return fail(db_error_text(rows.message()));
-    return collect_rows(*rows, decode);
+    return wire::collect_rows(*rows, decode);
 }
 
 }  // namespace
@@ -137,7 +138,7 @@ Result<std::optional<std::string>> query_current_bill_payload(storage::Connectio
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return std::optional<std::string>{};
     std::optional<std::string> payload;
-    auto read = RowFields(**row).optional_text("payload_json", payload).status();
+    auto read = wire::RowFields(**row).optional_text("payload_json", payload).status();
     if (!read) return std::move(read).failure();
     return payload;
 }
@@ -161,10 +162,10 @@ Result<std::int64_t> load_last_manual_discount(storage::Connection& connection,
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return std::int64_t{0};
     std::optional<std::string> details;
-    auto read = RowFields(**row).optional_text("details_json", details).status();
+    auto read = wire::RowFields(**row).optional_text("details_json", details).status();
     if (!read) return std::move(read).failure();
     return manual_discount_from_audit_details(details ? std::optional<std::string_view>(*details)
                                                       : std::nullopt);
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

@@ -14,7 +14,7 @@
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
 Result<OrderPayment> decode_order_payment_row(const storage::Row& row);
 Result<OrderLine> decode_order_line_row(const storage::Row& row);
@@ -42,4 +42,4 @@ Result<std::optional<std::string>> query_current_bill_payload(storage::Connectio
 Result<std::int64_t> load_last_manual_discount(storage::Connection& connection,
                                                std::string_view order_id);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

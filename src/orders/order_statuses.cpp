@@ -1,6 +1,6 @@
 #include "orders/order_statuses.h"
 
-namespace tavoline {
+namespace tavoline::orders {
 
 std::string sql_text_list(std::span<const std::string_view> words) {
     std::string list;
@@ -11,4 +11,4 @@ std::string sql_text_list(std::span<const std::string_view> words) {
     return list;
 }
 
-}  // namespace tavoline
+}  // namespace tavoline::orders

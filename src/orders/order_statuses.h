@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavoline {
+namespace tavoline::orders {
 
 inline constexpr std::string_view kReceivedStatus = "received";
 inline constexpr std::string_view kReadyStatus = "ready";
@@ -33,4 +33,4 @@ inline constexpr std::span<const std::string_view> kClosedStatuses{kOrderStatuse
 // them.
 std::string sql_text_list(std::span<const std::string_view> words);
 
-}  // namespace tavoline
+}  // namespace tavoline::orders

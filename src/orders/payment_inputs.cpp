@@ -2,32 +2,32 @@
 
 #include "wire/record_reader.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
-Result<RecordPaymentInput> read_record_payment_input_argument(const Json& value) {
+Result<RecordPaymentInput> read_record_payment_input_argument(const wire::Json& value) {
     using R = RecordPaymentInput;
-    static const RecordDescription<R> description{
+    static const wire::RecordDescription<R> description{
         "RecordPaymentInput",
         {
-            required("amountMinor", &R::amount_minor, read_i64),
-            required("method", &R::method, read_text),
-            optional("reference", &R::reference, read_text),
-            required("idempotencyKey", &R::idempotency_key, read_text),
+            wire::required("amountMinor", &R::amount_minor, wire::read_i64),
+            wire::required("method", &R::method, wire::read_text),
+            wire::optional("reference", &R::reference, wire::read_text),
+            wire::required("idempotencyKey", &R::idempotency_key, wire::read_text),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
-Result<RecordSplitPaymentInput> read_record_split_payment_input_argument(const Json& value) {
+Result<RecordSplitPaymentInput> read_record_split_payment_input_argument(const wire::Json& value) {
     using R = RecordSplitPaymentInput;
-    static const RecordDescription<R> description{
+    static const wire::RecordDescription<R> description{
         "RecordSplitPaymentInput",
         {
-            required("cashMinor", &R::cash_minor, read_i64),
-            required("upiMinor", &R::upi_minor, read_i64),
-            optional("reference", &R::reference, read_text),
-            required("idempotencyKey", &R::idempotency_key, read_text),
+            wire::required("cashMinor", &R::cash_minor, wire::read_i64),
+            wire::required("upiMinor", &R::upi_minor, wire::read_i64),
+            wire::optional("reference", &R::reference, wire::read_text),
+            wire::required("idempotencyKey", &R::idempotency_key, wire::read_text),
         }};
-    return read_record(description, value);
+    return wire::read_record(description, value);
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

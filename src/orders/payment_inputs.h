@@ -8,7 +8,7 @@
 #include "support/result.h"
 #include "wire/json_value.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
 struct RecordPaymentInput {
     std::int64_t amount_minor = 0;
@@ -26,7 +26,7 @@ struct RecordSplitPaymentInput {
 
 // The `input` of counter_record_payment and the `payment` of counter_collect_order (where an
 // absent or null argument means no payment before this reader is reached).
-Result<RecordPaymentInput> read_record_payment_input_argument(const Json& value);
-Result<RecordSplitPaymentInput> read_record_split_payment_input_argument(const Json& value);
+Result<RecordPaymentInput> read_record_payment_input_argument(const wire::Json& value);
+Result<RecordSplitPaymentInput> read_record_split_payment_input_argument(const wire::Json& value);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

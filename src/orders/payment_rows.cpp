@@ -5,7 +5,7 @@
 #include "support/uuid.h"
 #include "wire/row_fields.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 namespace {
 
 Result<std::int64_t> load_order_total(storage::Connection& connection, std::string_view order_id) {
@@ -13,7 +13,7 @@ Result<std::int64_t> load_order_total(storage::Connection& connection, std::stri
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return fail(db_error_text("query returned no rows"));
     double total = 0;
-    auto read = RowFields(**row).number("total_amount", total).status();
+    auto read = wire::RowFields(**row).number("total_amount", total).status();
     if (!read) return std::move(read).failure();
     return paise_from_rupees(total);
 }
@@ -39,7 +39,7 @@ Result<std::int64_t> sum_order_payments(storage::Connection& connection,
     std::int64_t paid = 0;
     for (const auto& row : *rows) {
         double amount = 0;
-        auto read = RowFields(row).number("amount", amount).status();
+        auto read = wire::RowFields(row).number("amount", amount).status();
         if (!read) return std::move(read).failure();
         auto sum = checked_add(paid, paise_from_rupees(amount));
         if (!sum) return fail(db_error_text("the order's payments are out of range"));
@@ -79,4 +79,4 @@ Status refresh_payment_status(storage::Connection& transaction, std::string_view
     return done();
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

@@ -11,7 +11,7 @@
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
 struct NewPaymentRow {
     std::string_view order_id;
@@ -49,4 +49,4 @@ std::string_view payment_status_for(std::int64_t total_minor, std::int64_t paid_
 Status refresh_payment_status(storage::Connection& transaction, std::string_view order_id,
                               std::string_view now, bool force_unpaid);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-namespace tavoline {
+namespace tavoline::orders {
 
 bool is_payment_method(std::string_view method) {
     return std::find(kPaymentMethods.begin(), kPaymentMethods.end(), method) !=
            kPaymentMethods.end();
 }
 
-}  // namespace tavoline
+}  // namespace tavoline::orders

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-namespace tavoline {
+namespace tavoline::orders {
 
 // How the shop takes money today, for an order's payments and its own expenses alike.
 inline constexpr std::array<std::string_view, 5> kPaymentMethods = {"cash", "upi", "card",
@@ -21,4 +21,4 @@ bool is_payment_method(std::string_view method);
 inline constexpr std::string_view kAdvancePayment = "advance";
 inline constexpr std::string_view kSettlementPayment = "settlement";
 
-}  // namespace tavoline
+}  // namespace tavoline::orders

@@ -11,7 +11,7 @@
 #include "wire/json_writer.h"
 #include "wire/record_reader.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 
 struct QuoteLine {
     std::string garment_id;
@@ -45,16 +45,16 @@ struct Quote {
     bool operator==(const Quote&) const = default;
 };
 
-Result<QuoteLine> read_quote_line(const Json& value);
+Result<QuoteLine> read_quote_line(const wire::Json& value);
 // A missing manualDiscountMinor counts as 0; every other member is required.
-Result<Quote> read_quote(const Json& value);
+Result<Quote> read_quote(const wire::Json& value);
 
-void write_json(JsonWriter& out, const QuoteLine& line);
-void write_json(JsonWriter& out, const Quote& quote);
+void write_json(wire::JsonWriter& out, const QuoteLine& line);
+void write_json(wire::JsonWriter& out, const Quote& quote);
 
 // The one tables of the records' fields, which read them, write them and type them for the
 // interface.
-const RecordDescription<QuoteLine>& quote_line_fields();
-const RecordDescription<Quote>& quote_fields();
+const wire::RecordDescription<QuoteLine>& quote_line_fields();
+const wire::RecordDescription<Quote>& quote_fields();
 
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

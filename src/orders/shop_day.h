@@ -7,7 +7,7 @@
 
 #include "support/clock.h"
 
-namespace tavoline {
+namespace tavoline::orders {
 
 inline constexpr std::int64_t kDaySeconds = 86400;
 inline constexpr std::int64_t kShopOffsetSeconds = kShopUtcOffset.count();
@@ -28,4 +28,4 @@ constexpr std::int64_t shop_day_start(std::int64_t day) {
     return day * kDaySeconds - kShopOffsetSeconds;
 }
 
-}  // namespace tavoline
+}  // namespace tavoline::orders

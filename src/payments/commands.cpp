@@ -11,10 +11,10 @@ std::vector<CommandEntry> payments_commands() {
     return {
         {"counter_record_payment",
          bind_command(counter_record_payment, text("orderId"),
-                      record("input", records::read_record_payment_input_argument))},
+                      record("input", orders::read_record_payment_input_argument))},
         {"counter_record_split_payment",
          bind_command(counter_record_split_payment, text("orderId"),
-                      record("input", records::read_record_split_payment_input_argument))},
+                      record("input", orders::read_record_split_payment_input_argument))},
         {"counter_void_payment",
          bind_command(counter_void_payment, text("orderId"), text("paymentId"), text("reason"))},
     };

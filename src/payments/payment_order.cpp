@@ -20,7 +20,7 @@ Result<std::optional<PayableOrder>> read_payable_order(storage::Connection& tran
     double total = 0;
     std::optional<std::string> trashed_at;
     PayableOrder order;
-    auto read = records::RowFields(**row)
+    auto read = wire::RowFields(**row)
                     .number("total_amount", total)
                     .text("status", order.status)
                     .optional_text("trashed_at", trashed_at)
@@ -33,7 +33,7 @@ Result<std::optional<PayableOrder>> read_payable_order(storage::Connection& tran
 
 Result<std::int64_t> outstanding_balance(storage::Connection& transaction,
                                          std::string_view order_id, std::int64_t total_minor) {
-    auto paid = records::sum_order_payments(transaction, order_id);
+    auto paid = orders::sum_order_payments(transaction, order_id);
     if (!paid) return std::move(paid).failure();
     return checked_sub(total_minor, *paid).value_or(std::numeric_limits<std::int64_t>::min());
 }

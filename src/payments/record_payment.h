@@ -12,12 +12,12 @@
 
 namespace tavoline {
 
-Result<records::OrderDetail> record_payment(const DatabaseState& state, CounterSession& session,
-                                            SystemTime now, const std::string& order_id,
-                                            const records::RecordPaymentInput& input);
+Result<orders::OrderDetail> record_payment(const DatabaseState& state, CounterSession& session,
+                                           SystemTime now, const std::string& order_id,
+                                           const orders::RecordPaymentInput& input);
 
-Result<records::OrderDetail> counter_record_payment(const DatabaseState& state,
-                                                    CounterSession& session, std::string order_id,
-                                                    records::RecordPaymentInput input);
+Result<orders::OrderDetail> counter_record_payment(const DatabaseState& state,
+                                                   CounterSession& session, std::string order_id,
+                                                   orders::RecordPaymentInput input);
 
 }  // namespace tavoline

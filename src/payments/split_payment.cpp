@@ -18,39 +18,41 @@ namespace {
 
 // A split key is looked for in both request tables: first its own (a repeat, or other content
 // under it), then the single payments', whose keys it may not take.
-Result<RequestKeyState> check_split_request_key(storage::Connection& connection,
-                                                const std::string& order_id, const std::string& key,
-                                                const std::string& fingerprint) {
-    auto stored = compare_stored_payment_request(connection, PaymentRequestTable::split_payments,
-                                                 order_id, key, fingerprint);
+Result<orders::RequestKeyState> check_split_request_key(storage::Connection& connection,
+                                                        const std::string& order_id,
+                                                        const std::string& key,
+                                                        const std::string& fingerprint) {
+    auto stored = orders::compare_stored_payment_request(
+        connection, orders::PaymentRequestTable::split_payments, order_id, key, fingerprint);
     if (!stored) return std::move(stored).failure();
     if (*stored) return **stored;
     auto single_uses = connection.query_integer(
         "SELECT COUNT(*) FROM counter_payment_requests WHERE request_id=?", {key});
     if (!single_uses) return fail(db_error_text(single_uses.message()));
-    if (*single_uses >= 1) return fail(std::string(kRequestKeyUsedText));
-    return RequestKeyState::New;
+    if (*single_uses >= 1) return fail(std::string(orders::kRequestKeyUsedText));
+    return orders::RequestKeyState::New;
 }
 
-Result<RequestKeyState> early_split_key_answer(const DatabaseState& state,
-                                               const std::string& order_id, const std::string& key,
-                                               const std::string& fingerprint) {
+Result<orders::RequestKeyState> early_split_key_answer(const DatabaseState& state,
+                                                       const std::string& order_id,
+                                                       const std::string& key,
+                                                       const std::string& fingerprint) {
     auto read = begin_reader_read(state);
     if (!read) return std::move(read).failure();
     return check_split_request_key(read->connection(), order_id, key, fingerprint);
 }
 
 Status write_split(CounterWriteTransaction& transaction, std::string_view actor,
-                   const std::string& order_id, const records::RecordSplitPaymentInput& input,
+                   const std::string& order_id, const orders::RecordSplitPaymentInput& input,
                    const std::string& fingerprint, const std::string& write_time) {
     storage::Connection& connection = transaction.connection();
-    auto cash_id = records::insert_payment_row(
-        connection, {order_id, input.cash_minor, "cash", input.reference, kSettlementPayment, actor,
-                     write_time});
+    auto cash_id =
+        orders::insert_payment_row(connection, {order_id, input.cash_minor, "cash", input.reference,
+                                                orders::kSettlementPayment, actor, write_time});
     if (!cash_id) return std::move(cash_id).failure();
-    auto upi_id = records::insert_payment_row(
-        connection,
-        {order_id, input.upi_minor, "upi", input.reference, kSettlementPayment, actor, write_time});
+    auto upi_id =
+        orders::insert_payment_row(connection, {order_id, input.upi_minor, "upi", input.reference,
+                                                orders::kSettlementPayment, actor, write_time});
     if (!upi_id) return std::move(upi_id).failure();
     auto request = run_statement(
         connection,
@@ -59,12 +61,12 @@ Status write_split(CounterWriteTransaction& transaction, std::string_view actor,
         "VALUES(?,?,?,?,?,?)",
         {input.idempotency_key, order_id, *cash_id, *upi_id, fingerprint, write_time});
     if (!request) return request;
-    auto status = records::refresh_payment_status(connection, order_id, write_time, false);
+    auto status = orders::refresh_payment_status(connection, order_id, write_time, false);
     if (!status) return status;
-    records::Json details = {{"cashMinor", input.cash_minor},
-                             {"cashPaymentId", *cash_id},
-                             {"upiMinor", input.upi_minor},
-                             {"upiPaymentId", *upi_id}};
+    wire::Json details = {{"cashMinor", input.cash_minor},
+                          {"cashPaymentId", *cash_id},
+                          {"upiMinor", input.upi_minor},
+                          {"upiPaymentId", *upi_id}};
     return write_counter_audit(transaction, actor, "split_payment_recorded", "order", order_id,
                                details, write_time);
 }
@@ -76,8 +78,8 @@ Result<std::int64_t> checked_split_amount(std::optional<std::int64_t> sum) {
     return *sum;
 }
 
-Status validate_split_payment_input(const records::RecordSplitPaymentInput& input) {
-    if (!acceptable_request_key(input.idempotency_key)) {
+Status validate_split_payment_input(const orders::RecordSplitPaymentInput& input) {
+    if (!orders::acceptable_request_key(input.idempotency_key)) {
         return fail("A payment submission key is required.");
     }
     if (input.cash_minor < 1 || input.upi_minor < 1) {
@@ -85,20 +87,20 @@ Status validate_split_payment_input(const records::RecordSplitPaymentInput& inpu
     }
     auto sum = checked_split_amount(checked_add(input.cash_minor, input.upi_minor));
     if (!sum) return std::move(sum).failure();
-    return check_payment_reference(input.reference);
+    return orders::check_payment_reference(input.reference);
 }
 
-std::string fingerprint_split_payment(const records::RecordSplitPaymentInput& input) {
-    records::JsonWriter writer;
+std::string fingerprint_split_payment(const orders::RecordSplitPaymentInput& input) {
+    wire::JsonWriter writer;
     writer.begin_array().value("split").value(input.cash_minor).value(input.upi_minor);
     writer.value(input.reference).end_array();
     return sha256_hex(writer.text());
 }
 
-Result<records::OrderDetail> record_split_payment(const DatabaseState& state,
-                                                  CounterSession& session, SystemTime now,
-                                                  const std::string& order_id,
-                                                  const records::RecordSplitPaymentInput& input) {
+Result<orders::OrderDetail> record_split_payment(const DatabaseState& state,
+                                                 CounterSession& session, SystemTime now,
+                                                 const std::string& order_id,
+                                                 const orders::RecordSplitPaymentInput& input) {
     auto account = current_session(state, session);
     if (!account) return std::move(account).failure();
     if (auto valid = validate_split_payment_input(input); !valid) {
@@ -110,7 +112,8 @@ Result<records::OrderDetail> record_split_payment(const DatabaseState& state,
 
     auto early = early_split_key_answer(state, order_id, key, fingerprint);
     if (!early) return std::move(early).failure();
-    if (*early == RequestKeyState::AlreadyRecorded) return current_detail(state, order_id);
+    if (*early == orders::RequestKeyState::AlreadyRecorded)
+        return orders::current_detail(state, order_id);
 
     auto transaction = begin_counter_write(state);
     if (!transaction) return std::move(transaction).failure();
@@ -118,14 +121,14 @@ Result<records::OrderDetail> record_split_payment(const DatabaseState& state,
     // Decides: a send of the same key may have recorded since the look-up above.
     auto key_state = check_split_request_key(connection, order_id, key, fingerprint);
     if (!key_state) return std::move(key_state).failure();
-    if (*key_state == RequestKeyState::AlreadyRecorded) {
-        return detail_in_write(*transaction, order_id);
+    if (*key_state == orders::RequestKeyState::AlreadyRecorded) {
+        return orders::detail_in_write(*transaction, order_id);
     }
 
     // Unlike a single payment, a split is refused on an order in the trash.
     auto order = read_payable_order(connection, order_id);
     if (!order) return std::move(order).failure();
-    if (!*order) return fail(std::string(kOrderNotFoundText));
+    if (!*order) return fail(std::string(orders::kOrderNotFoundText));
     if ((*order)->status == "cancelled") return fail(std::string(kCancelledOrderText));
     if ((*order)->trashed) return fail("Payments cannot be added to a trashed order.");
     auto balance = outstanding_balance(connection, order_id, (*order)->total_minor);
@@ -140,13 +143,13 @@ Result<records::OrderDetail> record_split_payment(const DatabaseState& state,
     auto written =
         write_split(*transaction, account->account_id, order_id, input, fingerprint, write_time);
     if (!written) return std::move(written).failure();
-    return commit_with_detail(*transaction, order_id);
+    return orders::commit_with_detail(*transaction, order_id);
 }
 
-Result<records::OrderDetail> counter_record_split_payment(const DatabaseState& state,
-                                                          CounterSession& session,
-                                                          std::string order_id,
-                                                          records::RecordSplitPaymentInput input) {
+Result<orders::OrderDetail> counter_record_split_payment(const DatabaseState& state,
+                                                         CounterSession& session,
+                                                         std::string order_id,
+                                                         orders::RecordSplitPaymentInput input) {
     return record_split_payment(state, session, clock_now(), order_id, input);
 }
 

@@ -17,22 +17,22 @@
 namespace tavoline {
 
 // The key, then both parts at least a paisa, then their sum within 64 bits; reads nothing.
-Status validate_split_payment_input(const records::RecordSplitPaymentInput& input);
+Status validate_split_payment_input(const orders::RecordSplitPaymentInput& input);
 
 // SHA-256 of the compact JSON ["split",cashMinor,upiMinor,reference-or-null], 64 hex digits.
-std::string fingerprint_split_payment(const records::RecordSplitPaymentInput& input);
+std::string fingerprint_split_payment(const orders::RecordSplitPaymentInput& input);
 
 // The sum, or "The split amount is too large." when adding the parts overflowed.
 Result<std::int64_t> checked_split_amount(std::optional<std::int64_t> sum);
 
-Result<records::OrderDetail> record_split_payment(const DatabaseState& state,
-                                                  CounterSession& session, SystemTime now,
-                                                  const std::string& order_id,
-                                                  const records::RecordSplitPaymentInput& input);
+Result<orders::OrderDetail> record_split_payment(const DatabaseState& state,
+                                                 CounterSession& session, SystemTime now,
+                                                 const std::string& order_id,
+                                                 const orders::RecordSplitPaymentInput& input);
 
-Result<records::OrderDetail> counter_record_split_payment(const DatabaseState& state,
-                                                          CounterSession& session,
-                                                          std::string order_id,
-                                                          records::RecordSplitPaymentInput input);
+Result<orders::OrderDetail> counter_record_split_payment(const DatabaseState& state,
+                                                         CounterSession& session,
+                                                         std::string order_id,
+                                                         orders::RecordSplitPaymentInput input);
 
 }  // namespace tavoline

@@ -32,7 +32,7 @@ Result<std::optional<VoidablePayment>> read_payment(storage::Connection& transac
     if (!*row) return std::optional<VoidablePayment>();
     VoidablePayment payment;
     std::optional<std::string> voided_at;
-    auto read = records::RowFields(**row)
+    auto read = wire::RowFields(**row)
                     .number("amount", payment.amount)
                     .text("method", payment.method)
                     .optional_text("voided_at", voided_at)
@@ -44,16 +44,16 @@ Result<std::optional<VoidablePayment>> read_payment(storage::Connection& transac
 
 }  // namespace
 
-Result<records::OrderDetail> void_payment(const DatabaseState& state, CounterSession& session,
-                                          SystemTime now, const std::string& order_id,
-                                          const std::string& payment_id,
-                                          const std::string& reason_text) {
+Result<orders::OrderDetail> void_payment(const DatabaseState& state, CounterSession& session,
+                                         SystemTime now, const std::string& order_id,
+                                         const std::string& payment_id,
+                                         const std::string& reason_text) {
     // Staff are told they need an administrator before anything about their reason.
     if (auto admin = require_admin(state, session, kVoidAction); !admin) {
         return std::move(admin).failure();
     }
     const std::string reason = trim_white_space(reason_text);
-    const std::size_t reason_chars = records::collect_text_chars(reason).size();
+    const std::size_t reason_chars = wire::collect_text_chars(reason).size();
     if (reason_chars < 3 || reason_chars > 200) {
         return fail("Give a reason of 3 to 200 characters.");
     }
@@ -67,7 +67,7 @@ Result<records::OrderDetail> void_payment(const DatabaseState& state, CounterSes
 
     auto order = read_payable_order(connection, order_id);
     if (!order) return std::move(order).failure();
-    if (!*order) return fail(std::string(kOrderNotFoundText));
+    if (!*order) return fail(std::string(orders::kOrderNotFoundText));
     // The cancellation voided every payment that still counted.
     if ((*order)->status == "cancelled")
         return fail("A cancelled order's payments are already voided.");
@@ -82,23 +82,23 @@ Result<records::OrderDetail> void_payment(const DatabaseState& state, CounterSes
         "UPDATE payments SET voided_at=?,voided_by=?,void_reason=?,updated_at=? WHERE id=?",
         {void_time, admin->account_id, reason, void_time, payment_id});
     if (!marked) return std::move(marked).failure();
-    if (auto status = records::refresh_payment_status(connection, order_id, void_time, false);
+    if (auto status = orders::refresh_payment_status(connection, order_id, void_time, false);
         !status) {
         return std::move(status).failure();
     }
-    records::Json details = {{"amountMinor", paise_from_rupees((*payment)->amount)},
-                             {"method", (*payment)->method},
-                             {"paymentId", payment_id},
-                             {"reason", reason}};
+    wire::Json details = {{"amountMinor", paise_from_rupees((*payment)->amount)},
+                          {"method", (*payment)->method},
+                          {"paymentId", payment_id},
+                          {"reason", reason}};
     auto audited = write_counter_audit(*transaction, admin->account_id, "payment_voided", "order",
                                        order_id, details, void_time);
     if (!audited) return std::move(audited).failure();
-    return commit_with_detail(*transaction, order_id);
+    return orders::commit_with_detail(*transaction, order_id);
 }
 
-Result<records::OrderDetail> counter_void_payment(const DatabaseState& state,
-                                                  CounterSession& session, std::string order_id,
-                                                  std::string payment_id, std::string reason) {
+Result<orders::OrderDetail> counter_void_payment(const DatabaseState& state,
+                                                 CounterSession& session, std::string order_id,
+                                                 std::string payment_id, std::string reason) {
     return void_payment(state, session, clock_now(), order_id, payment_id, reason);
 }
 

@@ -13,12 +13,12 @@
 
 namespace tavoline {
 
-Result<records::OrderDetail> void_payment(const DatabaseState& state, CounterSession& session,
-                                          SystemTime now, const std::string& order_id,
-                                          const std::string& payment_id, const std::string& reason);
+Result<orders::OrderDetail> void_payment(const DatabaseState& state, CounterSession& session,
+                                         SystemTime now, const std::string& order_id,
+                                         const std::string& payment_id, const std::string& reason);
 
-Result<records::OrderDetail> counter_void_payment(const DatabaseState& state,
-                                                  CounterSession& session, std::string order_id,
-                                                  std::string payment_id, std::string reason);
+Result<orders::OrderDetail> counter_void_payment(const DatabaseState& state,
+                                                 CounterSession& session, std::string order_id,
+                                                 std::string payment_id, std::string reason);
 
 }  // namespace tavoline

@@ -14,7 +14,7 @@ namespace tavoline {
 // size × characters × 0.56 bold, × 0.52 regular, characters counted as Unicode scalar values.
 float measure_text_estimate(std::string_view text, float size_pt, bool bold);
 
-class EstimatingMeasurer : public records::TextMeasurer {
+class EstimatingMeasurer : public documents::TextMeasurer {
   public:
     float measure(std::string_view text, float size_pt, bool bold) const override {
         return measure_text_estimate(text, size_pt, bold);
@@ -22,6 +22,7 @@ class EstimatingMeasurer : public records::TextMeasurer {
 };
 
 // Validated first, laid out only when valid.
-records::PrintResult<records::PrintLayout> build_bill_preview(const records::BillDocument& bill);
+documents::PrintResult<documents::PrintLayout> build_bill_preview(
+    const documents::BillDocument& bill);
 
 }  // namespace tavoline

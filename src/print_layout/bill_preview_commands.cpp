@@ -18,30 +18,30 @@ namespace {
 
 constexpr const char* kDraftBillNumber = "NOT SAVED YET";
 
-Result<records::PrintLayout> preview_of(const records::BillDocument& bill) {
+Result<documents::PrintLayout> preview_of(const documents::BillDocument& bill) {
     auto layout = build_bill_preview(bill);
-    if (!layout) return fail(records::print_error_message(layout.error()));
+    if (!layout) return fail(documents::print_error_message(layout.error()));
     return std::move(*layout);
 }
 
 }  // namespace
 
-Result<records::PrintLayout> counter_preview_order_bill(const DatabaseState& state,
-                                                        CounterSession& session,
-                                                        std::string order_id) {
+Result<documents::PrintLayout> counter_preview_order_bill(const DatabaseState& state,
+                                                          CounterSession& session,
+                                                          std::string order_id) {
     // The stored bill and the order's amounts in one read: a bill edit committing between the two
     // would make the stored total disagree with the order's and the preview be refused.
     auto read = begin_command_read(state, session);
     if (!read) return std::move(read).failure();
     auto& connection = read->connection();
-    auto payload = records::query_current_bill_payload(connection, order_id);
+    auto payload = orders::query_current_bill_payload(connection, order_id);
     if (!payload) return std::move(payload).failure();
     if (!*payload) return fail("Saved print document not found.");
-    auto document = records::read_print_document_json(**payload);
+    auto document = documents::read_print_document_json(**payload);
     if (!document) return fail("Saved print document is invalid: " + document.message());
-    auto* bill = std::get_if<records::BillDocument>(&document->document);
+    auto* bill = std::get_if<documents::BillDocument>(&document->document);
     if (!bill) return fail("Saved bill document has the wrong format.");
-    if (auto paid = records::set_current_payments(connection, order_id, *bill); !paid) {
+    if (auto paid = orders::set_current_payments(connection, order_id, *bill); !paid) {
         return std::move(paid).failure();
     }
     if (auto ended = read->transaction.rollback(); !ended) {
@@ -50,25 +50,25 @@ Result<records::PrintLayout> counter_preview_order_bill(const DatabaseState& sta
     return preview_of(*bill);
 }
 
-Result<records::PrintLayout> counter_preview_draft_bill(const DatabaseState& state,
-                                                        CounterSession& session,
-                                                        records::OrderInput input) {
+Result<documents::PrintLayout> counter_preview_draft_bill(const DatabaseState& state,
+                                                          CounterSession& session,
+                                                          orders::OrderInput input) {
     auto read = begin_command_read(state, session);
     if (!read) return std::move(read).failure();
     // One time for the quote's promised time and the bill's received time.
     const SystemTime now = clock_now();
-    auto quote = records::price_order_draft(read->connection(), input, now);
+    auto quote = orders::price_order_draft(read->connection(), input, now);
     if (!quote) return std::move(quote).failure();
-    auto phone = records::normalize_mobile_number(input.customer.phone);
+    auto phone = orders::normalize_mobile_number(input.customer.phone);
     if (!phone) return std::move(phone).failure();
     auto settings = records::load_shop_settings_record(read->connection());
     if (!settings) return std::move(settings).failure();
     if (auto ended = read->transaction.rollback(); !ended) {
         return fail(db_error_text(ended.message()));
     }
-    auto bill = records::build_bill_document(records::bill_header_from_settings(*settings),
-                                             kDraftBillNumber, now, *quote,
-                                             trim_white_space(input.customer.name), *phone, 0);
+    auto bill =
+        orders::build_bill_document(records::bill_header_from_settings(*settings), kDraftBillNumber,
+                                    now, *quote, trim_white_space(input.customer.name), *phone, 0);
     if (!bill) return std::move(bill).failure();
     return preview_of(*bill);
 }

@@ -14,14 +14,14 @@ namespace tavoline {
 
 // The order's newest bill that is not a reprint, as stored, with the paid amount and balance the
 // order has now.
-Result<records::PrintLayout> counter_preview_order_bill(const DatabaseState& state,
-                                                        CounterSession& session,
-                                                        std::string order_id);
+Result<documents::PrintLayout> counter_preview_order_bill(const DatabaseState& state,
+                                                          CounterSession& session,
+                                                          std::string order_id);
 
 // The bill the order being entered would get if it were saved now, under "NOT SAVED YET", with
 // nothing paid and the current shop settings.
-Result<records::PrintLayout> counter_preview_draft_bill(const DatabaseState& state,
-                                                        CounterSession& session,
-                                                        records::OrderInput input);
+Result<documents::PrintLayout> counter_preview_draft_bill(const DatabaseState& state,
+                                                          CounterSession& session,
+                                                          orders::OrderInput input);
 
 }  // namespace tavoline

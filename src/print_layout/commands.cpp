@@ -10,7 +10,7 @@ std::vector<CommandEntry> print_layout_commands() {
         {"counter_preview_order_bill", bind_command(counter_preview_order_bill, text("orderId"))},
         {"counter_preview_draft_bill",
          bind_command(counter_preview_draft_bill,
-                      record("input", records::read_order_input_argument))},
+                      record("input", orders::read_order_input_argument))},
     };
 }
 

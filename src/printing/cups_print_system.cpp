@@ -14,8 +14,8 @@
 namespace tavoline {
 namespace {
 
-using records::PrintError;
-using records::PrintErrorKind;
+using documents::PrintError;
+using documents::PrintErrorKind;
 
 constexpr std::int32_t kFallbackDpi = 300;
 constexpr int kReachWaitMs = 3000;
@@ -67,7 +67,7 @@ std::int32_t hundredths_mm_to_pixels(int hundredths, std::int32_t dpi) {
 }
 
 // Pango layouts on the PDF's own cairo context, in points: what is measured is what is drawn.
-class PangoMeasurer final : public records::TextMeasurer {
+class PangoMeasurer final : public documents::TextMeasurer {
   public:
     explicit PangoMeasurer(cairo_t* cr) : cr_(cr) {}
 
@@ -110,7 +110,7 @@ class CupsDevice final : public PrintDevice {
         cupsFreeDests(1, dest_);
     }
 
-    records::PrintResult<DeviceCapabilities> prepare(const PaperRequest& paper) override {
+    documents::PrintResult<DeviceCapabilities> prepare(const PaperRequest& paper) override {
         cups_size_t size{};
         int found = paper.tag_strip ? cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest_, info_, 5000,
                                                              paper.strip_length_tenths * 10,
@@ -122,7 +122,7 @@ class CupsDevice final : public PrintDevice {
             found = custom_strip(5000, paper.strip_length_tenths * 10, size);
         }
         if (!found) {
-            return records::adapter_failed(
+            return documents::adapter_failed(
                 "the printer driver refused the requested paper size or orientation");
         }
         media_ = size.media;
@@ -151,8 +151,9 @@ class CupsDevice final : public PrintDevice {
         caps_ = caps;
 
         // A bill's sheet is A5 exactly, whatever rounding the queue's media size carries.
-        page_width_pt_ = paper.tag_strip ? width * 72.0 / 2540.0 : records::kA5LandscapeWidthPt;
-        page_height_pt_ = paper.tag_strip ? length * 72.0 / 2540.0 : records::kA5LandscapeHeightPt;
+        page_width_pt_ = paper.tag_strip ? width * 72.0 / 2540.0 : documents::kA5LandscapeWidthPt;
+        page_height_pt_ =
+            paper.tag_strip ? length * 72.0 / 2540.0 : documents::kA5LandscapeHeightPt;
         surface_ =
             cairo_pdf_surface_create_for_stream(append_pdf, &pdf_, page_width_pt_, page_height_pt_);
         cr_ = cairo_create(surface_);
@@ -165,7 +166,7 @@ class CupsDevice final : public PrintDevice {
         return caps;
     }
 
-    const records::TextMeasurer& measurer() const override { return measurer_; }
+    const documents::TextMeasurer& measurer() const override { return measurer_; }
 
     std::optional<std::int32_t> start_document(const std::string& name) override {
         name_ = name;
@@ -194,7 +195,7 @@ class CupsDevice final : public PrintDevice {
         return cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
     }
 
-    bool draw_text(const records::LayoutText& text, records::DevicePoint origin) override {
+    bool draw_text(const documents::LayoutText& text, records::DevicePoint origin) override {
         PangoLayout* layout = measurer_.layout(text.text, text.size_pt, text.bold);
         cairo_move_to(cr_, x_points(origin.x), y_points(origin.y));
         pango_cairo_show_layout(cr_, layout);
@@ -305,7 +306,7 @@ class CupsDevice final : public PrintDevice {
 
 }  // namespace
 
-records::PrintResult<std::vector<records::PrinterInfo>> CupsPrintSystem::enumerate_printers() {
+documents::PrintResult<std::vector<records::PrinterInfo>> CupsPrintSystem::enumerate_printers() {
     EnumeratedPrinters found;
     // Local queues only: a printer the network merely advertises is not one the shop set up.
     int listed = cupsEnumDests(CUPS_DEST_FLAGS_NONE, 5000, nullptr, 0, CUPS_PRINTER_DISCOVERED,
@@ -313,13 +314,13 @@ records::PrintResult<std::vector<records::PrinterInfo>> CupsPrintSystem::enumera
     // An empty list from a server that did not answer is a failure, not "no printers".
     if ((!listed && cupsLastError() > IPP_STATUS_OK_CONFLICTING) ||
         (found.printers.empty() && cupsLastError() >= IPP_STATUS_ERROR_INTERNAL)) {
-        return records::adapter_failed("the print system could not list printers: " +
-                                       print_service_trouble());
+        return documents::adapter_failed("the print system could not list printers: " +
+                                         print_service_trouble());
     }
     return std::move(found.printers);
 }
 
-records::PrintResult<std::unique_ptr<PrintDevice>> CupsPrintSystem::open_device(
+documents::PrintResult<std::unique_ptr<PrintDevice>> CupsPrintSystem::open_device(
     const std::string& printer) {
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
     if (!dest) {

@@ -11,8 +11,8 @@ inline constexpr const char* kPrintFontFamilies = "Noto Sans, Noto Sans Devanaga
 
 class CupsPrintSystem final : public PrintSystem {
   public:
-    records::PrintResult<std::vector<records::PrinterInfo>> enumerate_printers() override;
-    records::PrintResult<std::unique_ptr<PrintDevice>> open_device(
+    documents::PrintResult<std::vector<records::PrinterInfo>> enumerate_printers() override;
+    documents::PrintResult<std::unique_ptr<PrintDevice>> open_device(
         const std::string& printer) override;
 };
 

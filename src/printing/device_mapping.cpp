@@ -24,29 +24,30 @@ bool within(float offset, float extent) {
 
 }  // namespace
 
-PrintResult<DeviceRule> map_rule_to_device(const records::LayoutRule& rule,
-                                           const DeviceGeometry& g) {
+documents::PrintResult<DeviceRule> map_rule_to_device(const documents::LayoutRule& rule,
+                                                      const DeviceGeometry& g) {
     float dx1 = rule.x1_pt - g.printable_left_pt;
     float dx2 = rule.x2_pt - g.printable_left_pt;
     float dy = rule.y_pt - g.printable_top_pt;
     if (!within(dx1, g.printable_width_pt) || !within(dy, g.printable_height_pt) ||
         !within(dx2, g.printable_width_pt)) {
-        return adapter_failed(kOutsideText);
+        return documents::adapter_failed(kOutsideText);
     }
     return DeviceRule{to_pixels(dx1, g.dpi_x), to_pixels(dx2, g.dpi_x), to_pixels(dy, g.dpi_y)};
 }
 
-PrintResult<DevicePoint> map_point_to_device(float x_pt, float y_pt, const DeviceGeometry& g) {
+documents::PrintResult<DevicePoint> map_point_to_device(float x_pt, float y_pt,
+                                                        const DeviceGeometry& g) {
     float dx = x_pt - g.printable_left_pt;
     float dy = y_pt - g.printable_top_pt;
     if (!within(dx, g.printable_width_pt) || !within(dy, g.printable_height_pt)) {
-        return adapter_failed(kOutsideText);
+        return documents::adapter_failed(kOutsideText);
     }
     return DevicePoint{to_pixels(dx, g.dpi_x), to_pixels(dy, g.dpi_y)};
 }
 
-PrintResult<std::vector<DevicePoint>> map_points_to_device(
-    const std::vector<records::LayoutText>& lines, const DeviceGeometry& geometry) {
+documents::PrintResult<std::vector<DevicePoint>> map_points_to_device(
+    const std::vector<documents::LayoutText>& lines, const DeviceGeometry& geometry) {
     std::vector<DevicePoint> origins;
     origins.reserve(lines.size());
     for (const auto& text : lines) {
@@ -57,8 +58,8 @@ PrintResult<std::vector<DevicePoint>> map_points_to_device(
     return origins;
 }
 
-PrintResult<std::vector<DeviceRule>> map_points_to_device_checked(
-    const std::vector<records::LayoutRule>& rules, const DeviceGeometry& geometry) {
+documents::PrintResult<std::vector<DeviceRule>> map_points_to_device_checked(
+    const std::vector<documents::LayoutRule>& rules, const DeviceGeometry& geometry) {
     std::vector<DeviceRule> mapped;
     mapped.reserve(rules.size());
     for (const auto& rule : rules) {
@@ -69,8 +70,8 @@ PrintResult<std::vector<DeviceRule>> map_points_to_device_checked(
     return mapped;
 }
 
-PrintResult<DevicePage> map_page_to_device(const records::LayoutPage& page,
-                                           const DeviceGeometry& geometry) {
+documents::PrintResult<DevicePage> map_page_to_device(const documents::LayoutPage& page,
+                                                      const DeviceGeometry& geometry) {
     auto rules = map_points_to_device_checked(page.rules, geometry);
     if (!rules) return std::move(rules).error();
     auto origins = map_points_to_device(page.lines, geometry);
@@ -78,8 +79,8 @@ PrintResult<DevicePage> map_page_to_device(const records::LayoutPage& page,
     return DevicePage{std::move(*rules), std::move(*origins)};
 }
 
-PrintResult<std::vector<DevicePage>> map_pages_to_device(
-    const std::vector<records::LayoutPage>& pages, const DeviceGeometry& geometry) {
+documents::PrintResult<std::vector<DevicePage>> map_pages_to_device(
+    const std::vector<documents::LayoutPage>& pages, const DeviceGeometry& geometry) {
     std::vector<DevicePage> mapped;
     mapped.reserve(pages.size());
     for (const auto& page : pages) {
@@ -90,8 +91,9 @@ PrintResult<std::vector<DevicePage>> map_pages_to_device(
     return mapped;
 }
 
-PrintStatus check_drawable_area(const std::vector<records::LayoutPage>& pages,
-                                const TextMeasurer& measurer, const DeviceGeometry& g) {
+documents::PrintStatus check_drawable_area(const std::vector<documents::LayoutPage>& pages,
+                                           const documents::TextMeasurer& measurer,
+                                           const DeviceGeometry& g) {
     // Half a device pixel on every side, so a position that rounds onto the edge pixel passes.
     const float slack_x = 36.0f / static_cast<float>(g.dpi_x);
     const float slack_y = 36.0f / static_cast<float>(g.dpi_y);
@@ -106,16 +108,16 @@ PrintStatus check_drawable_area(const std::vector<records::LayoutPage>& pages,
             bool inside = text.x_pt >= left && std::isfinite(end) && end <= right &&
                           text.y_pt >= top && text.y_pt + 1.3f * text.size_pt <= bottom;
             if (!inside) {
-                return adapter_failed("page " + page_number +
-                                      " content extends beyond the printer's drawable area");
+                return documents::adapter_failed(
+                    "page " + page_number + " content extends beyond the printer's drawable area");
             }
         }
         for (const auto& rule : pages[p].rules) {
             bool inside = rule.x1_pt >= left && rule.x2_pt <= right && rule.y_pt >= top &&
                           rule.y_pt <= bottom;
             if (!inside) {
-                return adapter_failed("page " + page_number +
-                                      " rule extends beyond the printer's drawable area");
+                return documents::adapter_failed(
+                    "page " + page_number + " rule extends beyond the printer's drawable area");
             }
         }
     }

@@ -45,24 +45,25 @@ struct DevicePage {
     std::vector<DevicePoint> text_origins;
 };
 
-PrintResult<DeviceRule> map_rule_to_device(const records::LayoutRule& rule,
-                                           const DeviceGeometry& geometry);
-PrintResult<DevicePoint> map_point_to_device(float x_pt, float y_pt,
-                                             const DeviceGeometry& geometry);
+documents::PrintResult<DeviceRule> map_rule_to_device(const documents::LayoutRule& rule,
+                                                      const DeviceGeometry& geometry);
+documents::PrintResult<DevicePoint> map_point_to_device(float x_pt, float y_pt,
+                                                        const DeviceGeometry& geometry);
 // The text origins of a page's lines, and its rules, in order; the first one outside the
 // printable area fails the whole list.
-PrintResult<std::vector<DevicePoint>> map_points_to_device(
-    const std::vector<records::LayoutText>& lines, const DeviceGeometry& geometry);
-PrintResult<std::vector<DeviceRule>> map_points_to_device_checked(
-    const std::vector<records::LayoutRule>& rules, const DeviceGeometry& geometry);
-PrintResult<DevicePage> map_page_to_device(const records::LayoutPage& page,
-                                           const DeviceGeometry& geometry);
-PrintResult<std::vector<DevicePage>> map_pages_to_device(
-    const std::vector<records::LayoutPage>& pages, const DeviceGeometry& geometry);
+documents::PrintResult<std::vector<DevicePoint>> map_points_to_device(
+    const std::vector<documents::LayoutText>& lines, const DeviceGeometry& geometry);
+documents::PrintResult<std::vector<DeviceRule>> map_points_to_device_checked(
+    const std::vector<documents::LayoutRule>& rules, const DeviceGeometry& geometry);
+documents::PrintResult<DevicePage> map_page_to_device(const documents::LayoutPage& page,
+                                                      const DeviceGeometry& geometry);
+documents::PrintResult<std::vector<DevicePage>> map_pages_to_device(
+    const std::vector<documents::LayoutPage>& pages, const DeviceGeometry& geometry);
 
 // Every text (its measured width and 1.3 times its size) and every rule must lie within the
 // printable area widened by half a pixel; the first offence names its page, counted from 1.
-PrintStatus check_drawable_area(const std::vector<records::LayoutPage>& pages,
-                                const TextMeasurer& measurer, const DeviceGeometry& geometry);
+documents::PrintStatus check_drawable_area(const std::vector<documents::LayoutPage>& pages,
+                                           const documents::TextMeasurer& measurer,
+                                           const DeviceGeometry& geometry);
 
 }  // namespace tavoline::records

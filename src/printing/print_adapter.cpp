@@ -9,8 +9,8 @@
 namespace tavoline {
 namespace {
 
-using records::PrintError;
-using records::PrintErrorKind;
+using documents::PrintError;
+using documents::PrintErrorKind;
 
 constexpr const char* kInconsistentPage =
     "the printer driver reported inconsistent physical and printable page dimensions";
@@ -37,7 +37,7 @@ PrintSubmission abort_print_document(PrintDevice& device, std::int32_t job_numbe
                                      const std::string& message, std::size_t pages_sent,
                                      std::size_t page_count, bool at_page_end) {
     device.abort_document();
-    if (pages_sent == 0 && !at_page_end) return records::adapter_failed(message);
+    if (pages_sent == 0 && !at_page_end) return documents::adapter_failed(message);
     return PrintOutcome{format_print_job_id(job_number),
                         message + " after " + std::to_string(pages_sent) + " of " +
                             std::to_string(page_count) + " pages were sent",
@@ -46,27 +46,27 @@ PrintSubmission abort_print_document(PrintDevice& device, std::int32_t job_numbe
 
 }  // namespace
 
-std::string print_document_name(const records::PrintDocument& document) {
-    if (const auto* bill = std::get_if<records::BillDocument>(&document.document)) {
-        return "Laundry bill " + records::normalize_print_line(bill->order_number);
+std::string print_document_name(const documents::PrintDocument& document) {
+    if (const auto* bill = std::get_if<documents::BillDocument>(&document.document)) {
+        return "Laundry bill " + documents::normalize_print_line(bill->order_number);
     }
-    const auto& tags = std::get<records::TagDocument>(document.document);
-    return "Laundry tags " + records::normalize_print_line(tags.order_number);
+    const auto& tags = std::get<documents::TagDocument>(document.document);
+    return "Laundry tags " + documents::normalize_print_line(tags.order_number);
 }
 
 PrintSubmission print_document(PrintSystem& system, const std::string& printer,
-                               const records::PrintDocument& document) {
+                               const documents::PrintDocument& document) {
     auto device = system.open_device(printer);
     if (!device) return std::move(device).error();
     return print_document_on_device(**device, document);
 }
 
 PrintSubmission print_document_on_device(PrintDevice& device,
-                                         const records::PrintDocument& document) {
+                                         const documents::PrintDocument& document) {
     // Paper first: a tag strip's length comes from its pieces.
     PaperRequest paper;
-    if (const auto* tags = std::get_if<records::TagDocument>(&document.document)) {
-        auto length = records::tag_strip_length(*tags);
+    if (const auto* tags = std::get_if<documents::TagDocument>(&document.document)) {
+        auto length = documents::tag_strip_length(*tags);
         if (!length) return std::move(length).error();
         paper.tag_strip = true;
         paper.strip_length_tenths = *length;
@@ -74,7 +74,7 @@ PrintSubmission print_document_on_device(PrintDevice& device,
     auto prepared = device.prepare(paper);
     if (!prepared) return std::move(prepared).error();
     const DeviceCapabilities caps = *prepared;
-    if (!consistent(caps)) return records::adapter_failed(kInconsistentPage);
+    if (!consistent(caps)) return documents::adapter_failed(kInconsistentPage);
 
     records::DeviceGeometry geometry{to_points(caps.offset_x, caps.dpi_x),
                                      to_points(caps.offset_y, caps.dpi_y),
@@ -83,8 +83,8 @@ PrintSubmission print_document_on_device(PrintDevice& device,
                                      caps.dpi_x,
                                      caps.dpi_y};
 
-    float page_width = records::kA5LandscapeWidthPt;
-    float page_height = records::kA5LandscapeHeightPt;
+    float page_width = documents::kA5LandscapeWidthPt;
+    float page_height = documents::kA5LandscapeHeightPt;
     if (paper.tag_strip) {
         // The strip must be what was asked for within one device pixel, or the tags would be cut
         // in the wrong places.
@@ -94,14 +94,14 @@ PrintSubmission print_document_on_device(PrintDevice& device,
         if (std::fabs(to_points(caps.physical_width, caps.dpi_x) - kTagStripWidthPoints) >
                 pixel_x ||
             std::fabs(to_points(caps.physical_height, caps.dpi_y) - strip_length_pt) > pixel_y) {
-            return records::adapter_failed(kTagStripRefused);
+            return documents::adapter_failed(kTagStripRefused);
         }
         page_width = kTagStripWidthPoints;
         page_height = strip_length_pt;
     }
 
     const auto& measurer = device.measurer();
-    auto pages = records::layout_print_document(document, page_width, page_height, measurer);
+    auto pages = documents::layout_print_document(document, page_width, page_height, measurer);
     if (!pages) return std::move(pages).error();
     if (auto fits = records::check_drawable_area(*pages, measurer, geometry); !fits) {
         return std::move(fits).error();
@@ -112,7 +112,7 @@ PrintSubmission print_document_on_device(PrintDevice& device,
     if (!device_pages) return std::move(device_pages).error();
 
     auto job_number = device.start_document(print_document_name(document));
-    if (!job_number) return records::adapter_failed("The print system rejected the document.");
+    if (!job_number) return documents::adapter_failed("The print system rejected the document.");
 
     const std::size_t page_count = pages->size();
     std::size_t pages_sent = 0;
@@ -151,7 +151,7 @@ PrintSubmission print_document_on_device(PrintDevice& device,
             return PrintOutcome{format_print_job_id(*job_number), std::nullopt, false};
         case DocumentEnd::not_sent:
             // The document never left the program: as clean as a refused start.
-            return records::adapter_failed("The print system rejected the document.");
+            return documents::adapter_failed("The print system rejected the document.");
         case DocumentEnd::status_lost:
             break;
     }

@@ -17,13 +17,13 @@ inline constexpr float kTagStripWidthPoints = 141.73228f;
 
 // Runs on the calling thread only; the caller makes sure no other submission uses the printer.
 PrintSubmission print_document(PrintSystem& system, const std::string& printer,
-                               const records::PrintDocument& document);
+                               const documents::PrintDocument& document);
 
 // The same with the device already open; for the fake-device tests.
 PrintSubmission print_document_on_device(PrintDevice& device,
-                                         const records::PrintDocument& document);
+                                         const documents::PrintDocument& document);
 
 // "Laundry bill {}" or "Laundry tags {}" with the order number as one printed line.
-std::string print_document_name(const records::PrintDocument& document);
+std::string print_document_name(const documents::PrintDocument& document);
 
 }  // namespace tavoline

@@ -52,15 +52,15 @@ class PrintDevice {
 
     // Asks for the paper and reports the page the printer agreed to. A refusal is a PrintError:
     // nothing has been sent.
-    virtual records::PrintResult<DeviceCapabilities> prepare(const PaperRequest& paper) = 0;
+    virtual documents::PrintResult<DeviceCapabilities> prepare(const PaperRequest& paper) = 0;
     // Measures with the same fonts that `draw_text` draws with; valid after `prepare`.
-    virtual const records::TextMeasurer& measurer() const = 0;
+    virtual const documents::TextMeasurer& measurer() const = 0;
 
     // The print system's job number, or nothing when it refused the document.
     virtual std::optional<std::int32_t> start_document(const std::string& name) = 0;
     virtual bool start_page() = 0;
     virtual bool draw_rule(const records::DeviceRule& rule) = 0;
-    virtual bool draw_text(const records::LayoutText& text, records::DevicePoint origin) = 0;
+    virtual bool draw_text(const documents::LayoutText& text, records::DevicePoint origin) = 0;
     virtual bool end_page() = 0;
     virtual DocumentEnd end_document() = 0;
     // Withdraws a started document.
@@ -74,9 +74,9 @@ class PrintSystem {
 
     // The printers in the print system's order. An unreachable print system is an AdapterFailed
     // error, never an empty list.
-    virtual records::PrintResult<std::vector<records::PrinterInfo>> enumerate_printers() = 0;
+    virtual documents::PrintResult<std::vector<records::PrinterInfo>> enumerate_printers() = 0;
     // A device for the named printer; a printer that cannot be opened is PrinterUnavailable.
-    virtual records::PrintResult<std::unique_ptr<PrintDevice>> open_device(
+    virtual documents::PrintResult<std::unique_ptr<PrintDevice>> open_device(
         const std::string& printer) = 0;
 };
 

@@ -36,8 +36,8 @@ RecordedEnding record_of(const PrintSubmission& submission) {
                     "Operating system accepted submission but paper output is uncertain.")};
     }
     const auto& error = submission.error();
-    std::string state = error.kind == records::PrintErrorKind::uncertain ? "uncertain" : "failed";
-    return {state, std::nullopt, records::print_error_message(error)};
+    std::string state = error.kind == documents::PrintErrorKind::uncertain ? "uncertain" : "failed";
+    return {state, std::nullopt, documents::print_error_message(error)};
 }
 
 storage::SqlParam optional_param(const std::optional<std::string>& value) {
@@ -52,8 +52,8 @@ PrintSubmission submit_and_wait(PrintRequest request) {
         auto limit = print_time_limit(request.document);
         return run_print_submission(limit, std::move(request), active_print_system());
     } catch (const std::exception& error) {
-        return records::PrintError{
-            records::PrintErrorKind::uncertain,
+        return documents::PrintError{
+            documents::PrintErrorKind::uncertain,
             std::string("The print task stopped unexpectedly: ") + error.what()};
     }
 }
@@ -61,7 +61,7 @@ PrintSubmission submit_and_wait(PrintRequest request) {
 struct Claim {
     std::string printer;
     std::string attempt_id;
-    records::PrintDocument document;
+    documents::PrintDocument document;
 };
 
 // The first transaction: the job moves from `pending` to `submitting` with a new attempt, or is
@@ -78,10 +78,10 @@ Result<std::optional<Claim>> claim_job(const DatabaseState& state, const Session
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return NoClaim();  // another dispatcher has it, or it changed since the list
     std::string kind, payload;
-    auto read = records::RowFields(**row).text("kind", kind).text("payload_json", payload).status();
+    auto read = wire::RowFields(**row).text("kind", kind).text("payload_json", payload).status();
     if (!read) return std::move(read).failure();
 
-    auto document = records::read_print_document_json(payload);
+    auto document = documents::read_print_document_json(payload);
     if (!document) {
         if (auto failed = run_statement(
                 connection,
@@ -166,8 +166,8 @@ Status dispatch_one(const DatabaseState& state, const SessionAccount& account,
     return commit_write(*outcome);
 }
 
-Result<std::vector<records::PrintJobRecord>> jobs_of_order(const DatabaseState& state,
-                                                           const std::string& order_id) {
+Result<std::vector<orders::PrintJobRecord>> jobs_of_order(const DatabaseState& state,
+                                                          const std::string& order_id) {
     auto lease = borrow_reader(state);
     if (!lease) return std::move(lease).failure();
     return list_print_job_rows(lease->get(), order_id);
@@ -175,7 +175,7 @@ Result<std::vector<records::PrintJobRecord>> jobs_of_order(const DatabaseState& 
 
 }  // namespace
 
-Result<std::vector<records::PrintJobRecord>> dispatch_pending_print_jobs(
+Result<std::vector<orders::PrintJobRecord>> dispatch_pending_print_jobs(
     const DatabaseState& state, CounterSession& session, const std::string& order_id,
     const std::optional<std::string>& job_id) {
     auto account = current_session(state, session);
@@ -200,7 +200,7 @@ Result<std::vector<records::PrintJobRecord>> dispatch_pending_print_jobs(
                          {order_id});
         if (!rows) return fail(db_error_text(rows.message()));
         for (const auto& row : *rows) {
-            auto read = records::RowFields(row).text("id", ids.emplace_back()).status();
+            auto read = wire::RowFields(row).text("id", ids.emplace_back()).status();
             if (!read) return std::move(read).failure();
         }
     }
@@ -212,15 +212,15 @@ Result<std::vector<records::PrintJobRecord>> dispatch_pending_print_jobs(
     return jobs_of_order(state, order_id);
 }
 
-Result<std::vector<records::PrintJobRecord>> counter_dispatch_print_jobs(const DatabaseState& state,
-                                                                         CounterSession& session,
-                                                                         std::string order_id) {
+Result<std::vector<orders::PrintJobRecord>> counter_dispatch_print_jobs(const DatabaseState& state,
+                                                                        CounterSession& session,
+                                                                        std::string order_id) {
     return dispatch_pending_print_jobs(state, session, order_id, std::nullopt);
 }
 
-Result<records::PrintJobRecord> print_job_of_order(const DatabaseState& state,
-                                                   const std::string& order_id,
-                                                   const std::string& job_id) {
+Result<orders::PrintJobRecord> print_job_of_order(const DatabaseState& state,
+                                                  const std::string& order_id,
+                                                  const std::string& job_id) {
     auto jobs = jobs_of_order(state, order_id);
     if (!jobs) return std::move(jobs).failure();
     for (auto& job : *jobs) {
@@ -229,9 +229,9 @@ Result<records::PrintJobRecord> print_job_of_order(const DatabaseState& state,
     return fail(kJobNotFoundText);
 }
 
-Result<records::PrintJobRecord> counter_dispatch_print_job(const DatabaseState& state,
-                                                           CounterSession& session,
-                                                           std::string job_id) {
+Result<orders::PrintJobRecord> counter_dispatch_print_job(const DatabaseState& state,
+                                                          CounterSession& session,
+                                                          std::string job_id) {
     if (auto account = current_session(state, session); !account) {
         return std::move(account).failure();
     }
@@ -242,7 +242,7 @@ Result<records::PrintJobRecord> counter_dispatch_print_job(const DatabaseState& 
         auto row = lease->get().query_first("SELECT order_id FROM print_jobs WHERE id=?", {job_id});
         if (!row) return fail(db_error_text(row.message()));
         if (!*row) return fail(kJobNotFoundText);
-        auto read = records::RowFields(**row).text("order_id", order_id).status();
+        auto read = wire::RowFields(**row).text("order_id", order_id).status();
         if (!read) return std::move(read).failure();
     }
     auto dispatched = dispatch_pending_print_jobs(state, session, order_id, job_id);

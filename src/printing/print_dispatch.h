@@ -19,20 +19,20 @@ namespace tavoline {
 // Every pending job of the order, or only `job_id` when given; the bill before the tags, one
 // after another. A job that fails to print is recorded, not a failure of the dispatch. Returns
 // the order's jobs afterwards.
-Result<std::vector<records::PrintJobRecord>> dispatch_pending_print_jobs(
+Result<std::vector<orders::PrintJobRecord>> dispatch_pending_print_jobs(
     const DatabaseState& state, CounterSession& session, const std::string& order_id,
     const std::optional<std::string>& job_id);
 
-Result<std::vector<records::PrintJobRecord>> counter_dispatch_print_jobs(const DatabaseState& state,
-                                                                         CounterSession& session,
-                                                                         std::string order_id);
-Result<records::PrintJobRecord> counter_dispatch_print_job(const DatabaseState& state,
-                                                           CounterSession& session,
-                                                           std::string job_id);
+Result<std::vector<orders::PrintJobRecord>> counter_dispatch_print_jobs(const DatabaseState& state,
+                                                                        CounterSession& session,
+                                                                        std::string order_id);
+Result<orders::PrintJobRecord> counter_dispatch_print_job(const DatabaseState& state,
+                                                          CounterSession& session,
+                                                          std::string job_id);
 
 // The one record of `job_id` in its order's list, or "Print job not found.".
-Result<records::PrintJobRecord> print_job_of_order(const DatabaseState& state,
-                                                   const std::string& order_id,
-                                                   const std::string& job_id);
+Result<orders::PrintJobRecord> print_job_of_order(const DatabaseState& state,
+                                                  const std::string& order_id,
+                                                  const std::string& job_id);
 
 }  // namespace tavoline

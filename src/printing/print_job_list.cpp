@@ -33,15 +33,15 @@ std::string print_queue_statement() {
            "orders o ON o.id=j.order_id ORDER BY page.grp,page.c DESC,page.r";
 }
 
-Result<std::vector<records::PrintJobRecord>> list_print_job_rows(
+Result<std::vector<orders::PrintJobRecord>> list_print_job_rows(
     storage::Connection& connection, const std::optional<std::string>& order_id) {
-    if (order_id) return records::query_order_print_jobs(connection, *order_id);
+    if (order_id) return orders::query_order_print_jobs(connection, *order_id);
     auto rows = connection.query(print_queue_statement(), {kPrintQueueLimit});
     if (!rows) return fail(db_error_text(rows.message()));
-    return records::collect_rows(*rows, records::decode_print_job_row);
+    return wire::collect_rows(*rows, orders::decode_print_job_row);
 }
 
-Result<std::vector<records::PrintJobRecord>> counter_list_print_jobs(
+Result<std::vector<orders::PrintJobRecord>> counter_list_print_jobs(
     const DatabaseState& state, CounterSession& session, std::optional<std::string> order_id) {
     auto read = begin_command_read(state, session);
     if (!read) return std::move(read).failure();

@@ -24,11 +24,11 @@ std::string print_queue_statement();
 // submitting, failed and uncertain jobs before submitted ones, newest first in each group and in
 // the order they were made within one moment, at most kPrintQueueLimit. Neither list looks at the
 // order's status or trash mark.
-Result<std::vector<records::PrintJobRecord>> list_print_job_rows(
+Result<std::vector<orders::PrintJobRecord>> list_print_job_rows(
     storage::Connection& connection, const std::optional<std::string>& order_id);
 
 // Open to every signed-in account.
-Result<std::vector<records::PrintJobRecord>> counter_list_print_jobs(
+Result<std::vector<orders::PrintJobRecord>> counter_list_print_jobs(
     const DatabaseState& state, CounterSession& session, std::optional<std::string> order_id);
 
 }  // namespace tavoline

@@ -1,6 +1,6 @@
 #pragma once
 // The ending of a print submission that the print system accepted. Whatever else can happen is a
-// records::PrintError; together they are every way a submission ends.
+// documents::PrintError; together they are every way a submission ends.
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +18,7 @@ struct PrintOutcome {
     bool operator==(const PrintOutcome&) const = default;
 };
 
-using PrintSubmission = records::PrintResult<PrintOutcome>;
+using PrintSubmission = documents::PrintResult<PrintOutcome>;
 
 // The job number as decimal text, with a minus sign when negative.
 std::string format_print_job_id(std::int32_t job_number);

@@ -23,26 +23,26 @@ namespace {
 
 struct Source {
     std::string job_id;
-    records::PrintDocument document;
+    documents::PrintDocument document;
 };
 
 // The new document from the source job's, or the refusal.
-Result<records::PrintDocument> reprinted_document(storage::Connection& connection,
-                                                  const std::string& order_id,
-                                                  const std::string& kind,
-                                                  const std::vector<std::string>& piece_ids,
-                                                  records::PrintDocument document) {
+Result<documents::PrintDocument> reprinted_document(storage::Connection& connection,
+                                                    const std::string& order_id,
+                                                    const std::string& kind,
+                                                    const std::vector<std::string>& piece_ids,
+                                                    documents::PrintDocument document) {
     if (kind == "bill") {
         if (!piece_ids.empty()) return fail("Bills are reprinted as a complete document.");
-        auto* bill = std::get_if<records::BillDocument>(&document.document);
+        auto* bill = std::get_if<documents::BillDocument>(&document.document);
         if (!bill) return fail("Saved bill document has the wrong format.");
-        if (auto paid = records::set_current_payments(connection, order_id, *bill); !paid) {
+        if (auto paid = orders::set_current_payments(connection, order_id, *bill); !paid) {
             return std::move(paid).failure();
         }
         return document;
     }
     if (piece_ids.empty()) return fail("Select at least one garment tag to reprint.");
-    auto* tags = std::get_if<records::TagDocument>(&document.document);
+    auto* tags = std::get_if<documents::TagDocument>(&document.document);
     if (!tags) return fail("Saved tag document has the wrong format.");
     auto sorted = piece_ids;
     std::sort(sorted.begin(), sorted.end());
@@ -52,7 +52,7 @@ Result<records::PrintDocument> reprinted_document(storage::Connection& connectio
                                         [&](const auto& piece) { return piece.piece_id == id; });
                  });
     if (!known) return fail("Selected tag IDs must be unique pieces from this order.");
-    std::erase_if(tags->pieces, [&](const records::TagPiece& piece) {
+    std::erase_if(tags->pieces, [&](const documents::TagPiece& piece) {
         return !std::binary_search(sorted.begin(), sorted.end(), piece.piece_id);
     });
     return document;
@@ -63,18 +63,18 @@ Result<records::PrintDocument> reprinted_document(storage::Connection& connectio
 std::string reprint_fingerprint(const std::string& order_id, const std::string& kind,
                                 std::vector<std::string> piece_ids) {
     std::sort(piece_ids.begin(), piece_ids.end());
-    records::JsonWriter out;
+    wire::JsonWriter out;
     out.begin_array().value(order_id).value(kind).begin_array();
     for (const auto& id : piece_ids) out.value(id);
     out.end_array().end_array();
     return sha256_hex(out.text());
 }
 
-Result<records::PrintJobRecord> counter_reprint_output(const DatabaseState& state,
-                                                       CounterSession& session,
-                                                       std::string order_id, std::string kind,
-                                                       std::vector<std::string> piece_ids,
-                                                       std::string request_id) {
+Result<orders::PrintJobRecord> counter_reprint_output(const DatabaseState& state,
+                                                      CounterSession& session, std::string order_id,
+                                                      std::string kind,
+                                                      std::vector<std::string> piece_ids,
+                                                      std::string request_id) {
     auto account = current_session(state, session);
     if (!account) return std::move(account).failure();
     if (kind != "bill" && kind != "tags") return fail("Choose a bill or tags output.");
@@ -85,7 +85,7 @@ Result<records::PrintJobRecord> counter_reprint_output(const DatabaseState& stat
 
     std::string new_id = new_uuid_text();
     std::string source_id;
-    records::PrintDocument copy;
+    documents::PrintDocument copy;
     std::optional<std::string> replayed;
     {
         auto lease = borrow_writer(state);
@@ -100,7 +100,7 @@ Result<records::PrintJobRecord> counter_reprint_output(const DatabaseState& stat
             const auto& row = **earlier;
             std::string id, order, found_kind;
             std::optional<std::string> hash;
-            auto read = records::RowFields(row)
+            auto read = wire::RowFields(row)
                             .text("id", id)
                             .text("order_id", order)
                             .text("kind", found_kind)
@@ -130,10 +130,9 @@ Result<records::PrintJobRecord> counter_reprint_output(const DatabaseState& stat
                                        : "Saved print document not found.");
         }
         std::string id, payload;
-        auto read =
-            records::RowFields(**source).text("id", id).text("payload_json", payload).status();
+        auto read = wire::RowFields(**source).text("id", id).text("payload_json", payload).status();
         if (!read) return std::move(read).failure();
-        auto document = records::read_print_document_json(payload);
+        auto document = documents::read_print_document_json(payload);
         if (!document) return fail("Saved print document is invalid: " + document.message());
         auto made = reprinted_document(connection, order_id, kind, piece_ids, std::move(*document));
         if (!made) return std::move(made).failure();
@@ -150,7 +149,7 @@ Result<records::PrintJobRecord> counter_reprint_output(const DatabaseState& stat
                 "INSERT INTO print_jobs(id,order_id,kind,state,payload_json,created_at,updated_at,"
                 "source_job_id,reprint_request_id,reprint_payload_hash) "
                 "VALUES(?,?,?,'pending',?,?,?,?,?,?)",
-                {new_id, order_id, kind, records::print_document_text(copy), now, now, source_id,
+                {new_id, order_id, kind, documents::print_document_text(copy), now, now, source_id,
                  request_id, fingerprint});
             !inserted) {
             return std::move(inserted).failure();

@@ -17,10 +17,10 @@ namespace tavoline {
 std::string reprint_fingerprint(const std::string& order_id, const std::string& kind,
                                 std::vector<std::string> piece_ids);
 
-Result<records::PrintJobRecord> counter_reprint_output(const DatabaseState& state,
-                                                       CounterSession& session,
-                                                       std::string order_id, std::string kind,
-                                                       std::vector<std::string> piece_ids,
-                                                       std::string request_id);
+Result<orders::PrintJobRecord> counter_reprint_output(const DatabaseState& state,
+                                                      CounterSession& session, std::string order_id,
+                                                      std::string kind,
+                                                      std::vector<std::string> piece_ids,
+                                                      std::string request_id);
 
 }  // namespace tavoline

@@ -25,9 +25,9 @@ constexpr std::array<std::string_view, 2> kSupersededErrors = {
 
 }  // namespace
 
-Result<records::PrintJobRecord> counter_retry_print_job(const DatabaseState& state,
-                                                        CounterSession& session, std::string job_id,
-                                                        bool confirm_uncertain) {
+Result<orders::PrintJobRecord> counter_retry_print_job(const DatabaseState& state,
+                                                       CounterSession& session, std::string job_id,
+                                                       bool confirm_uncertain) {
     auto account = current_session(state, session);
     if (!account) return std::move(account).failure();
     std::string order_id;
@@ -41,7 +41,7 @@ Result<records::PrintJobRecord> counter_retry_print_job(const DatabaseState& sta
         if (!*row) return fail("Print job not found.");
         std::string job_state;
         std::optional<std::string> last_error;
-        auto read = records::RowFields(**row)
+        auto read = wire::RowFields(**row)
                         .text("state", job_state)
                         .text("order_id", order_id)
                         .optional_text("last_error", last_error)

@@ -11,8 +11,8 @@
 
 namespace tavoline {
 
-Result<records::PrintJobRecord> counter_retry_print_job(const DatabaseState& state,
-                                                        CounterSession& session, std::string job_id,
-                                                        bool confirm_uncertain);
+Result<orders::PrintJobRecord> counter_retry_print_job(const DatabaseState& state,
+                                                       CounterSession& session, std::string job_id,
+                                                       bool confirm_uncertain);
 
 }  // namespace tavoline

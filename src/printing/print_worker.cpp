@@ -48,8 +48,8 @@ struct PrinterHold {
     std::string printer;
 };
 
-records::PrintError printer_unavailable(std::string message) {
-    return {records::PrintErrorKind::printer_unavailable, std::move(message)};
+documents::PrintError printer_unavailable(std::string message) {
+    return {documents::PrintErrorKind::printer_unavailable, std::move(message)};
 }
 
 // The body of each "print-submit" thread. A failure that unwinds leaves the promise unfulfilled,
@@ -68,7 +68,7 @@ void print_submit_thread_main(std::promise<PrintSubmission> result, PrintRequest
 }  // namespace
 
 PrintSubmission submit_print_job(PrintSystem& system, const PrintRequest& request) {
-    if (auto valid = records::validate_print_document(request.document); !valid) {
+    if (auto valid = documents::validate_print_document(request.document); !valid) {
         return std::move(valid).error();
     }
     auto printers = system.enumerate_printers();
@@ -96,21 +96,21 @@ PrintSubmission run_print_submission(std::chrono::nanoseconds limit, PrintReques
                     std::move(system))
             .detach();
     } catch (const std::system_error& error) {
-        return records::adapter_failed(std::string("could not start the print worker: ") +
-                                       error.what());
+        return documents::adapter_failed(std::string("could not start the print worker: ") +
+                                         error.what());
     }
     if (result.wait_for(limit) != std::future_status::ready) {
-        return records::PrintError{records::PrintErrorKind::uncertain, kPrintTimedOutText};
+        return documents::PrintError{documents::PrintErrorKind::uncertain, kPrintTimedOutText};
     }
     try {
         return result.get();
     } catch (const std::future_error&) {
-        return records::PrintError{records::PrintErrorKind::uncertain, kPrintWorkerStoppedText};
+        return documents::PrintError{documents::PrintErrorKind::uncertain, kPrintWorkerStoppedText};
     }
 }
 
-std::chrono::seconds print_time_limit(const records::PrintDocument& document) {
-    const auto* tags = std::get_if<records::TagDocument>(&document.document);
+std::chrono::seconds print_time_limit(const documents::PrintDocument& document) {
+    const auto* tags = std::get_if<documents::TagDocument>(&document.document);
     if (!tags) return std::chrono::seconds(120);
     auto pieces = static_cast<std::int64_t>(tags->pieces.size());
     return std::chrono::seconds(std::min<std::int64_t>(120 + 4 * pieces, 1800));

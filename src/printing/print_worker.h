@@ -16,7 +16,7 @@ namespace tavoline {
 
 struct PrintRequest {
     std::string printer_id;
-    records::PrintDocument document;
+    documents::PrintDocument document;
 };
 
 inline constexpr const char* kPrintTimedOutText =
@@ -33,6 +33,6 @@ PrintSubmission run_print_submission(std::chrono::nanoseconds limit, PrintReques
 PrintSubmission submit_print_job(PrintSystem& system, const PrintRequest& request);
 
 // 120 s for a bill; a tag batch 120 s and 4 s a piece, at most 1800 s.
-std::chrono::seconds print_time_limit(const records::PrintDocument& document);
+std::chrono::seconds print_time_limit(const documents::PrintDocument& document);
 
 }  // namespace tavoline

@@ -22,8 +22,7 @@ Result<std::optional<PrinterProfiles>> load_printer_profiles(const DatabaseState
     PrinterProfiles profiles;
     for (const auto& row : *rows) {
         std::string kind, printer;
-        auto decoded =
-            records::RowFields(row).text("kind", kind).text("printer_id", printer).status();
+        auto decoded = wire::RowFields(row).text("kind", kind).text("printer_id", printer).status();
         if (!decoded) return std::move(decoded).failure();
         if (kind == "bill") profiles.bill_printer_id = std::move(printer);
         if (kind == "tags") profiles.tag_printer_id = std::move(printer);
@@ -40,7 +39,7 @@ Result<std::vector<records::PrinterInfo>> counter_enumerate_printers(const Datab
         return std::move(account).failure();
     }
     auto printers = active_print_system()->enumerate_printers();
-    if (!printers) return fail(records::print_error_message(printers.error()));
+    if (!printers) return fail(documents::print_error_message(printers.error()));
     return std::move(*printers);
 }
 
@@ -60,7 +59,7 @@ Status counter_set_printer_profiles(const DatabaseState& state, CounterSession& 
     // The list is read before the write and not again inside it: a printer that goes away in
     // between is refused when a job reaches it.
     auto printers = active_print_system()->enumerate_printers();
-    if (!printers) return fail(records::print_error_message(printers.error()));
+    if (!printers) return fail(documents::print_error_message(printers.error()));
     for (const auto* chosen : {&profiles.bill_printer_id, &profiles.tag_printer_id}) {
         bool available = std::any_of(printers->begin(), printers->end(), [&](const auto& p) {
             return p.id == *chosen && p.is_available;

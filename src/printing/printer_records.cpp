@@ -4,39 +4,40 @@
 
 namespace tavoline::records {
 
-const RecordDescription<ProfilesInput>& profiles_input_fields() {
+const wire::RecordDescription<ProfilesInput>& profiles_input_fields() {
     using R = ProfilesInput;
-    static const RecordDescription<R> description{
+    static const wire::RecordDescription<R> description{
         "ProfilesInput",
         {
-            required("billPrinterId", &R::bill_printer_id, read_text),
-            required("tagPrinterId", &R::tag_printer_id, read_text),
+            wire::required("billPrinterId", &R::bill_printer_id, wire::read_text),
+            wire::required("tagPrinterId", &R::tag_printer_id, wire::read_text),
         }};
     return description;
 }
 
-Result<ProfilesInput> read_profiles_input_argument(const Json& value) {
-    return read_record(profiles_input_fields(), value);
+Result<ProfilesInput> read_profiles_input_argument(const wire::Json& value) {
+    return wire::read_record(profiles_input_fields(), value);
 }
 
-void write_json(JsonWriter& out, const ProfilesInput& profiles) {
-    write_record(out, profiles_input_fields(), profiles);
+void write_json(wire::JsonWriter& out, const ProfilesInput& profiles) {
+    wire::write_record(out, profiles_input_fields(), profiles);
 }
 
-const WrittenRecord<PrinterInfo>& printer_info_fields() {
+const wire::WrittenRecord<PrinterInfo>& printer_info_fields() {
     using R = PrinterInfo;
-    static const WrittenRecord<R> description{"PrinterInfo",
-                                              {
-                                                  written("id", &R::id),
-                                                  written("name", &R::name),
-                                                  written("isDefault", &R::is_default),
-                                                  written("isAvailable", &R::is_available),
-                                              }};
+    static const wire::WrittenRecord<R> description{
+        "PrinterInfo",
+        {
+            wire::written("id", &R::id),
+            wire::written("name", &R::name),
+            wire::written("isDefault", &R::is_default),
+            wire::written("isAvailable", &R::is_available),
+        }};
     return description;
 }
 
-void write_json(JsonWriter& out, const PrinterInfo& printer) {
-    write_record(out, printer_info_fields(), printer);
+void write_json(wire::JsonWriter& out, const PrinterInfo& printer) {
+    wire::write_record(out, printer_info_fields(), printer);
 }
 
 }  // namespace tavoline::records

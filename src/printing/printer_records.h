@@ -18,10 +18,10 @@ struct ProfilesInput {
 };
 
 // The one table of the record's fields, which reads it, writes it and types it for the interface.
-const RecordDescription<ProfilesInput>& profiles_input_fields();
+const wire::RecordDescription<ProfilesInput>& profiles_input_fields();
 
-Result<ProfilesInput> read_profiles_input_argument(const Json& value);
-void write_json(JsonWriter& out, const ProfilesInput& profiles);
+Result<ProfilesInput> read_profiles_input_argument(const wire::Json& value);
+void write_json(wire::JsonWriter& out, const ProfilesInput& profiles);
 
 // One entry of counter_enumerate_printers.
 struct PrinterInfo {
@@ -31,7 +31,7 @@ struct PrinterInfo {
     bool is_available = false;
 };
 
-void write_json(JsonWriter& out, const PrinterInfo& printer);
-const WrittenRecord<PrinterInfo>& printer_info_fields();
+void write_json(wire::JsonWriter& out, const PrinterInfo& printer);
+const wire::WrittenRecord<PrinterInfo>& printer_info_fields();
 
 }  // namespace tavoline::records

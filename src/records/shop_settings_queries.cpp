@@ -14,7 +14,7 @@ Result<std::vector<SettingRow>> load_setting_rows(storage::Connection& connectio
         {k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8], k[9], k[10], k[11], k[12], k[13],
          k[14]});
     if (!found) return fail(db_error_text(found.message()));
-    return collect_rows(*found, decode_setting_row);
+    return wire::collect_rows(*found, decode_setting_row);
 }
 
 }  // namespace

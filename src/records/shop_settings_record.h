@@ -34,11 +34,11 @@ struct ShopSettings {
 };
 
 // The `settings` argument: unlike other records it refuses keys it does not declare.
-Result<ShopSettings> read_shop_settings_argument(const Json& value);
+Result<ShopSettings> read_shop_settings_argument(const wire::Json& value);
 
-void write_json(JsonWriter& out, const ShopSettings& settings);
+void write_json(wire::JsonWriter& out, const ShopSettings& settings);
 
 // The one table of the record's fields, which reads it, writes it and types it for the interface.
-const RecordDescription<ShopSettings>& shop_settings_fields();
+const wire::RecordDescription<ShopSettings>& shop_settings_fields();
 
 }  // namespace tavoline::records

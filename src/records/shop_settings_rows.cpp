@@ -82,7 +82,7 @@ Result<std::string> check_order_prefix(std::string_view text) {
 
 Result<SettingRow> decode_setting_row(const storage::Row& row) {
     SettingRow setting;
-    auto read = RowFields(row).text("key", setting.key).text("value", setting.value).status();
+    auto read = wire::RowFields(row).text("key", setting.key).text("value", setting.value).status();
     if (!read) return std::move(read).failure();
     return setting;
 }
@@ -146,8 +146,8 @@ std::vector<std::pair<std::string, std::string>> shop_settings_to_rows(
     return rows;
 }
 
-records::BillHeader bill_header_from_settings(const records::ShopSettings& s) {
-    records::BillHeader header;
+documents::BillHeader bill_header_from_settings(const records::ShopSettings& s) {
+    documents::BillHeader header;
     header.shop_name = first_chars(s.shop_name, kHeaderTextLimit);
     header.address = first_chars(s.shop_address, kHeaderTextLimit);
     header.phone = first_chars(s.shop_phone, kHeaderTextLimit);

@@ -58,6 +58,6 @@ Result<std::string> check_order_prefix(std::string_view text);
 
 // The header a new bill carries: the shop's texts, each cut to what a bill header holds, and the
 // six bill switches.
-records::BillHeader bill_header_from_settings(const records::ShopSettings& settings);
+documents::BillHeader bill_header_from_settings(const records::ShopSettings& settings);
 
 }  // namespace tavoline::records

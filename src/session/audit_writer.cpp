@@ -8,10 +8,10 @@ namespace tavoline {
 
 Status write_counter_audit(CounterWriteTransaction& transaction, std::string_view actor_id,
                            std::string_view action, std::string_view entity_type,
-                           std::string_view entity_id, const records::Json& details,
+                           std::string_view entity_id, const wire::Json& details,
                            std::string_view created_at) {
     std::string id = new_uuid_text();
-    records::JsonWriter writer;
+    wire::JsonWriter writer;
     writer.value(details);
     auto inserted = transaction.connection().execute(
         "INSERT INTO counter_audit(id,actor_id,action,entity_type,entity_id,details_json,"
@@ -25,7 +25,7 @@ Status write_counter_audit_bare(CounterWriteTransaction& transaction, std::strin
                                 std::string_view action, std::string_view entity_type,
                                 std::string_view entity_id, std::string_view created_at) {
     return write_counter_audit(transaction, actor_id, action, entity_type, entity_id,
-                               records::Json::object(), created_at);
+                               wire::Json::object(), created_at);
 }
 
 }  // namespace tavoline

@@ -14,7 +14,7 @@ namespace tavoline {
 // byte order. `created_at` is the time text the caller uses for every row of its change.
 Status write_counter_audit(CounterWriteTransaction& transaction, std::string_view actor_id,
                            std::string_view action, std::string_view entity_type,
-                           std::string_view entity_id, const records::Json& details,
+                           std::string_view entity_id, const wire::Json& details,
                            std::string_view created_at);
 
 // The same row with the details "{}".

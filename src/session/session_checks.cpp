@@ -22,7 +22,7 @@ Result<SessionAccount> confirm_account(storage::Connection& connection, CounterS
     if (!row) return fail(db_error_text(row.message()));
     bool still_active = false;
     if (*row) {
-        auto read = records::RowFields(**row)
+        auto read = wire::RowFields(**row)
                         .flag("active", still_active)
                         .reading(read_role_column(**row), copy.role)
                         .status();

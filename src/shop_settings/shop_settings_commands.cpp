@@ -38,7 +38,7 @@ Result<records::ShopSettings> counter_save_shop_settings(const DatabaseState& st
     const std::string now = rfc3339_utc(clock_now());
     const auto old_rows = records::shop_settings_to_rows(*old);
     const auto new_rows = records::shop_settings_to_rows(*valid);
-    records::Json changes = records::Json::object();
+    wire::Json changes = wire::Json::object();
     for (std::size_t i = 0; i < new_rows.size(); ++i) {
         const auto& [key, text] = new_rows[i];
         if (text == old_rows[i].second) continue;

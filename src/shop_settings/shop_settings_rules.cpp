@@ -41,7 +41,7 @@ Result<std::string> check_footer(std::string_view text) {
             unified += text[i];
         }
     }
-    for (char32_t c : records::collect_text_chars(unified)) {
+    for (char32_t c : wire::collect_text_chars(unified)) {
         if (c != U'\n' && is_control(c)) {
             return fail(std::string(kFooterLabel) + " cannot contain control characters.");
         }
@@ -66,7 +66,7 @@ Result<std::string> check_footer(std::string_view text) {
 Result<std::string> check_setting_text(std::string_view label, std::string_view text,
                                        std::size_t max_chars, bool required) {
     std::string trimmed = trim_white_space(text);
-    for (char32_t c : records::collect_text_chars(trimmed)) {
+    for (char32_t c : wire::collect_text_chars(trimmed)) {
         if (is_control(c)) {
             return fail(std::string(label) + " cannot contain line breaks or control characters.");
         }

@@ -25,7 +25,7 @@ std::vector<CommandEntry> tracking_commands() {
         {"counter_collect_order",
          bind_command(counter_collect_order, text("orderId"), text_list("pieceIds"),
                       text("requestId"),
-                      record_or_null("payment", records::read_record_payment_input_argument))},
+                      record_or_null("payment", orders::read_record_payment_input_argument))},
         {"counter_update_order_status",
          bind_command(counter_update_order_status, text("orderId"), text("status"))},
         {"counter_cancel_order",

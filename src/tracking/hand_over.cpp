@@ -16,10 +16,10 @@
 
 namespace tavoline {
 
-Result<records::OrderDetail> hand_over_order_items(const DatabaseState& state,
-                                                   CounterSession& session,
-                                                   const std::string& order_id,
-                                                   std::vector<std::string> item_ids) {
+Result<orders::OrderDetail> hand_over_order_items(const DatabaseState& state,
+                                                  CounterSession& session,
+                                                  const std::string& order_id,
+                                                  std::vector<std::string> item_ids) {
     auto account = current_session(state, session);
     if (!account) return std::move(account).failure();
     if (item_ids.empty()) return fail("Choose what the customer is taking.");
@@ -32,10 +32,10 @@ Result<records::OrderDetail> hand_over_order_items(const DatabaseState& state,
     auto order = connection.query_first(
         "SELECT status,total_amount FROM orders WHERE id=? AND trashed_at IS NULL", {order_id});
     if (!order) return fail(db_error_text(order.message()));
-    if (!*order) return fail(std::string(kOrderNotFoundText));
+    if (!*order) return fail(std::string(orders::kOrderNotFoundText));
     std::string status;
     double total_rupees = 0;
-    auto read = records::RowFields(**order)
+    auto read = wire::RowFields(**order)
                     .text("status", status)
                     .number("total_amount", total_rupees)
                     .status();
@@ -48,7 +48,7 @@ Result<records::OrderDetail> hand_over_order_items(const DatabaseState& state,
     std::set<std::string> order_lines;
     for (const auto& row : *lines) {
         std::string id;
-        if (auto line = records::RowFields(row).text("id", id).status(); !line) {
+        if (auto line = wire::RowFields(row).text("id", id).status(); !line) {
             return std::move(line).failure();
         }
         order_lines.insert(std::move(id));
@@ -57,7 +57,7 @@ Result<records::OrderDetail> hand_over_order_items(const DatabaseState& state,
         if (!order_lines.contains(id)) return fail("That line is not on this bill.");
     }
     // Nothing more can leave a collected order; the dropped write changes nothing.
-    if (status == "collected") return detail_in_write(*transaction, order_id);
+    if (status == "collected") return orders::detail_in_write(*transaction, order_id);
 
     auto at_shop = connection.query(
         "SELECT op.id,op.order_item_id FROM order_pieces op WHERE op.order_id=? AND NOT "
@@ -68,7 +68,7 @@ Result<records::OrderDetail> hand_over_order_items(const DatabaseState& state,
     for (const auto& row : *at_shop) {
         std::string piece_id, item_id;
         auto piece =
-            records::RowFields(row).text("order_item_id", item_id).text("id", piece_id).status();
+            wire::RowFields(row).text("order_item_id", item_id).text("id", piece_id).status();
         if (!piece) return std::move(piece).failure();
         if (chosen.contains(item_id)) leaving.push_back(std::move(piece_id));
     }
@@ -76,7 +76,7 @@ Result<records::OrderDetail> hand_over_order_items(const DatabaseState& state,
     const std::string now = rfc3339_utc(clock_now());
     const bool last_pieces = leaving.size() == at_shop->size();
     if (last_pieces) {
-        auto paid = records::sum_order_payments(connection, order_id);
+        auto paid = orders::sum_order_payments(connection, order_id);
         if (!paid) return std::move(paid).failure();
         const std::int64_t total = paise_from_rupees(total_rupees);
         // A difference beyond 64 bits only comes from a damaged total; it is owed either way.
@@ -108,18 +108,18 @@ Result<records::OrderDetail> hand_over_order_items(const DatabaseState& state,
         if (!request) return std::move(request).failure();
     }
     if (!leaving.empty()) {
-        records::Json details = {{"collected", last_pieces},
-                                 {"pieces", static_cast<std::uint64_t>(leaving.size())}};
+        wire::Json details = {{"collected", last_pieces},
+                              {"pieces", static_cast<std::uint64_t>(leaving.size())}};
         auto audited = write_counter_audit(*transaction, account->account_id, "items_handed_over",
                                            "order", order_id, details, now);
         if (!audited) return std::move(audited).failure();
     }
-    return commit_with_detail(*transaction, order_id);
+    return orders::commit_with_detail(*transaction, order_id);
 }
 
-Result<records::OrderDetail> counter_hand_over_items(const DatabaseState& state,
-                                                     CounterSession& session, std::string order_id,
-                                                     std::vector<std::string> item_ids) {
+Result<orders::OrderDetail> counter_hand_over_items(const DatabaseState& state,
+                                                    CounterSession& session, std::string order_id,
+                                                    std::vector<std::string> item_ids) {
     return hand_over_order_items(state, session, order_id, std::move(item_ids));
 }
 

@@ -13,13 +13,13 @@
 
 namespace tavoline {
 
-Result<records::OrderDetail> hand_over_order_items(const DatabaseState& state,
-                                                   CounterSession& session,
-                                                   const std::string& order_id,
-                                                   std::vector<std::string> item_ids);
+Result<orders::OrderDetail> hand_over_order_items(const DatabaseState& state,
+                                                  CounterSession& session,
+                                                  const std::string& order_id,
+                                                  std::vector<std::string> item_ids);
 
-Result<records::OrderDetail> counter_hand_over_items(const DatabaseState& state,
-                                                     CounterSession& session, std::string order_id,
-                                                     std::vector<std::string> item_ids);
+Result<orders::OrderDetail> counter_hand_over_items(const DatabaseState& state,
+                                                    CounterSession& session, std::string order_id,
+                                                    std::vector<std::string> item_ids);
 
 }  // namespace tavoline

@@ -29,7 +29,7 @@ Result<std::optional<std::string>> stored_key_order(storage::Connection& connect
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return std::optional<std::string>();
     std::string order_id;
-    if (auto read = records::RowFields(**row).text("order_id", order_id).status(); !read) {
+    if (auto read = wire::RowFields(**row).text("order_id", order_id).status(); !read) {
         return std::move(read).failure();
     }
     return std::optional<std::string>(std::move(order_id));
@@ -46,13 +46,13 @@ std::int64_t outstanding(std::int64_t total, std::int64_t paid) {
 
 }  // namespace
 
-Result<records::OrderDetail> collect_ready_order(
+Result<orders::OrderDetail> collect_ready_order(
     const DatabaseState& state, CounterSession& session, const std::string& order_id,
     std::vector<std::string> piece_ids, const std::string& request_id,
-    const std::optional<records::RecordPaymentInput>& payment) {
+    const std::optional<orders::RecordPaymentInput>& payment) {
     auto account = current_session(state, session);
     if (!account) return std::move(account).failure();
-    if (!acceptable_request_key(request_id)) {
+    if (!orders::acceptable_request_key(request_id)) {
         return fail("A collection submission key is required.");
     }
 
@@ -68,7 +68,7 @@ Result<records::OrderDetail> collect_ready_order(
     }
     if (early) {
         if (auto same = key_belongs_to(*early, order_id); !same) return std::move(same).failure();
-        return current_detail(state, order_id);
+        return orders::current_detail(state, order_id);
     }
 
     auto transaction = begin_counter_write(state);
@@ -80,17 +80,17 @@ Result<records::OrderDetail> collect_ready_order(
     if (!stored) return std::move(stored).failure();
     if (*stored) {
         if (auto same = key_belongs_to(**stored, order_id); !same) return std::move(same).failure();
-        return detail_in_write(*transaction, order_id);
+        return orders::detail_in_write(*transaction, order_id);
     }
 
     auto order = connection.query_first(
         "SELECT status,total_amount,trashed_at FROM orders WHERE id=?", {order_id});
     if (!order) return fail(db_error_text(order.message()));
-    if (!*order) return fail(std::string(kOrderNotFoundText));
+    if (!*order) return fail(std::string(orders::kOrderNotFoundText));
     std::string status;
     double total_rupees = 0;
     std::optional<std::string> trashed_at;
-    auto read = records::RowFields(**order)
+    auto read = wire::RowFields(**order)
                     .text("status", status)
                     .number("total_amount", total_rupees)
                     .optional_text("trashed_at", trashed_at)
@@ -101,28 +101,29 @@ Result<records::OrderDetail> collect_ready_order(
     const std::string now = rfc3339_utc(clock_now());
 
     if (payment) {
-        if (auto valid = validate_payment_input(*payment); !valid) {
+        if (auto valid = orders::validate_payment_input(*payment); !valid) {
             return std::move(valid).failure();
         }
         // No payment path takes money for an order out of the shop's figures.
         if (trashed_at) return fail("Payments cannot be added to a trashed order.");
-        const std::string fingerprint = fingerprint_payment_submission(*payment);
-        auto key_state =
-            check_payment_request_key(connection, order_id, payment->idempotency_key, fingerprint);
+        const std::string fingerprint = orders::fingerprint_payment_submission(*payment);
+        auto key_state = orders::check_payment_request_key(connection, order_id,
+                                                           payment->idempotency_key, fingerprint);
         if (!key_state) return std::move(key_state).failure();
-        if (*key_state == RequestKeyState::New) {
-            auto paid = records::sum_order_payments(connection, order_id);
+        if (*key_state == orders::RequestKeyState::New) {
+            auto paid = orders::sum_order_payments(connection, order_id);
             if (!paid) return std::move(paid).failure();
             if (payment->amount_minor > outstanding(total, *paid)) {
                 return fail("Payment cannot exceed the outstanding balance.");
             }
-            auto recorded = record_keyed_payment(*transaction, account->account_id, order_id,
-                                                 *payment, fingerprint, kSettlementPayment, now);
+            auto recorded =
+                orders::record_keyed_payment(*transaction, account->account_id, order_id, *payment,
+                                             fingerprint, orders::kSettlementPayment, now);
             if (!recorded) return std::move(recorded).failure();
         }
     }
 
-    auto paid = records::sum_order_payments(connection, order_id);
+    auto paid = orders::sum_order_payments(connection, order_id);
     if (!paid) return std::move(paid).failure();
     if (const std::int64_t owed = outstanding(total, *paid); owed > 0) {
         return fail("This order still has " + format_rupees(owed) +
@@ -152,13 +153,13 @@ Result<records::OrderDetail> collect_ready_order(
     auto audited = write_counter_audit_bare(*transaction, account->account_id, "order_collected",
                                             "order", order_id, now);
     if (!audited) return std::move(audited).failure();
-    return commit_with_detail(*transaction, order_id);
+    return orders::commit_with_detail(*transaction, order_id);
 }
 
-Result<records::OrderDetail> counter_collect_order(
+Result<orders::OrderDetail> counter_collect_order(
     const DatabaseState& state, CounterSession& session, std::string order_id,
     std::vector<std::string> piece_ids, std::string request_id,
-    std::optional<records::RecordPaymentInput> payment) {
+    std::optional<orders::RecordPaymentInput> payment) {
     return collect_ready_order(state, session, order_id, std::move(piece_ids), request_id, payment);
 }
 

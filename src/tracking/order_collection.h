@@ -15,14 +15,14 @@
 
 namespace tavoline {
 
-Result<records::OrderDetail> collect_ready_order(
+Result<orders::OrderDetail> collect_ready_order(
     const DatabaseState& state, CounterSession& session, const std::string& order_id,
     std::vector<std::string> piece_ids, const std::string& request_id,
-    const std::optional<records::RecordPaymentInput>& payment);
+    const std::optional<orders::RecordPaymentInput>& payment);
 
-Result<records::OrderDetail> counter_collect_order(
+Result<orders::OrderDetail> counter_collect_order(
     const DatabaseState& state, CounterSession& session, std::string order_id,
     std::vector<std::string> piece_ids, std::string request_id,
-    std::optional<records::RecordPaymentInput> payment);
+    std::optional<orders::RecordPaymentInput> payment);
 
 }  // namespace tavoline

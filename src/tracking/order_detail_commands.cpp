@@ -6,20 +6,20 @@
 
 namespace tavoline {
 
-Result<std::optional<records::OrderDetail>> counter_get_order(const DatabaseState& state,
-                                                              CounterSession& session,
-                                                              std::string order_id) {
+Result<std::optional<orders::OrderDetail>> counter_get_order(const DatabaseState& state,
+                                                             CounterSession& session,
+                                                             std::string order_id) {
     auto read = begin_command_read(state, session);
     if (!read) return std::move(read).failure();
-    return read_order_detail(read->connection(), order_id);
+    return orders::read_order_detail(read->connection(), order_id);
 }
 
-Result<std::vector<records::OrderPiece>> counter_get_order_pieces(const DatabaseState& state,
-                                                                  CounterSession& session,
-                                                                  std::string order_id) {
+Result<std::vector<orders::OrderPiece>> counter_get_order_pieces(const DatabaseState& state,
+                                                                 CounterSession& session,
+                                                                 std::string order_id) {
     auto read = begin_command_read(state, session);
     if (!read) return std::move(read).failure();
-    return records::query_order_pieces(read->connection(), order_id);
+    return orders::query_order_pieces(read->connection(), order_id);
 }
 
 }  // namespace tavoline

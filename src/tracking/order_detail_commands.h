@@ -14,12 +14,12 @@
 namespace tavoline {
 
 // None (the reply null) when no order has that id.
-Result<std::optional<records::OrderDetail>> counter_get_order(const DatabaseState& state,
-                                                              CounterSession& session,
-                                                              std::string order_id);
+Result<std::optional<orders::OrderDetail>> counter_get_order(const DatabaseState& state,
+                                                             CounterSession& session,
+                                                             std::string order_id);
 
-Result<std::vector<records::OrderPiece>> counter_get_order_pieces(const DatabaseState& state,
-                                                                  CounterSession& session,
-                                                                  std::string order_id);
+Result<std::vector<orders::OrderPiece>> counter_get_order_pieces(const DatabaseState& state,
+                                                                 CounterSession& session,
+                                                                 std::string order_id);
 
 }  // namespace tavoline

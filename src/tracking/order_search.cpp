@@ -101,10 +101,10 @@ std::string status_prefilter(OrderFilterKind kind, bool by_status_index = true) 
             return status + "='ready'";
         case OrderFilterKind::overdue:
         case OrderFilterKind::in_process:
-            return status + " IN (" + sql_text_list(kInProcessStatuses) + ")";
+            return status + " IN (" + orders::sql_text_list(orders::kInProcessStatuses) + ")";
         case OrderFilterKind::balance_due:
         case OrderFilterKind::open:
-            return status + " IN (" + sql_text_list(kOpenStatuses) + ")";
+            return status + " IN (" + orders::sql_text_list(orders::kOpenStatuses) + ")";
         case OrderFilterKind::collected:
             return status + "='collected'";
         default:
@@ -126,11 +126,11 @@ std::string queue_rows(const std::string& condition, const char* walk_index = nu
                "CAST(strftime('%s',o.received_at) AS INTEGER) AS received_epoch,"
                "CAST(strftime('%s',o.expected_ready_at) AS INTEGER) AS promised_epoch,"
                "CASE WHEN o.status IN (") +
-           sql_text_list(kInProcessStatuses) +
+           orders::sql_text_list(orders::kInProcessStatuses) +
            ") AND CAST(strftime('%s',o.expected_ready_at) AS INTEGER)<?6 THEN 1 ELSE 0 END "
            "AS overdue,"
            "CASE WHEN o.status IN (" +
-           sql_text_list(kClosedStatuses) +
+           orders::sql_text_list(orders::kClosedStatuses) +
            ") THEN NULL ELSE "
            "CAST(ROUND(o.total_amount*100) AS INTEGER)-COALESCE((SELECT "
            "SUM(CAST(ROUND(p.amount*100) AS INTEGER)) FROM payments p WHERE p.order_id=o.id AND "
@@ -150,7 +150,7 @@ constexpr const char* kPaidOfOrder =
 
 // Whether a kept open row is overdue: still in the work with its promise before ?6.
 std::string kept_overdue() {
-    return "CASE WHEN k.status IN (" + sql_text_list(kInProcessStatuses) +
+    return "CASE WHEN k.status IN (" + orders::sql_text_list(orders::kInProcessStatuses) +
            ") AND CAST(strftime('%s',k.expected_ready_at) AS INTEGER)<?6 THEN 1 ELSE 0 END";
 }
 
@@ -177,7 +177,7 @@ std::string page_rows_statement(const std::string& page, const std::string& orde
 }
 
 std::int64_t shop_day_start_of(std::chrono::year_month_day day) {
-    return shop_day_start(std::chrono::sys_days(day).time_since_epoch().count());
+    return orders::shop_day_start(std::chrono::sys_days(day).time_since_epoch().count());
 }
 
 // "%Y-%m-%d": digits for the year, one or two for the month and the day, a real calendar date.
@@ -256,16 +256,17 @@ std::string order_filter_condition(const OrderFilter& filter) {
         case OrderFilterKind::ready:
             return "m.status='ready'";
         case OrderFilterKind::balance_due:
-            return "m.status NOT IN (" + sql_text_list(kClosedStatuses) + ") AND m.balance_minor>0";
+            return "m.status NOT IN (" + orders::sql_text_list(orders::kClosedStatuses) +
+                   ") AND m.balance_minor>0";
         case OrderFilterKind::overdue:
             return "m.overdue=1";
         case OrderFilterKind::in_process:
-            return "m.status IN (" + sql_text_list(kInProcessStatuses) + ")";
+            return "m.status IN (" + orders::sql_text_list(orders::kInProcessStatuses) + ")";
         case OrderFilterKind::today:
         case OrderFilterKind::day:
             return "m.received_epoch>=?7 AND m.received_epoch<?8";
         case OrderFilterKind::open:
-            return "m.status NOT IN (" + sql_text_list(kClosedStatuses) + ")";
+            return "m.status NOT IN (" + orders::sql_text_list(orders::kClosedStatuses) + ")";
         case OrderFilterKind::collected:
             return "m.status='collected'";
     }
@@ -300,7 +301,7 @@ OrderSearchParams build_order_search_params(std::string_view raw_text, SystemTim
     params.text = trim_white_space(raw_text);
     params.like_pattern = like_contains_pattern(params.text);
 
-    const std::string phone_digits = records::strip_phone_prefix(extract_ascii_digits(params.text));
+    const std::string phone_digits = orders::strip_phone_prefix(extract_ascii_digits(params.text));
     const bool phone_digits_only = phone_digits.size() >= 3 && reads_as_phone(params.text);
     params.phone_pattern = phone_digits_only ? "%" + phone_digits + "%" : params.like_pattern;
 
@@ -327,14 +328,14 @@ OrderSearchParams build_order_search_params(std::string_view raw_text, SystemTim
     const std::int64_t seconds =
         std::chrono::floor<std::chrono::seconds>(now).time_since_epoch().count();
     params.now_epoch = seconds;
-    params.day_start = shop_day_start(shop_day_of_epoch(seconds));
-    params.day_end = params.day_start + kDaySeconds;
+    params.day_start = orders::shop_day_start(orders::shop_day_of_epoch(seconds));
+    params.day_end = params.day_start + orders::kDaySeconds;
     return params;
 }
 
 void set_order_search_day(OrderSearchParams& params, std::chrono::year_month_day day) {
     params.day_start = shop_day_start_of(day);
-    params.day_end = params.day_start + kDaySeconds;
+    params.day_end = params.day_start + orders::kDaySeconds;
 }
 
 std::string order_search_matches_statement(const OrderFilter& filter) {
@@ -433,9 +434,9 @@ std::string order_queue_counts_statement() {
            "WHERE o.trashed_at IS NULL AND o.status='cancelled') x";
 }
 
-Result<records::OrderSummary> decode_order_summary(const storage::Row& row) {
-    records::OrderSummary summary;
-    auto read = records::RowFields(row)
+Result<orders::OrderSummary> decode_order_summary(const storage::Row& row) {
+    orders::OrderSummary summary;
+    auto read = wire::RowFields(row)
                     .flag("overdue", summary.overdue)
                     .text("id", summary.id)
                     .text("order_number", summary.order_number)
@@ -520,11 +521,11 @@ Result<std::optional<RankedPage>> rank_page(storage::Connection& connection,
 
 }  // namespace
 
-Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& state,
-                                                         CounterSession& session, SystemTime now,
-                                                         std::string_view query,
-                                                         std::uint32_t offset, std::uint32_t limit,
-                                                         const std::optional<std::string>& filter) {
+Result<std::vector<orders::OrderSummary>> search_orders(const DatabaseState& state,
+                                                        CounterSession& session, SystemTime now,
+                                                        std::string_view query,
+                                                        std::uint32_t offset, std::uint32_t limit,
+                                                        const std::optional<std::string>& filter) {
     // The queue only reads: it runs on a read-only connection and never waits for a write. A
     // ranked search reads twice, both times from one snapshot.
     auto read = begin_command_read(state, session);
@@ -535,11 +536,11 @@ Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& st
     }
     auto parsed = parse_order_filter(filter);
     if (!parsed) return std::move(parsed).failure();
-    auto text = records::bounded_search_text(query);
+    auto text = wire::bounded_search_text(query);
     if (!text) return std::move(text).failure();
     // The first character typed never reaches the search: one letter or digit matches half the
     // shop's orders and tells the counter nothing.
-    if (code_point_count(*text) == 1) return std::vector<records::OrderSummary>{};
+    if (code_point_count(*text) == 1) return std::vector<orders::OrderSummary>{};
 
     OrderSearchParams params = build_order_search_params(query, now);
     if (parsed->kind == OrderFilterKind::day) set_order_search_day(params, parsed->day);
@@ -568,17 +569,17 @@ Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& st
                                       params.day_start, params.day_end, page_limit, page_offset});
     }();
     if (!rows) return fail(db_error_text(rows.message()));
-    return records::collect_rows(*rows, decode_order_summary);
+    return wire::collect_rows(*rows, decode_order_summary);
 }
 
-Result<std::vector<records::OrderSummary>> counter_search_orders(
+Result<std::vector<orders::OrderSummary>> counter_search_orders(
     const DatabaseState& state, CounterSession& session, std::string query, std::uint32_t offset,
     std::uint32_t limit, std::optional<std::string> filter) {
     return search_orders(state, session, clock_now(), query, offset, limit, filter);
 }
 
-Result<records::OrderQueueCounts> counter_order_queue_counts(const DatabaseState& state,
-                                                             CounterSession& session) {
+Result<orders::OrderQueueCounts> counter_order_queue_counts(const DatabaseState& state,
+                                                            CounterSession& session) {
     const SystemTime now = clock_now();
     auto lease = borrow_reader(state);
     if (!lease) return std::move(lease).failure();
@@ -592,8 +593,8 @@ Result<records::OrderQueueCounts> counter_order_queue_counts(const DatabaseState
          params.now_epoch, params.day_start, params.day_end});
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return fail(db_error_text("the counts gave no row"));
-    records::OrderQueueCounts counts;
-    auto read = records::RowFields(**row)
+    orders::OrderQueueCounts counts;
+    auto read = wire::RowFields(**row)
                     .integer("c_ready", counts.ready)
                     .integer("c_balance_due", counts.balance_due)
                     .integer("c_overdue", counts.overdue)

@@ -87,19 +87,19 @@ extern const char* const kUnkeptBalancesSql;
 // The one-row statement of the nine segment counts.
 std::string order_queue_counts_statement();
 
-Result<records::OrderSummary> decode_order_summary(const storage::Row& row);
+Result<orders::OrderSummary> decode_order_summary(const storage::Row& row);
 
-Result<std::vector<records::OrderSummary>> search_orders(const DatabaseState& state,
-                                                         CounterSession& session, SystemTime now,
-                                                         std::string_view query,
-                                                         std::uint32_t offset, std::uint32_t limit,
-                                                         const std::optional<std::string>& filter);
+Result<std::vector<orders::OrderSummary>> search_orders(const DatabaseState& state,
+                                                        CounterSession& session, SystemTime now,
+                                                        std::string_view query,
+                                                        std::uint32_t offset, std::uint32_t limit,
+                                                        const std::optional<std::string>& filter);
 
-Result<std::vector<records::OrderSummary>> counter_search_orders(
+Result<std::vector<orders::OrderSummary>> counter_search_orders(
     const DatabaseState& state, CounterSession& session, std::string query, std::uint32_t offset,
     std::uint32_t limit, std::optional<std::string> filter);
 
-Result<records::OrderQueueCounts> counter_order_queue_counts(const DatabaseState& state,
-                                                             CounterSession& session);
+Result<orders::OrderQueueCounts> counter_order_queue_counts(const DatabaseState& state,
+                                                            CounterSession& session);
 
 }  // namespace tavoline

@@ -20,8 +20,8 @@ namespace {
 // A status's place in the forward order. `collected` and `cancelled` have none: they end an order
 // and are reached only through hand-over, collection and cancellation.
 std::optional<std::size_t> place_of(std::string_view status) {
-    for (std::size_t i = 0; i < kOpenStatuses.size(); ++i) {
-        if (kOpenStatuses[i] == status) return i;
+    for (std::size_t i = 0; i < orders::kOpenStatuses.size(); ++i) {
+        if (orders::kOpenStatuses[i] == status) return i;
     }
     return std::nullopt;
 }
@@ -34,7 +34,7 @@ Result<std::optional<std::string>> read_status(storage::Connection& connection,
     if (!row) return fail(db_error_text(row.message()));
     if (!*row) return std::optional<std::string>();
     std::string status;
-    if (auto read = records::RowFields(**row).text("status", status).status(); !read) {
+    if (auto read = wire::RowFields(**row).text("status", status).status(); !read) {
         return std::move(read).failure();
     }
     return std::optional<std::string>(std::move(status));
@@ -42,9 +42,9 @@ Result<std::optional<std::string>> read_status(storage::Connection& connection,
 
 }  // namespace
 
-Result<records::OrderDetail> counter_update_order_status(const DatabaseState& state,
-                                                         CounterSession& session,
-                                                         std::string order_id, std::string status) {
+Result<orders::OrderDetail> counter_update_order_status(const DatabaseState& state,
+                                                        CounterSession& session,
+                                                        std::string order_id, std::string status) {
     auto account = current_session(state, session);
     if (!account) return std::move(account).failure();
     auto requested = place_of(status);
@@ -55,7 +55,7 @@ Result<records::OrderDetail> counter_update_order_status(const DatabaseState& st
     storage::Connection& connection = transaction->connection();
     auto present = read_status(connection, order_id);
     if (!present) return std::move(present).failure();
-    if (!*present) return fail(std::string(kOrderNotFoundText));
+    if (!*present) return fail(std::string(orders::kOrderNotFoundText));
     auto from = place_of(**present);
     if (!from || *from >= *requested) {
         return fail("Order cannot move from " + **present + " to " + status + ".");
@@ -68,12 +68,12 @@ Result<records::OrderDetail> counter_update_order_status(const DatabaseState& st
     auto audited = write_counter_audit_bare(*transaction, account->account_id,
                                             "order_status_changed", "order", order_id, now);
     if (!audited) return std::move(audited).failure();
-    return commit_with_detail(*transaction, order_id);
+    return orders::commit_with_detail(*transaction, order_id);
 }
 
-Result<records::OrderDetail> counter_cancel_order(const DatabaseState& state,
-                                                  CounterSession& session, std::string order_id,
-                                                  std::string reason) {
+Result<orders::OrderDetail> counter_cancel_order(const DatabaseState& state,
+                                                 CounterSession& session, std::string order_id,
+                                                 std::string reason) {
     auto admin = require_admin(state, session, kCancelPhrase);
     if (!admin) return std::move(admin).failure();
     const std::string trimmed = trim_white_space(reason);
@@ -87,12 +87,12 @@ Result<records::OrderDetail> counter_cancel_order(const DatabaseState& state,
     storage::Connection& connection = transaction->connection();
     auto present = read_status(connection, order_id);
     if (!present) return std::move(present).failure();
-    if (!*present) return fail(std::string(kOrderNotFoundText));
+    if (!*present) return fail(std::string(orders::kOrderNotFoundText));
     if (**present == "collected") return fail("A collected order cannot be cancelled.");
     if (**present == "cancelled") return fail("This order is already cancelled.");
 
     const std::string now = rfc3339_utc(clock_now());
-    auto refund = records::sum_order_payments(connection, order_id);
+    auto refund = orders::sum_order_payments(connection, order_id);
     if (!refund) return std::move(refund).failure();
     const std::string& actor = still_admin->account_id;
     auto voided = run_statement(connection,
@@ -104,7 +104,7 @@ Result<records::OrderDetail> counter_cancel_order(const DatabaseState& state,
         run_statement(connection, "UPDATE orders SET status='cancelled',updated_at=? WHERE id=?",
                       {now, order_id});
     if (!cancelled) return std::move(cancelled).failure();
-    auto unpaid = records::refresh_payment_status(connection, order_id, now, true);
+    auto unpaid = orders::refresh_payment_status(connection, order_id, now, true);
     if (!unpaid) return std::move(unpaid).failure();
     auto jobs = run_statement(connection,
                               "UPDATE print_jobs SET state='failed',last_error='The order was "
@@ -112,12 +112,12 @@ Result<records::OrderDetail> counter_cancel_order(const DatabaseState& state,
                               {now, order_id});
     if (!jobs) return std::move(jobs).failure();
 
-    records::Json details = {
+    wire::Json details = {
         {"previousStatus", **present}, {"reason", trimmed}, {"refundMinor", *refund}};
     auto audited = write_counter_audit(*transaction, actor, "order_cancelled", "order", order_id,
                                        details, now);
     if (!audited) return std::move(audited).failure();
-    return commit_with_detail(*transaction, order_id);
+    return orders::commit_with_detail(*transaction, order_id);
 }
 
 }  // namespace tavoline

@@ -12,12 +12,12 @@
 
 namespace tavoline {
 
-Result<records::OrderDetail> counter_update_order_status(const DatabaseState& state,
-                                                         CounterSession& session,
-                                                         std::string order_id, std::string status);
+Result<orders::OrderDetail> counter_update_order_status(const DatabaseState& state,
+                                                        CounterSession& session,
+                                                        std::string order_id, std::string status);
 
-Result<records::OrderDetail> counter_cancel_order(const DatabaseState& state,
-                                                  CounterSession& session, std::string order_id,
-                                                  std::string reason);
+Result<orders::OrderDetail> counter_cancel_order(const DatabaseState& state,
+                                                 CounterSession& session, std::string order_id,
+                                                 std::string reason);
 
 }  // namespace tavoline

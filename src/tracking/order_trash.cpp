@@ -35,7 +35,7 @@ Result<std::optional<TrashMarks>> read_trash_marks(storage::Connection& connecti
     if (!*row) return std::optional<TrashMarks>();
     std::optional<std::string> trashed_at, requested_at;
     TrashMarks marks;
-    auto read = records::RowFields(**row)
+    auto read = wire::RowFields(**row)
                     .optional_text("trashed_at", trashed_at)
                     .optional_text("trash_requested_at", requested_at)
                     .text("status", marks.status)
@@ -70,13 +70,13 @@ Status administer_trash(const DatabaseState& state, CounterSession& session,
 }
 
 // An UPDATE whose WHERE holds the precondition; any count but one is the refusal.
-Result<records::Json> guarded_update(storage::Connection& connection, std::string_view sql,
-                                     const std::string& now, const std::string& order_id,
-                                     std::string_view refusal) {
+Result<wire::Json> guarded_update(storage::Connection& connection, std::string_view sql,
+                                  const std::string& now, const std::string& order_id,
+                                  std::string_view refusal) {
     auto ran = run_statement(connection, sql, {now, order_id});
     if (!ran) return std::move(ran).failure();
     if (connection.changes() != 1) return fail(std::string(refusal));
-    return records::Json::object();
+    return wire::Json::object();
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ Status counter_request_order_trash(const DatabaseState& state, CounterSession& s
     if (*active != 1) return fail("Your session is no longer valid. Sign in again.");
     auto marks = read_trash_marks(connection, order_id);
     if (!marks) return std::move(marks).failure();
-    if (!*marks) return fail(std::string(kOrderNotFoundText));
+    if (!*marks) return fail(std::string(orders::kOrderNotFoundText));
     if ((*marks)->trashed) return fail(std::string(kAlreadyTrashedText));
     if ((*marks)->requested) {
         return fail("This order is already marked for the trash. The owner will review it.");
@@ -114,7 +114,7 @@ Status counter_request_order_trash(const DatabaseState& state, CounterSession& s
                                 {now, account->account_id, trimmed, now, order_id});
     if (!marked) return std::move(marked).failure();
     auto audited = write_counter_audit(*transaction, account->account_id, "order_trash_requested",
-                                       "order", order_id, records::Json{{"reason", trimmed}}, now);
+                                       "order", order_id, wire::Json{{"reason", trimmed}}, now);
     if (!audited) return std::move(audited).failure();
     return commit_write(*transaction);
 }
@@ -124,16 +124,16 @@ Status counter_trash_order(const DatabaseState& state, CounterSession& session,
     return administer_trash(
         state, session, "move an order to the trash", order_id, "order_trashed",
         [&](storage::Connection& connection, const std::string& admin_id,
-            const std::string& now) -> Result<records::Json> {
+            const std::string& now) -> Result<wire::Json> {
             auto marks = read_trash_marks(connection, order_id);
             if (!marks) return std::move(marks).failure();
-            if (!*marks) return fail(std::string(kOrderNotFoundText));
+            if (!*marks) return fail(std::string(orders::kOrderNotFoundText));
             if ((*marks)->trashed) return fail(std::string(kAlreadyTrashedText));
             auto moved = run_statement(
                 connection, "UPDATE orders SET trashed_at=?,trashed_by=?,updated_at=? WHERE id=?",
                 {now, admin_id, now, order_id});
             if (!moved) return std::move(moved).failure();
-            return records::Json{{"status", (*marks)->status}};
+            return wire::Json{{"status", (*marks)->status}};
         });
 }
 
@@ -165,8 +165,8 @@ Status counter_dismiss_trash_request(const DatabaseState& state, CounterSession&
         });
 }
 
-Result<std::vector<records::TrashRequest>> counter_list_trash_requests(const DatabaseState& state,
-                                                                       CounterSession& session) {
+Result<std::vector<orders::TrashRequest>> counter_list_trash_requests(const DatabaseState& state,
+                                                                      CounterSession& session) {
     auto read = begin_admin_read(state, session, "review trash requests");
     if (!read) return std::move(read).failure();
     auto rows = read->connection().query(
@@ -176,11 +176,11 @@ Result<std::vector<records::TrashRequest>> counter_list_trash_requests(const Dat
         "a.id=o.trash_requested_by WHERE o.trashed_at IS NULL AND o.trash_requested_at IS NOT "
         "NULL ORDER BY o.trash_requested_at,o.id");
     if (!rows) return fail(db_error_text(rows.message()));
-    return records::collect_rows(*rows, records::decode_trash_request_row);
+    return wire::collect_rows(*rows, orders::decode_trash_request_row);
 }
 
-Result<std::vector<records::TrashedOrder>> counter_list_trashed_orders(const DatabaseState& state,
-                                                                       CounterSession& session) {
+Result<std::vector<orders::TrashedOrder>> counter_list_trashed_orders(const DatabaseState& state,
+                                                                      CounterSession& session) {
     auto read = begin_admin_read(state, session, "see the trash");
     if (!read) return std::move(read).failure();
     auto rows = read->connection().query(
@@ -191,7 +191,7 @@ Result<std::vector<records::TrashedOrder>> counter_list_trashed_orders(const Dat
         "NOT NULL ORDER BY o.trashed_at DESC,o.id LIMIT ?",
         {kTrashListLimit});
     if (!rows) return fail(db_error_text(rows.message()));
-    return records::collect_rows(*rows, records::decode_trashed_order_row);
+    return wire::collect_rows(*rows, orders::decode_trashed_order_row);
 }
 
 }  // namespace tavoline

@@ -23,10 +23,10 @@ Status counter_dismiss_trash_request(const DatabaseState& state, CounterSession&
                                      std::string order_id);
 
 // Pending requests, oldest first, without a limit.
-Result<std::vector<records::TrashRequest>> counter_list_trash_requests(const DatabaseState& state,
-                                                                       CounterSession& session);
+Result<std::vector<orders::TrashRequest>> counter_list_trash_requests(const DatabaseState& state,
+                                                                      CounterSession& session);
 // The 200 most recently trashed orders.
-Result<std::vector<records::TrashedOrder>> counter_list_trashed_orders(const DatabaseState& state,
-                                                                       CounterSession& session);
+Result<std::vector<orders::TrashedOrder>> counter_list_trashed_orders(const DatabaseState& state,
+                                                                      CounterSession& session);
 
 }  // namespace tavoline

@@ -14,16 +14,16 @@
 
 namespace tavoline {
 
-Result<records::PieceMatchResult> match_piece_checklist(CounterWriteTransaction& transaction,
-                                                        std::string_view actor_id,
-                                                        const std::string& order_id,
-                                                        const std::string& stage,
-                                                        std::vector<std::string> values) {
+Result<orders::PieceMatchResult> match_piece_checklist(CounterWriteTransaction& transaction,
+                                                       std::string_view actor_id,
+                                                       const std::string& order_id,
+                                                       const std::string& stage,
+                                                       std::vector<std::string> values) {
     if (stage != "packing" && stage != "collection") {
         return fail("Choose packing or collection checklist.");
     }
     storage::Connection& connection = transaction.connection();
-    auto pieces = records::query_order_pieces(connection, order_id);
+    auto pieces = orders::query_order_pieces(connection, order_id);
     if (!pieces) return std::move(pieces).failure();
     if (pieces->empty()) return fail("Order has no individually tracked pieces.");
 
@@ -32,7 +32,7 @@ Result<records::PieceMatchResult> match_piece_checklist(CounterWriteTransaction&
         lookup.insert_or_assign(piece.id, piece.id);
         lookup.insert_or_assign(piece.short_id, piece.id);
     }
-    records::PieceMatchResult result;
+    orders::PieceMatchResult result;
     std::set<std::string> matched;
     std::vector<std::string> matched_in_order;
     for (auto& value : values) {
@@ -64,7 +64,7 @@ Result<records::PieceMatchResult> match_piece_checklist(CounterWriteTransaction&
 
     result.matched_count = matched.size();
     result.expected_count = pieces->size();
-    result.missing_ids = records::collect_missing_piece_ids(*pieces, matched);
+    result.missing_ids = orders::collect_missing_piece_ids(*pieces, matched);
     result.complete = result.missing_ids.empty() && result.duplicate_ids.empty() &&
                       result.wrong_order_ids.empty();
     auto audited =
@@ -73,11 +73,10 @@ Result<records::PieceMatchResult> match_piece_checklist(CounterWriteTransaction&
     return result;
 }
 
-Result<records::PieceMatchResult> counter_match_order_pieces(const DatabaseState& state,
-                                                             CounterSession& session,
-                                                             std::string order_id,
-                                                             std::string stage,
-                                                             std::vector<std::string> piece_ids) {
+Result<orders::PieceMatchResult> counter_match_order_pieces(const DatabaseState& state,
+                                                            CounterSession& session,
+                                                            std::string order_id, std::string stage,
+                                                            std::vector<std::string> piece_ids) {
     auto account = current_session(state, session);
     if (!account) return std::move(account).failure();
     auto transaction = begin_counter_write(state);
@@ -87,7 +86,7 @@ Result<records::PieceMatchResult> counter_match_order_pieces(const DatabaseState
     if (!row) return fail(db_error_text(row.message()));
     if (*row) {
         std::string status;
-        if (auto read = records::RowFields(**row).text("status", status).status(); !read) {
+        if (auto read = wire::RowFields(**row).text("status", status).status(); !read) {
             return std::move(read).failure();
         }
         if (status == "cancelled") return fail("This order is cancelled.");

@@ -17,16 +17,15 @@ namespace tavoline {
 // Inside the caller's write; neither commits nor rolls back. Packing replaces the stage's rows
 // with the pieces matched now. Collection only adds: a collection row marks a garment that left
 // the shop, and a later scan that misses it cannot bring it back.
-Result<records::PieceMatchResult> match_piece_checklist(CounterWriteTransaction& transaction,
-                                                        std::string_view actor_id,
-                                                        const std::string& order_id,
-                                                        const std::string& stage,
-                                                        std::vector<std::string> values);
+Result<orders::PieceMatchResult> match_piece_checklist(CounterWriteTransaction& transaction,
+                                                       std::string_view actor_id,
+                                                       const std::string& order_id,
+                                                       const std::string& stage,
+                                                       std::vector<std::string> values);
 
-Result<records::PieceMatchResult> counter_match_order_pieces(const DatabaseState& state,
-                                                             CounterSession& session,
-                                                             std::string order_id,
-                                                             std::string stage,
-                                                             std::vector<std::string> piece_ids);
+Result<orders::PieceMatchResult> counter_match_order_pieces(const DatabaseState& state,
+                                                            CounterSession& session,
+                                                            std::string order_id, std::string stage,
+                                                            std::vector<std::string> piece_ids);
 
 }  // namespace tavoline

@@ -6,7 +6,7 @@
 #include "support/money.h"
 #include "support/utf8.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 Failure database_error(std::string_view description) {
     return fail(db_error_text(description));
@@ -57,4 +57,4 @@ Json row_object_value(std::string_view declared_type, const std::optional<std::s
     return integer ? Json(*integer) : Json(nullptr);
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -12,7 +12,7 @@
 #include "support/result.h"
 #include "wire/json_value.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 // "Local counter database error: {}", how a row that cannot be read fails its whole list.
 Failure database_error(std::string_view description);
@@ -46,4 +46,4 @@ bool declared_type_is_text(std::string_view declared_type);
 Json row_object_value(std::string_view declared_type, const std::optional<std::string>& text,
                       std::optional<std::int64_t> integer);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

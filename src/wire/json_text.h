@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 struct JsonText {
     std::string text;
 };
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

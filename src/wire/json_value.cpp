@@ -5,7 +5,7 @@
 
 #include "support/number_text.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 std::optional<Json> parse_json(std::string_view text) {
     Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -119,4 +119,4 @@ std::string describe_found(const Json& value) {
     return "unknown value";
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 using Json = nlohmann::json;
 
@@ -32,4 +32,4 @@ std::optional<ParsedArguments> parse_json_arguments(std::string_view text);
 // How a found value is named in "invalid type" and "invalid value" texts.
 std::string describe_found(const Json& value);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -5,7 +5,7 @@
 #include "support/number_text.h"
 #include "support/utf8.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 namespace {
 
 void append_escaped(std::string& out, std::string_view text) {
@@ -191,4 +191,4 @@ JsonWriter& JsonWriter::value(const Json& json) {
     return null();
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

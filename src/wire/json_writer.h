@@ -12,7 +12,7 @@
 
 #include "wire/json_value.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 class JsonWriter {
   public:
@@ -58,4 +58,4 @@ class JsonWriter {
 // The JSON string form of one text, quotes included.
 std::string json_string(std::string_view text);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -1,6 +1,6 @@
 #include "wire/record_reader.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 std::string expected_struct(std::string_view name) {
     return "struct " + std::string(name);
@@ -55,4 +55,4 @@ std::vector<Member> members_of(const Json& object) {
 }
 
 }  // namespace engine
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

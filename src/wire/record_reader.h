@@ -15,7 +15,7 @@
 #include "wire/record_writer.h"
 #include "wire/value_readers.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 enum class Presence {
     required,   // absent key: "missing field"; short array: "invalid length"
@@ -206,4 +206,4 @@ Field<R> defaulted(std::string_view key, M R::*member, Reader reader, M fallback
     return field;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -13,7 +13,7 @@
 #include "wire/reply_encoder.h"
 #include "wire/wire_types.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 template <class R>
 using FieldWriter = std::function<void(JsonWriter&, const R&)>;
@@ -113,4 +113,4 @@ void write_record(JsonWriter& out, const Description& description, const R& reco
     out.end_object();
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -1,6 +1,7 @@
 #pragma once
 // Turns a command's result into its reply body. A record type takes part by providing
-// `void write_json(JsonWriter&, const Record&)` in namespace tavoline::records.
+// `void write_json(JsonWriter&, const Record&)` in the record's own namespace, where the encoder
+// finds it by argument-dependent lookup.
 
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@
 #include "wire/json_text.h"
 #include "wire/json_writer.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 inline void write_json(JsonWriter& out, const Done&) {
     out.null();
@@ -48,4 +49,4 @@ JsonText encode_reply(const T& result) {
     return JsonText{std::move(out).text()};
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -12,7 +12,7 @@
 #include "storage/sqlite_connection.h"
 #include "support/result.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 class RowFields {
   public:
@@ -74,4 +74,4 @@ class RowFields {
     std::optional<std::string> failure_;
 };
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

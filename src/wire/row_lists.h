@@ -10,7 +10,7 @@
 
 #include "support/result.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 // `decode(row)` gives Result<Record>. Records keep the rows' order; no rows give an empty list.
 template <class Rows, class Decoder>
@@ -53,4 +53,4 @@ std::vector<Value> collect_map_values(std::map<std::string, Value> map) {
     return values;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -2,7 +2,7 @@
 
 #include "wire/column_rules.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 Json row_to_json_object(const storage::Row& row) {
     Json object = Json::object();
@@ -25,4 +25,4 @@ std::vector<Json> collect_row_objects(const std::vector<storage::Row>& rows) {
     return objects;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

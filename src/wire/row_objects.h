@@ -7,7 +7,7 @@
 #include "storage/sqlite_connection.h"
 #include "wire/json_value.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 // Text columns give strings, every other column a 64-bit integer, NULL gives null, and a value
 // that does not suit its column gives null rather than a failure (flags stay the numbers 0 and 1).
@@ -17,4 +17,4 @@ Json row_to_json_object(const storage::Row& row);
 // The row objects of all rows, in row order.
 std::vector<Json> collect_row_objects(const std::vector<storage::Row>& rows);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

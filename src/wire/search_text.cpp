@@ -2,7 +2,7 @@
 
 #include "support/unicode_text.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 Result<std::string> bounded_search_text(std::string_view text) {
     std::string trimmed = trim_white_space(text);
@@ -10,4 +10,4 @@ Result<std::string> bounded_search_text(std::string_view text) {
     return trimmed;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

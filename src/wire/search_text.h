@@ -10,7 +10,7 @@
 
 #include "support/result.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 inline constexpr std::size_t kLongestSearch = 100;
 inline constexpr std::string_view kSearchTooLongText =
@@ -20,4 +20,4 @@ inline constexpr std::string_view kSearchTooLongText =
 // kLongestSearch characters are left.
 Result<std::string> bounded_search_text(std::string_view text);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -3,7 +3,7 @@
 #include "support/unicode_text.h"
 #include "wire/text_pieces.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 Result<std::string> required_text_field(std::string_view text, std::string_view label,
                                         std::size_t maximum) {
@@ -22,4 +22,4 @@ Result<std::string> required_text_field(std::string_view text, std::string_view 
     return trimmed;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

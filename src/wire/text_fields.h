@@ -8,11 +8,11 @@
 
 #include "support/result.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 // The trimmed text, or "{label} is required.", "{label} must be {maximum} characters or fewer."
 // (Unicode scalar values), "{label} contains characters that are not allowed.", in that order.
 Result<std::string> required_text_field(std::string_view text, std::string_view label,
                                         std::size_t maximum);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

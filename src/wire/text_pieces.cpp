@@ -4,7 +4,7 @@
 
 #include "support/utf8.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 std::vector<std::string> collect_comma_list(std::string_view text) {
     std::vector<std::string> pieces;
@@ -84,4 +84,4 @@ std::u16string to_wide_nul(std::string_view text) {
     return units;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

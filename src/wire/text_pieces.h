@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 // Cut at every comma, empty pieces kept, nothing trimmed: "" gives one empty piece.
 std::vector<std::string> collect_comma_list(std::string_view text);
@@ -25,4 +25,4 @@ std::u32string collect_text_chars(std::string_view text);
 std::u16string to_wide(std::string_view text);
 std::u16string to_wide_nul(std::string_view text);
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -4,7 +4,7 @@
 
 #include "support/utf8.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 namespace {
 
 // How far the parser has read. The parser reads one character past a number before it knows the
@@ -226,4 +226,4 @@ Failure JsonCursor::fail_at_next(std::string message) const {
     return fail(std::move(message) + json_position_text(text, std::min(at + 1, text.size())));
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -15,7 +15,7 @@
 #include "wire/record_reader.h"
 #include "wire/value_readers.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 // One token of the text, in order. Separators are not tokens.
 struct JsonEvent {
@@ -244,4 +244,4 @@ auto scalar(Reader reader) {
     return [reader](JsonCursor& cursor) { return scalar_from(cursor, reader); };
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

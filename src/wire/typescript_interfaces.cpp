@@ -1,6 +1,6 @@
 #include "wire/typescript_interfaces.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 Result<std::string> TypescriptInterfaces::text(std::string_view heading) const {
     std::string out(heading);
@@ -21,4 +21,4 @@ Result<std::string> TypescriptInterfaces::text(std::string_view heading) const {
     return out;
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -12,7 +12,7 @@
 #include "support/result.h"
 #include "wire/wire_types.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 class TypescriptInterfaces {
   public:
@@ -40,4 +40,4 @@ class TypescriptInterfaces {
     std::vector<Interface> interfaces_;
 };
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

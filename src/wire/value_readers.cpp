@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 Failure invalid_type(const Json& found, std::string_view expected) {
     return fail("invalid type: " + describe_found(found) + ", expected " + std::string(expected));
@@ -67,4 +67,4 @@ Result<std::vector<std::string>> read_text_list(const Json& value) {
     return read_list(value, read_text);
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -10,7 +10,7 @@
 #include "support/result.h"
 #include "wire/json_value.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 // The names that stand as the expectation of integer and floating point fields.
 inline constexpr const char* kU32Name = "u32";
@@ -54,4 +54,4 @@ auto read_nullable(const Json& value, Reader read_inner)
     return std::optional<Inner>{std::move(*inner)};
 }
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -12,7 +12,7 @@
 
 #include "wire/json_value.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 
 using WireTypeNames = std::map<std::type_index, std::string>;
 using WireTypeOf = std::string (*)(const WireTypeNames&);
@@ -62,4 +62,4 @@ WireTypeOf wire_type_of(M R::*) {
 
 }  // namespace engine
 
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -21,10 +21,10 @@ class AccountCommands : public ::testing::Test {
         EXPECT_TRUE(reply.handled) << command;
         return (reply.ok ? "ok " : "err ") + (reply.ok ? reply.json : reply.message());
     }
-    records::Json value(const std::string& command, const std::string& args = "{}") {
+    wire::Json value(const std::string& command, const std::string& args = "{}") {
         auto reply = call_command(dispatcher_, command, args);
         EXPECT_TRUE(reply.ok) << command << ": " << reply.message();
-        return *records::parse_json(reply.json);
+        return *wire::parse_json(reply.json);
     }
 
     testing::TempFolder folder_;

@@ -9,8 +9,8 @@
 namespace tavoline {
 namespace {
 
-using records::testing::failure_of;
-using records::testing::parse;
+using wire::testing::failure_of;
+using wire::testing::parse;
 
 TEST(AccountInput, ObjectArrayAndWrongKinds) {
     auto object = read_account_input_argument(parse(R"({"pin":"1234","fullName":"Asha"})"));

@@ -37,7 +37,7 @@ class CounterBootstrap : public ::testing::Test {
     std::string reply() {
         auto answer = counter_bootstrap(state_, session_);
         if (!answer) return "refused: " + answer.message();
-        return records::encode_reply(*answer).text;
+        return wire::encode_reply(*answer).text;
     }
 
     TempFolder folder_;

@@ -26,7 +26,7 @@ class Host {
     std::string invoke(const std::string& name) {
         std::promise<CommandReply> promise;
         auto reply = promise.get_future();
-        CommandCall call{name, records::Json::object(),
+        CommandCall call{name, wire::Json::object(),
                          [&promise](CommandReply answer) { promise.set_value(std::move(answer)); }};
         if (!dispatcher_.dispatch_counter_command(std::move(call))) return "not a command";
         CommandReply answer = reply.get();

@@ -20,7 +20,7 @@
 namespace tavoline {
 namespace {
 
-using records::Json;
+using wire::Json;
 
 // Every file the export asks for goes to one path in the test's folder.
 class SaveToFolder final : public DialogHost {
@@ -111,7 +111,7 @@ class ReadOnlyCommands : public ::testing::Test {
     Json value(const std::string& command, const Json& args) {
         auto reply = testing::call_command_value(dispatcher_, command, args);
         EXPECT_TRUE(reply.ok) << command << ": " << reply.message();
-        auto parsed = records::parse_json(reply.json);
+        auto parsed = wire::parse_json(reply.json);
         return parsed ? *parsed : Json();
     }
 

@@ -8,7 +8,7 @@
 namespace tavoline::records {
 namespace {
 
-using testing::compact;
+using wire::testing::compact;
 
 TEST(BackupStatus, MembersAndNulls) {
     EXPECT_EQ(compact(BackupStatus{"/data/backups", std::nullopt, std::nullopt,

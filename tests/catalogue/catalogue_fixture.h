@@ -30,7 +30,7 @@ class CatalogueDatabase : public CounterDatabase {
 
     template <class T>
     static std::string json_of(const T& value) {
-        return records::encode_reply(value).text;
+        return wire::encode_reply(value).text;
     }
 
     FixedClock clock_{SystemTime(std::chrono::sys_days(std::chrono::year{2026} / 1 / 5)) +

@@ -9,14 +9,14 @@
 namespace tavoline::records {
 namespace {
 
-using testing::compact;
+using wire::testing::compact;
 
 TEST(CatalogueRecords, SnapshotAndRules) {
     CatalogueSnapshot snapshot;
-    Json garment = Json::object();
-    garment["nameEn"] = row_object_value("TEXT", "Shirt", std::nullopt);
-    garment["billingUnit"] = row_object_value("TEXT", "piece", std::nullopt);
-    garment["active"] = row_object_value("INTEGER", std::nullopt, 1);
+    wire::Json garment = wire::Json::object();
+    garment["nameEn"] = wire::row_object_value("TEXT", "Shirt", std::nullopt);
+    garment["billingUnit"] = wire::row_object_value("TEXT", "piece", std::nullopt);
+    garment["active"] = wire::row_object_value("INTEGER", std::nullopt, 1);
     snapshot.garments.push_back(garment);
     EXPECT_EQ(
         compact(snapshot),

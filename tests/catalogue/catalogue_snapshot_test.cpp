@@ -30,7 +30,7 @@ TEST_F(CatalogueSnapshot, RowObjectsHaveByteOrderedKeysNumbersAndNulls) {
         "WHERE garment_id='g-shirt' AND service_id='svc-iron'");
     auto snapshot = counter_get_catalogue(state_, session_);
     ASSERT_TRUE(snapshot) << snapshot.message();
-    const records::Json* shirt = nullptr;
+    const wire::Json* shirt = nullptr;
     for (const auto& garment : snapshot->garments) {
         if (garment["id"] == "g-shirt") shirt = &garment;
     }

@@ -8,8 +8,8 @@
 namespace tavoline::records {
 namespace {
 
-using testing::failure_of;
-using testing::parse;
+using wire::testing::failure_of;
+using wire::testing::parse;
 
 TEST(RateCardChanges, EmptyBatchesAndLists) {
     for (const char* json : {"{}", "[]"}) {

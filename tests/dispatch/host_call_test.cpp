@@ -128,7 +128,7 @@ TEST(HandleHostCall, AnUnreadableCallIsRefusedBeforeAnyCommandOrDialog) {
                 [&promise](CommandReply reply) { promise.set_value(std::move(reply)); });
             CommandReply reply = promise.get_future().get();
             EXPECT_FALSE(reply.ok);
-            EXPECT_EQ(reply.json, records::json_string(std::string(message)));
+            EXPECT_EQ(reply.json, wire::json_string(std::string(message)));
         }
     }
     EXPECT_EQ(dialogs.asks, 0);
@@ -147,7 +147,7 @@ TEST(HandleHostCall, ADialogWithAKeyWrittenTwiceIsNotShown) {
                      [&promise](CommandReply reply) { promise.set_value(std::move(reply)); });
     CommandReply reply = promise.get_future().get();
     EXPECT_FALSE(reply.ok);
-    EXPECT_EQ(reply.json, records::json_string("duplicate field `title`"));
+    EXPECT_EQ(reply.json, wire::json_string("duplicate field `title`"));
     EXPECT_EQ(dialogs.asks, 0);
 }
 

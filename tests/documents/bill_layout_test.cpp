@@ -8,12 +8,12 @@
 #include "support/money.h"
 #include "testing/layout_fixtures.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 namespace {
 
-using records::BillDocument;
-using records::LayoutPage;
-using records::LayoutText;
+using documents::BillDocument;
+using documents::LayoutPage;
+using documents::LayoutText;
 using testing::FakeMeasurer;
 using testing::sample_bill;
 
@@ -234,4 +234,4 @@ TEST(BillLayout, WrappedOrderBlockMovesWhatFollows) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

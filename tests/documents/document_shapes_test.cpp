@@ -8,10 +8,10 @@
 #include "documents/print_documents.h"
 #include "testing/json_helpers.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 namespace {
 
-using testing::compact;
+using wire::testing::compact;
 
 TEST(PrintDocuments, EnvelopesOfBillAndTags) {
     BillDocument bill;
@@ -59,4 +59,4 @@ TEST(LayoutRecords, ThirtyTwoBitPoints) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

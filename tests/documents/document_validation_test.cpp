@@ -7,15 +7,15 @@
 #include "documents/document_validation.h"
 #include "testing/layout_fixtures.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 namespace {
 
-using records::BillDocument;
-using records::TagDocument;
+using documents::BillDocument;
+using documents::TagDocument;
 using testing::sample_bill;
 using testing::sample_tags;
 
-std::string outcome(const records::PrintDocument& document) {
+std::string outcome(const documents::PrintDocument& document) {
     auto checked = validate_print_document(document);
     if (checked) return "ok";
     EXPECT_EQ(checked.error().kind, PrintErrorKind::invalid_request);
@@ -230,4 +230,4 @@ TEST(DocumentValidation, TagRulesFirstFailureWins) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

@@ -6,11 +6,11 @@
 #include "testing/json_helpers.h"
 #include "testing/layout_fixtures.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 namespace {
 
-using testing::compact;
-using testing::failure_of;
+using wire::testing::compact;
+using wire::testing::failure_of;
 
 std::string bill_text(const std::string& document) {
     return R"({"kind":"bill","document":)" + document + "}";
@@ -183,4 +183,4 @@ TEST(PrintDocumentReader, TagLength) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

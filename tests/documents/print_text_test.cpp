@@ -5,7 +5,7 @@
 #include "documents/print_text.h"
 #include "testing/layout_fixtures.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 namespace {
 
 using testing::FakeMeasurer;
@@ -69,4 +69,4 @@ TEST(PrintText, AWidthThatIsNotANumberNeverFits) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

@@ -5,11 +5,11 @@
 #include "documents/tag_layout.h"
 #include "testing/layout_fixtures.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 namespace {
 
-using records::LayoutText;
-using records::TagDocument;
+using documents::LayoutText;
+using documents::TagDocument;
 using testing::FakeMeasurer;
 using testing::sample_tags;
 
@@ -150,11 +150,11 @@ TEST(TagLayout, TooMuchTextForThePitch) {
 }
 
 TEST(TagLayout, ABillIsLaidOutAsABillOnAnyPage) {
-    records::PrintDocument bill{testing::sample_bill()};
+    documents::PrintDocument bill{testing::sample_bill()};
     auto pages = layout_print_document(bill, kTagStripWidthPt, 400, kMeasurer);
     ASSERT_FALSE(pages);
     EXPECT_EQ(pages.error().message, "the bill printer must report a usable A5 landscape page");
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

@@ -5,11 +5,11 @@
 #include "documents/tag_length.h"
 #include "testing/json_helpers.h"
 
-namespace tavoline::records {
+namespace tavoline::documents {
 namespace {
 
-using testing::failure_of;
-using testing::parse;
+using wire::testing::failure_of;
+using wire::testing::parse;
 
 TEST(TagLength, MillimetresToTenths) {
     struct Case {
@@ -45,4 +45,4 @@ TEST(TagLength, MillimetresToTenths) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::documents

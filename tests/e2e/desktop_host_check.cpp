@@ -36,7 +36,7 @@
 namespace {
 
 using namespace tavoline;
-using records::Json;
+using wire::Json;
 
 int close_window(const char* id_text) {
     char* end = nullptr;
@@ -242,7 +242,7 @@ std::string text_at(const Json& report, const char* key, const char* member) {
 
 void check_page(Checks& checks, WebKitWebView* view, const std::string& entry_uri) {
     auto text = page_script(view, kPageChecks);
-    auto report = text ? records::parse_json(*text) : std::nullopt;
+    auto report = text ? wire::parse_json(*text) : std::nullopt;
     if (!report || !report->is_object()) {
         checks.expect(false, "the page answers the checks", text.value_or("no answer"));
         return;

@@ -162,8 +162,8 @@ TEST_F(DailyReportTest, OrdersFoundThroughTheTimeIndexesEqualTheWholeFileStateme
         }
     }
     for (std::int64_t now : {kLastSecond - 86400, kLastSecond, kLastSecond + 1}) {
-        std::int64_t start =
-            floor_div(now + kShopOffsetSeconds, 86400) * 86400 - kShopOffsetSeconds;
+        std::int64_t start = orders::floor_div(now + orders::kShopOffsetSeconds, 86400) * 86400 -
+                             orders::kShopOffsetSeconds;
         std::int64_t end = start + 86400;
         auto fast =
             writer().query(daily_report_sql(), {start, end, epoch_to_utc_date_text(start - 86400),

@@ -8,7 +8,7 @@
 namespace tavoline::records {
 namespace {
 
-using testing::compact;
+using wire::testing::compact;
 
 const char* kEmptySummary =
     R"({"orders":0,"pieces":0,"grossMinor":0,"discountMinor":0,"netBilledMinor":0,)"

@@ -27,7 +27,7 @@ class SalesDayFiguresTest : public testing::SalesDatabase {
         EXPECT_TRUE(valid);
         auto result = compute_sales_summary(writer(), *valid, services, rows_only);
         release_writer();
-        return result ? records::encode_reply(*result).text : "failed: " + result.message();
+        return result ? wire::encode_reply(*result).text : "failed: " + result.message();
     }
     bool answered_from_kept_days(const records::SalesFilter& filter) {
         auto valid = validate_sales_filter(filter);

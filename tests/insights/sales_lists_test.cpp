@@ -26,7 +26,7 @@ records::SalesFilter days(std::string from = "2026-03-01T00:00",
 
 template <class T>
 std::string json(const T& value) {
-    return records::encode_reply(value).text;
+    return wire::encode_reply(value).text;
 }
 
 class SalesListsTest : public testing::SalesDatabase {
@@ -70,8 +70,8 @@ class SalesListsTest : public testing::SalesDatabase {
         auto times = writer().query(
             "SELECT entity_id, MAX(created_at) AS at FROM counter_audit WHERE action = "
             "'order_cancelled' AND entity_type = 'order' GROUP BY entity_id");
-        auto map = records::collect_keyed_rows(*times, records::decode_audit_time_row);
-        auto items = records::collect_rows(
+        auto map = wire::collect_keyed_rows(*times, records::decode_audit_time_row);
+        auto items = wire::collect_rows(
             *rows, [&](const storage::Row& row) { return decode_sales_order_row(row, *map); });
         release_writer();
         return json(*items);
@@ -123,7 +123,7 @@ class SalesListsTest : public testing::SalesDatabase {
                 ") t ORDER BY t.at_s DESC, t.id DESC, t.kind DESC LIMIT " + std::to_string(limit) +
                 " OFFSET " + std::to_string(offset),
             *valid);
-        auto items = records::collect_rows(*rows, records::decode_sales_transaction_row);
+        auto items = wire::collect_rows(*rows, records::decode_sales_transaction_row);
         release_writer();
         return json(*items);
     }

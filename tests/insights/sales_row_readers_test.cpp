@@ -140,16 +140,17 @@ TEST(SalesRowReaders, NamesOptionsServicesAndCancellationTimes) {
     std::vector<storage::Row> names = {
         row_of({{"id", std::string("a")}, {"full_name", std::string("First")}}),
         row_of({{"id", std::string("a")}, {"full_name", std::string("Second")}})};
-    auto map = collect_keyed_rows(names, decode_staff_name_row);
+    auto map = wire::collect_keyed_rows(names, decode_staff_name_row);
     ASSERT_TRUE(map);
     EXPECT_EQ(map->at("a"), "Second");
-    EXPECT_TRUE(collect_keyed_rows(std::vector<storage::Row>{}, decode_audit_time_row)->empty());
+    EXPECT_TRUE(
+        wire::collect_keyed_rows(std::vector<storage::Row>{}, decode_audit_time_row)->empty());
 
     // The first row that cannot be read ends the whole read.
     std::vector<storage::Row> times = {
         row_of({{"entity_id", std::string("o1")}, {"at", std::string("t1")}}),
         row_of({{"entity_id", std::string("o2")}, {"at", std::int64_t{5}}})};
-    EXPECT_FALSE(collect_keyed_rows(times, decode_audit_time_row));
+    EXPECT_FALSE(wire::collect_keyed_rows(times, decode_audit_time_row));
 }
 
 TEST(SalesRowReaders, WaitingOrdersWorkOutDaysBalanceAndOverdueFromStoredTimes) {

@@ -87,7 +87,7 @@ class SalesSeriesTest : public testing::SalesDatabase {
         EXPECT_TRUE(valid) << valid.message();
         auto result = compute_sales_series(writer(), *valid, *parse_series_bucket(word), rows_only);
         release_writer();
-        return result ? records::encode_reply(*result).text : "failed: " + result.message();
+        return result ? wire::encode_reply(*result).text : "failed: " + result.message();
     }
 };
 

@@ -111,8 +111,8 @@ class ReferenceSummary {
                 {*row.text("service"), *row.integer("pieces"), *row.integer("amount")});
         }
         sort_service_sales(s_.by_service);
-        s_.by_method = records::collect_map_values(std::move(methods_));
-        s_.by_staff = records::collect_map_values(std::move(staff_));
+        s_.by_method = wire::collect_map_values(std::move(methods_));
+        s_.by_staff = wire::collect_map_values(std::move(staff_));
         sort_method_sales(s_.by_method);
         sort_staff_sales(s_.by_staff);
         auto cancelled = rows(
@@ -248,7 +248,7 @@ TEST_F(SalesSummaryTest, GroupedPassesEqualTheSeparateStatements) {
         auto actual = summary(filter);
         actual.average_order_minor = actual.net_collected_minor = actual.expenses_minor = 0;
         actual.profit_minor.reset();
-        EXPECT_EQ(records::encode_reply(actual).text, records::encode_reply(expected).text);
+        EXPECT_EQ(wire::encode_reply(actual).text, wire::encode_reply(expected).text);
     }
 }
 

@@ -20,26 +20,26 @@ class BillEdit : public IntakeDatabase {
     void SetUp() override {
         IntakeDatabase::SetUp();
         auto input = save_input(draft({line(kShirt, kDryClean, 3), line(kShirt, kIron, 2)}));
-        input.payment = records::PaymentInput{10000, "cash", {}};
+        input.payment = orders::PaymentInput{10000, "cash", {}};
         auto saved = save(input);
         ASSERT_TRUE(saved) << saved.message();
         order_ = *saved;
         sign_in_admin();
     }
-    Result<records::OrderDetail> edit(records::OrderInput order, std::string reason = "fix") {
+    Result<orders::OrderDetail> edit(orders::OrderInput order, std::string reason = "fix") {
         auto quoted = quote(order);
-        records::EditOrderInput input;
+        orders::EditOrderInput input;
         input.order = std::move(order);
         input.reason = std::move(reason);
         input.reviewed_total_minor = quoted ? quoted->total_minor : -1;
         return counter_edit_order(state_, session_, order_.order_id, input);
     }
-    std::string piece_ids(const records::OrderDetail& detail) {
+    std::string piece_ids(const orders::OrderDetail& detail) {
         std::string ids;
         for (const auto& piece : detail.pieces) ids += piece.id + " ";
         return ids;
     }
-    records::OrderDetail order_;
+    orders::OrderDetail order_;
 };
 
 TEST_F(BillEdit, SameLinesKeepTheirPiecesAndPricesMoveInPlace) {
@@ -87,7 +87,7 @@ TEST_F(BillEdit, KeptPieceCountsAndLineTimesFollowSavesAndEdits) {
     EXPECT_EQ(count(pieces), 5);
     auto second = save(save_input(draft({line(kShirt, kIron, 4)}), "key-2"));
     ASSERT_TRUE(second) << second.message();
-    const std::pair<const char*, records::OrderInput> edits[] = {
+    const std::pair<const char*, orders::OrderInput> edits[] = {
         {"prices moved in place",
          draft({line(kShirt, kDryClean, 3, 3500), line(kShirt, kIron, 2)})},
         {"lines rebuilt with more pieces",
@@ -114,11 +114,11 @@ TEST_F(BillEdit, LoweringBelowWhatWasPaidGivesAnOverpaidPrintableBill) {
     auto payload = text(
         "SELECT payload_json AS v FROM print_jobs WHERE kind='bill' ORDER BY "
         "rowid DESC LIMIT 1");
-    auto document = records::read_print_document_json(payload);
+    auto document = documents::read_print_document_json(payload);
     ASSERT_TRUE(document) << document.message();
-    const auto& bill = std::get<records::BillDocument>(document->document);
+    const auto& bill = std::get<documents::BillDocument>(document->document);
     EXPECT_EQ(bill.balance_minor, -8000);
-    EXPECT_TRUE(records::validate_print_document(*document));
+    EXPECT_TRUE(documents::validate_print_document(*document));
     EXPECT_TRUE(build_bill_preview(bill));
     // Raising it again above what was paid.
     auto raised = edit(draft({line(kShirt, kDryClean, 5)}));
@@ -240,7 +240,7 @@ TEST_F(BillEdit, RefusalsInTheirOrder) {
     auto renamed = same;
     renamed.customer.name = std::string(101, 'n');
     EXPECT_EQ(failure_text(edit(renamed)), "Customer name must be 100 characters or fewer.");
-    records::EditOrderInput off_by_one{"reason", 14001, same};
+    orders::EditOrderInput off_by_one{"reason", 14001, same};
     EXPECT_EQ(failure_text(counter_edit_order(state_, session_, order_.order_id, off_by_one)),
               "The total changed (rates or discounts). Review the refreshed total before saving.");
     exec("UPDATE orders SET status='cancelled',trashed_at='t'");
@@ -249,7 +249,7 @@ TEST_F(BillEdit, RefusalsInTheirOrder) {
     EXPECT_EQ(failure_text(edit(same)), "A cancelled order cannot be edited.");
     exec("UPDATE orders SET status='collected'");
     EXPECT_TRUE(edit(same));
-    records::EditOrderInput missing{"reason", 14000, same};
+    orders::EditOrderInput missing{"reason", 14000, same};
     EXPECT_EQ(failure_text(counter_edit_order(state_, session_, "nope", missing)),
               "Order not found.");
     sign_in_staff();

@@ -18,8 +18,8 @@ inline constexpr const char* kShirt = "g-shirt";
 inline constexpr const char* kDryClean = "svc-dry-clean";
 inline constexpr const char* kIron = "svc-iron";
 
-inline records::LineInput line(const char* garment, const char* service, std::uint32_t quantity,
-                               std::optional<std::int64_t> override_minor = std::nullopt) {
+inline orders::LineInput line(const char* garment, const char* service, std::uint32_t quantity,
+                              std::optional<std::int64_t> override_minor = std::nullopt) {
     return {garment, service, quantity, override_minor};
 }
 
@@ -34,32 +34,32 @@ class IntakeDatabase : public CounterDatabase {
     void sign_in_staff() { ASSERT_TRUE(set_counter_session(session_, {"staff-1", Role::staff})); }
     void sign_in_admin() { ASSERT_TRUE(set_counter_session(session_, {"admin-1", Role::admin})); }
 
-    static records::OrderInput draft(std::vector<records::LineInput> items,
-                                     std::string name = "Ravi Kumar",
-                                     std::string phone = "98765 43210") {
-        records::OrderInput input;
+    static orders::OrderInput draft(std::vector<orders::LineInput> items,
+                                    std::string name = "Ravi Kumar",
+                                    std::string phone = "98765 43210") {
+        orders::OrderInput input;
         input.customer.name = std::move(name);
         input.customer.phone = std::move(phone);
         input.items = std::move(items);
         return input;
     }
 
-    Result<records::Quote> quote(const records::OrderInput& input) {
+    Result<orders::Quote> quote(const orders::OrderInput& input) {
         return counter_quote_order(state_, session_, input);
     }
 
     // The draft quoted now, ready to save under `key`.
-    records::SaveInput save_input(const records::OrderInput& input, std::string key = "key-1") {
+    orders::SaveInput save_input(const orders::OrderInput& input, std::string key = "key-1") {
         auto quoted = quote(input);
         EXPECT_TRUE(quoted) << (quoted ? "" : quoted.message());
-        records::SaveInput save;
+        orders::SaveInput save;
         save.order = input;
         save.idempotency_key = std::move(key);
         if (quoted) save.reviewed_quote = *quoted;
         return save;
     }
 
-    Result<records::OrderDetail> save(const records::SaveInput& input) {
+    Result<orders::OrderDetail> save(const orders::SaveInput& input) {
         return counter_save_order(state_, session_, input);
     }
 
@@ -95,7 +95,7 @@ class IntakeDatabase : public CounterDatabase {
     }
     template <class T>
     static std::string json_of(const T& value) {
-        return records::encode_reply(value).text;
+        return wire::encode_reply(value).text;
     }
 
     FixedClock clock_{SystemTime(std::chrono::sys_days(std::chrono::year{2026} / 1 / 5)) +

@@ -7,8 +7,8 @@
 namespace tavoline {
 namespace {
 
-using records::OrderPiece;
-using records::TagPiece;
+using documents::TagPiece;
+using orders::OrderPiece;
 
 std::vector<OrderPiece> three_pieces() {
     std::vector<OrderPiece> pieces(3);

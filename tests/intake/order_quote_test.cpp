@@ -27,15 +27,15 @@ TEST_F(OrderQuote, PricesEachLineFromTheRateCard) {
 }
 
 TEST_F(OrderQuote, AnswersTheFirstProblemInTheirOrder) {
-    std::vector<records::LineInput> many(101, line("nope", "nope", 0));
-    std::vector<records::LineInput> six_hundred(3, line(kShirt, kIron, 200));
+    std::vector<orders::LineInput> many(101, line("nope", "nope", 0));
+    std::vector<orders::LineInput> six_hundred(3, line(kShirt, kIron, 200));
     auto with_address = [](std::string address) {
         auto input = draft({line(kShirt, kIron, 1)});
         input.customer.address = std::move(address);
         return input;
     };
     struct Case {
-        records::OrderInput input;
+        orders::OrderInput input;
         std::string message;
     } cases[] = {
         {draft({}, "  "), "Add at least one garment."},
@@ -79,7 +79,7 @@ TEST_F(OrderQuote, AcceptsTheLimitsThemselves) {
     ASSERT_TRUE(free_line) << free_line.message();
     EXPECT_EQ(free_line->lines[0].line_total_minor, 0);
     EXPECT_EQ(free_line->lines[0].list_price_minor, 1000);
-    std::vector<records::LineInput> hundred(100, line(kShirt, kIron, 1));
+    std::vector<orders::LineInput> hundred(100, line(kShirt, kIron, 1));
     EXPECT_TRUE(quote(draft(hundred)));
     // A name is counted in characters once trimmed.
     std::string name;
@@ -146,7 +146,7 @@ TEST_F(OrderQuote, OfTwoMatchingCustomersTheOlderOneCounts) {
     auto input = draft({line(kShirt, kIron, 1)}, "Ravi Kumar", "98765 43210");
     auto found = [&] {
         auto lease = std::get<DatabasePools>(state_.open_result).writer->acquire();
-        return records::find_order_customer(lease->get(), input.customer);
+        return orders::find_order_customer(lease->get(), input.customer);
     }();
     ASSERT_TRUE(found) << found.message();
     EXPECT_EQ(found->value_or("<none>"), "older");

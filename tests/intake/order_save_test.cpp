@@ -15,7 +15,7 @@ class OrderSave : public IntakeDatabase {};
 
 TEST_F(OrderSave, WritesTheOrderItsLinesPiecesAdvanceJobsAndAudit) {
     auto input = save_input(draft({line(kShirt, kDryClean, 3), line(kShirt, kIron, 2, 1500)}));
-    input.payment = records::PaymentInput{5000, "upi", std::string("ref-9")};
+    input.payment = orders::PaymentInput{5000, "upi", std::string("ref-9")};
     auto saved = save(input);
     ASSERT_TRUE(saved) << saved.message();
     EXPECT_EQ(saved->order_number, "202601050001");
@@ -95,7 +95,7 @@ TEST_F(OrderSave, RefusesBeforeWritingAnything) {
         "INSERT INTO counter_order_requests(idempotency_key,order_id,payload_hash,created_at) "
         "SELECT 'x','x','x','x' WHERE 0");
     struct Case {
-        records::SaveInput input;
+        orders::SaveInput input;
         std::string message;
     } cases[] = {
         {with([](auto& i) { i.idempotency_key = "   "; }),
@@ -107,19 +107,19 @@ TEST_F(OrderSave, RefusesBeforeWritingAnything) {
         {with([](auto& i) { i.reviewed_quote.catalogue_version = "1"; }),
          "Rates or the promised time changed. Review the refreshed quote before saving."},
         {with([](auto& i) {
-             i.payment = records::PaymentInput{0, "cash", {}};
+             i.payment = orders::PaymentInput{0, "cash", {}};
          }),
          "Enter a valid initial payment."},
         {with([](auto& i) {
-             i.payment = records::PaymentInput{100, "credit", {}};
+             i.payment = orders::PaymentInput{100, "credit", {}};
          }),
          "Enter a valid initial payment."},
         {with([](auto& i) {
-             i.payment = records::PaymentInput{2001, "cash", {}};
+             i.payment = orders::PaymentInput{2001, "cash", {}};
          }),
          "The advance cannot be more than the order total."},
         {with([](auto& i) {
-             i.payment = records::PaymentInput{100, "upi", std::string(101, 'u')};
+             i.payment = orders::PaymentInput{100, "upi", std::string(101, 'u')};
          }),
          "Payment reference must be 100 characters or fewer."},
         {with([](auto& i) { i.order.customer.name = std::string(101, 'n'); }),
@@ -131,7 +131,7 @@ TEST_F(OrderSave, RefusesBeforeWritingAnything) {
 
     auto free = draft({line(kShirt, kIron, 1, 0)});
     auto free_input = save_input(free, "free");
-    free_input.payment = records::PaymentInput{0, "cash", {}};
+    free_input.payment = orders::PaymentInput{0, "cash", {}};
     EXPECT_EQ(failure_text(save(free_input)), "No payment is due for a fully discounted order.");
 }
 
@@ -201,7 +201,7 @@ TEST_F(OrderSave, PaymentStatusAndDiscountColumns) {
         auto order = draft({line(kShirt, kIron, 2)});
         order.manual_discount_minor = c.manual;
         auto input = save_input(order, "k" + std::to_string(++n));
-        if (c.advance) input.payment = records::PaymentInput{*c.advance, "cash", {}};
+        if (c.advance) input.payment = orders::PaymentInput{*c.advance, "cash", {}};
         auto saved = save(input);
         ASSERT_TRUE(saved) << saved.message();
         EXPECT_EQ(text("SELECT payment_status||' '||discount_type||' '||discount_value AS v FROM "

@@ -8,7 +8,7 @@
 namespace tavoline::records {
 namespace {
 
-using testing::compact;
+using wire::testing::compact;
 
 TEST(OfficeRecords, TextAndValueForms) {
     CustomerRecord customer{"c1",
@@ -52,7 +52,7 @@ TEST(OfficeRecords, TextAndValueForms) {
         R"({"currentQuantity":3.0,"id":"i1","lowStock":false,"minimumQuantity":1.0,)"
         R"("name":"Soap","notes":null,"purchaseCostMinor":null,"unit":"kg","updatedAt":"u"})");
     item.current_quantity = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(inventory_item_record_to_json_value(item)["currentQuantity"], Json(nullptr));
+    EXPECT_EQ(inventory_item_record_to_json_value(item)["currentQuantity"], wire::Json(nullptr));
     MachineRecord machine{"m1",         "Washer",     "washer",     "8 kg", std::nullopt,
                           std::nullopt, "2026-03-01", std::nullopt, true};
     EXPECT_EQ(

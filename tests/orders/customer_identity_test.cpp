@@ -4,7 +4,7 @@
 
 #include "orders/customer_identity.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 namespace {
 
 TEST(CustomerIdentity, NormalizingTypedNumbers) {
@@ -54,4 +54,4 @@ TEST(CustomerIdentity, NameKey) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

@@ -5,10 +5,10 @@
 #include "orders/line_summaries.h"
 #include "testing/json_helpers.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 namespace {
 
-using testing::compact;
+using wire::testing::compact;
 
 TEST(LineSummaries, KeysInByteOrder) {
     OrderLine line;
@@ -27,4 +27,4 @@ TEST(LineSummaries, KeysInByteOrder) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

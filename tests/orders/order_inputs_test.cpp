@@ -6,12 +6,12 @@
 #include "support/digest.h"
 #include "testing/json_helpers.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 namespace {
 
-using testing::compact;
-using testing::failure_of;
-using testing::parse;
+using wire::testing::compact;
+using wire::testing::failure_of;
+using wire::testing::parse;
 
 constexpr const char* kQuote =
     R"({"lines":[{"garmentId":"g-shirt","serviceId":"s-iron","garment":"Shirt","service":"Iron",)"
@@ -87,7 +87,7 @@ TEST(PaymentInput, ReferenceIsOptionalButNotOffTheArray) {
 TEST(QuoteArgument, DefaultsAndLengths) {
     auto quote = parse(kQuote);
     quote.erase("manualDiscountMinor");
-    quote["somethingNew"] = Json::array({1, 2});
+    quote["somethingNew"] = wire::Json::array({1, 2});
     auto read = read_quote(quote);
     ASSERT_TRUE(read) << read.message();
     EXPECT_EQ(read->manual_discount_minor, 0);
@@ -228,7 +228,7 @@ TEST(OrderSubmission, GoldenTextAndFingerprint) {
 }
 
 TEST(OrderSubmission, CustomerAndLineFields) {
-    JsonWriter out;
+    wire::JsonWriter out;
     out.begin_object();
     write_customer_input_field(out, "customer",
                                CustomerInput{"Asha", "98", std::nullopt, std::nullopt});
@@ -239,4 +239,4 @@ TEST(OrderSubmission, CustomerAndLineFields) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

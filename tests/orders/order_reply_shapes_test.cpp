@@ -7,10 +7,10 @@
 #include "orders/quote_records.h"
 #include "testing/json_helpers.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 namespace {
 
-using testing::compact;
+using wire::testing::compact;
 
 OrderDetail sample_detail() {
     OrderDetail d;
@@ -112,4 +112,4 @@ TEST(QuoteRecord, AllMembersInDeclaredOrder) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

@@ -8,10 +8,10 @@
 #include "orders/order_lists.h"
 #include "testing/json_helpers.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 namespace {
 
-using testing::failure_of;
+using wire::testing::failure_of;
 
 OrderPayment payment(std::int64_t amount, bool voided) {
     return {"p", "t", "cash", amount, std::nullopt, "settlement", voided};
@@ -107,4 +107,4 @@ TEST(PieceChecklist, MissingShortIdsInPieceOrder) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

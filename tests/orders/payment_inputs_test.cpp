@@ -5,11 +5,11 @@
 #include "orders/payment_inputs.h"
 #include "testing/json_helpers.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 namespace {
 
-using testing::failure_of;
-using testing::parse;
+using wire::testing::failure_of;
+using wire::testing::parse;
 
 TEST(RecordPaymentInput, FormsAndFailures) {
     auto object = read_record_payment_input_argument(
@@ -42,4 +42,4 @@ TEST(RecordSplitPaymentInput, WrongValueWinsOverMissingKey) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

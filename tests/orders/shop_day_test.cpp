@@ -21,9 +21,9 @@ TEST(ShopDay, ChangesAtHalfPastSixUtc) {
         {-86400, -1},         // 1969-12-31 05:30 at the shop: rounded down, not toward zero
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(shop_day_of_epoch(c.epoch), c.day) << c.epoch;
-        EXPECT_LE(shop_day_start(c.day), c.epoch) << c.epoch;
-        EXPECT_GT(shop_day_start(c.day) + kDaySeconds, c.epoch) << c.epoch;
+        EXPECT_EQ(orders::shop_day_of_epoch(c.epoch), c.day) << c.epoch;
+        EXPECT_LE(orders::shop_day_start(c.day), c.epoch) << c.epoch;
+        EXPECT_GT(orders::shop_day_start(c.day) + orders::kDaySeconds, c.epoch) << c.epoch;
     }
 }
 

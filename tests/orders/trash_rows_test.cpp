@@ -3,7 +3,7 @@
 #include "orders/order_lists.h"
 #include "wire/row_lists.h"
 
-namespace tavoline::records {
+namespace tavoline::orders {
 namespace {
 
 storage::Row row_of(std::vector<std::pair<std::string, storage::SqlValue>> cells) {
@@ -65,7 +65,7 @@ TEST(TrashRows, OneBadRowFailsTheWholeList) {
     auto bad = request_cells();
     bad[3].second = std::string("4000");
     std::vector<storage::Row> rows{row_of(request_cells()), row_of(bad)};
-    auto list = collect_rows(rows, decode_trash_request_row);
+    auto list = wire::collect_rows(rows, decode_trash_request_row);
     ASSERT_FALSE(list);
     EXPECT_EQ(list.message().rfind("Local counter database error: ", 0), 0u);
 
@@ -83,4 +83,4 @@ TEST(TrashRows, OneBadRowFailsTheWholeList) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::orders

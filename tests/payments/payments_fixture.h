@@ -25,28 +25,28 @@ class PaymentsDatabase : public IntakeDatabase {
         return saved ? saved->order_id : "";
     }
 
-    static records::RecordPaymentInput single(std::int64_t amount, std::string key = "pay-1",
-                                              std::string method = "cash",
-                                              std::optional<std::string> reference = {}) {
+    static orders::RecordPaymentInput single(std::int64_t amount, std::string key = "pay-1",
+                                             std::string method = "cash",
+                                             std::optional<std::string> reference = {}) {
         return {amount, std::move(method), std::move(reference), std::move(key)};
     }
-    static records::RecordSplitPaymentInput split(std::int64_t cash, std::int64_t upi,
-                                                  std::string key = "split-1",
-                                                  std::optional<std::string> reference = {}) {
+    static orders::RecordSplitPaymentInput split(std::int64_t cash, std::int64_t upi,
+                                                 std::string key = "split-1",
+                                                 std::optional<std::string> reference = {}) {
         return {cash, upi, std::move(reference), std::move(key)};
     }
 
-    Result<records::OrderDetail> pay(const records::RecordPaymentInput& input,
-                                     std::string order = "") {
+    Result<orders::OrderDetail> pay(const orders::RecordPaymentInput& input,
+                                    std::string order = "") {
         return counter_record_payment(state_, session_, order.empty() ? order_ : order, input);
     }
-    Result<records::OrderDetail> pay_split(const records::RecordSplitPaymentInput& input,
-                                           std::string order = "") {
+    Result<orders::OrderDetail> pay_split(const orders::RecordSplitPaymentInput& input,
+                                          std::string order = "") {
         return counter_record_split_payment(state_, session_, order.empty() ? order_ : order,
                                             input);
     }
-    Result<records::OrderDetail> void_it(const std::string& payment_id, const std::string& reason,
-                                         std::string order = "") {
+    Result<orders::OrderDetail> void_it(const std::string& payment_id, const std::string& reason,
+                                        std::string order = "") {
         return counter_void_payment(state_, session_, order.empty() ? order_ : order, payment_id,
                                     reason);
     }

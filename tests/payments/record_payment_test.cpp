@@ -13,15 +13,15 @@ constexpr const char* kKeyUsed = "Payment request key was already used for a dif
 constexpr const char* kAboveBalance = "Payment cannot exceed the outstanding balance.";
 
 TEST(PaymentFingerprint, DigestsTheCompactContentWithoutTheKey) {
-    records::RecordPaymentInput input{24050, "cash", std::nullopt, "any key"};
-    EXPECT_EQ(fingerprint_payment_submission(input), sha256_hex("[24050,\"cash\",null]"));
+    orders::RecordPaymentInput input{24050, "cash", std::nullopt, "any key"};
+    EXPECT_EQ(orders::fingerprint_payment_submission(input), sha256_hex("[24050,\"cash\",null]"));
     input.idempotency_key = "another key";
-    EXPECT_EQ(fingerprint_payment_submission(input), sha256_hex("[24050,\"cash\",null]"));
+    EXPECT_EQ(orders::fingerprint_payment_submission(input), sha256_hex("[24050,\"cash\",null]"));
 
     input.reference = "";
-    EXPECT_EQ(fingerprint_payment_submission(input), sha256_hex("[24050,\"cash\",\"\"]"));
+    EXPECT_EQ(orders::fingerprint_payment_submission(input), sha256_hex("[24050,\"cash\",\"\"]"));
     input.reference = "a\"b\\c\x01\n\xE2\x82\xB9";
-    EXPECT_EQ(fingerprint_payment_submission(input),
+    EXPECT_EQ(orders::fingerprint_payment_submission(input),
               sha256_hex("[24050,\"cash\",\"a\\\"b\\\\c\\u0001\\n\xE2\x82\xB9\"]"));
 }
 
@@ -48,7 +48,7 @@ TEST(PaymentValidation, KeyFirstThenAmountAndMethod) {
         {"k", 1, "bank_transfer", nullptr},
     };
     for (const auto& c : cases) {
-        auto checked = validate_payment_input({c.amount, c.method, std::nullopt, c.key});
+        auto checked = orders::validate_payment_input({c.amount, c.method, std::nullopt, c.key});
         EXPECT_EQ(failure_text(checked), c.message ? c.message : "<ok>")
             << "key of " << c.key.size() << " bytes, " << c.amount << " " << c.method;
     }
@@ -71,7 +71,8 @@ TEST(PaymentValidation, EveryPaymentKindBoundsItsReference) {
     for (const auto& [reference, message] : cases) {
         SCOPED_TRACE(reference ? reference->size() : 0);
         const char* expected = message ? message : "<ok>";
-        EXPECT_EQ(failure_text(validate_payment_input({100, "upi", reference, "k"})), expected);
+        EXPECT_EQ(failure_text(orders::validate_payment_input({100, "upi", reference, "k"})),
+                  expected);
         EXPECT_EQ(failure_text(validate_split_payment_input({100, 100, reference, "k"})), expected);
     }
 }
@@ -156,7 +157,7 @@ TEST_F(RecordPayment, AKeyServesOneContentOnOneOrder) {
     ASSERT_TRUE(pay(single(20000, "pay-1", "cash", "r")));
     const auto rows = payment_rows();
     for (const auto& [input, order] :
-         std::vector<std::pair<records::RecordPaymentInput, std::string>>{
+         std::vector<std::pair<orders::RecordPaymentInput, std::string>>{
              {single(20001, "pay-1", "cash", "r"), ""},
              {single(20000, "pay-1", "upi", "r"), ""},
              {single(20000, "pay-1", "cash", "R"), ""},

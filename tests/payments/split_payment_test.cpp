@@ -12,7 +12,7 @@ constexpr const char* kKeyUsed = "Payment request key was already used for a dif
 constexpr const char* kPartsText = "Enter a positive Cash amount and a positive UPI amount.";
 
 TEST(SplitPaymentInput, FingerprintAndChecks) {
-    records::RecordSplitPaymentInput input{30000, 20000, std::nullopt, "k"};
+    orders::RecordSplitPaymentInput input{30000, 20000, std::nullopt, "k"};
     EXPECT_EQ(fingerprint_split_payment(input), sha256_hex("[\"split\",30000,20000,null]"));
     input.reference = "";
     EXPECT_EQ(fingerprint_split_payment(input), sha256_hex("[\"split\",30000,20000,\"\"]"));
@@ -92,7 +92,7 @@ TEST_F(SplitPayment, ARepeatWritesNothingEvenAfterAVoidCancelOrTrash) {
         EXPECT_EQ(payment_rows(), rows) << change;
     }
     for (const auto& [input, order] :
-         std::vector<std::pair<records::RecordSplitPaymentInput, std::string>>{
+         std::vector<std::pair<orders::RecordSplitPaymentInput, std::string>>{
              {split(101, 200), ""},
              {split(100, 201), ""},
              {split(100, 200, "split-1", "x"), ""},

@@ -14,13 +14,13 @@ namespace {
 class BillPreviews : public IntakeDatabase {
   protected:
     // A saved order of 2 Dry Clean shirts (₹80.00), nothing paid.
-    records::OrderDetail save_order(const std::string& key = "key-1") {
+    orders::OrderDetail save_order(const std::string& key = "key-1") {
         auto saved = save(save_input(draft({line(kShirt, kDryClean, 2)}), key));
         EXPECT_TRUE(saved) << saved.message();
-        return saved ? *saved : records::OrderDetail{};
+        return saved ? *saved : orders::OrderDetail{};
     }
     void pay(const std::string& order_id, std::int64_t amount_minor) {
-        auto paid = records::insert_payment_row(
+        auto paid = orders::insert_payment_row(
             writer(), {order_id, amount_minor, "cash", {}, "settlement", "staff-1", "t"});
         EXPECT_TRUE(paid) << paid.message();
         release_writer();
@@ -30,7 +30,7 @@ class BillPreviews : public IntakeDatabase {
         auto layout = counter_preview_order_bill(state_, session_, order_id);
         return layout ? json_of(*layout) : "refused: " + layout.message();
     }
-    std::string draft_preview(const records::OrderInput& input) {
+    std::string draft_preview(const orders::OrderInput& input) {
         auto layout = counter_preview_draft_bill(state_, session_, input);
         return layout ? json_of(*layout) : "refused: " + layout.message();
     }
@@ -52,7 +52,7 @@ TEST_F(BillPreviews, ADraftShowsItsBillUnsavedAndUnpaidAndWritesNothing) {
 
 TEST_F(BillPreviews, ADraftThatCannotBePricedIsRefusedWithItsOwnMessage) {
     struct Case {
-        records::OrderInput input;
+        orders::OrderInput input;
         std::string message;
     };
     const Case cases[] = {
@@ -99,7 +99,7 @@ TEST_F(BillPreviews, ASavedBillKeepsItsShopTextsWhileADraftTakesTheCurrentOnes) 
 TEST_F(BillPreviews, AnEditedBillIsTheOneShown) {
     auto order = save_order();
     sign_in_admin();
-    records::EditOrderInput edit;
+    orders::EditOrderInput edit;
     edit.order = draft({line(kShirt, kDryClean, 3)});
     edit.reason = "one more";
     edit.reviewed_total_minor = 12000;

@@ -17,11 +17,11 @@ TEST(BillPreview, EstimateCountsCharactersNotBytes) {
 }
 
 TEST(BillPreview, ValidatesThenLaysOutOnTheA5Page) {
-    records::BillDocument bill = records::testing::sample_bill(2);
+    documents::BillDocument bill = documents::testing::sample_bill(2);
     bill.order_number = "NOT SAVED YET";
     auto layout = build_bill_preview(bill);
     ASSERT_TRUE(layout) << layout.error().message;
-    const std::string text = records::encode_reply(*layout).text;
+    const std::string text = wire::encode_reply(*layout).text;
     EXPECT_TRUE(text.starts_with(R"({"widthPt":595.2756,"heightPt":419.52756,"pages":[{"rules":)"))
         << text.substr(0, 80);
     EXPECT_NE(text.find(R"("text":"Bill: NOT SAVED YET")"), std::string::npos);
@@ -29,7 +29,7 @@ TEST(BillPreview, ValidatesThenLaysOutOnTheA5Page) {
     bill.balance_minor -= 1;
     auto refused = build_bill_preview(bill);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(records::print_error_message(refused.error()),
+    EXPECT_EQ(documents::print_error_message(refused.error()),
               "Invalid print request: bill paid amount and balance do not match the total");
 }
 

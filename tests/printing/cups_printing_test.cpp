@@ -24,8 +24,8 @@ namespace tavoline {
 namespace {
 
 using namespace std::chrono_literals;
-using records::testing::sample_bill;
-using records::testing::sample_tags;
+using documents::testing::sample_bill;
+using documents::testing::sample_tags;
 using testing::run_command;
 
 class CupsPrinting : public ::testing::Test {
@@ -50,11 +50,11 @@ class CupsPrinting : public ::testing::Test {
     }
 
     // Prints and waits for the queue to write its file; the pdfinfo text of that file.
-    std::string print_and_read(const std::string& queue, const records::PrintDocument& document) {
+    std::string print_and_read(const std::string& queue, const documents::PrintDocument& document) {
         std::filesystem::remove(server_->output(queue));
         CupsPrintSystem system;
         auto result = print_document(system, queue, document);
-        EXPECT_TRUE(result) << records::print_error_message(result.error());
+        EXPECT_TRUE(result) << documents::print_error_message(result.error());
         if (!result) return "";
         EXPECT_FALSE(result->uncertain);
         EXPECT_TRUE(server_->wait_until_idle(queue));
@@ -69,7 +69,7 @@ testing::PrivateCupsServer* CupsPrinting::server_ = nullptr;
 TEST_F(CupsPrinting, ListsTheQueuesWithStoppedOnesUnavailable) {
     CupsPrintSystem system;
     auto printers = system.enumerate_printers();
-    ASSERT_TRUE(printers) << records::print_error_message(printers.error());
+    ASSERT_TRUE(printers) << documents::print_error_message(printers.error());
     std::map<std::string, bool> available;
     for (const auto& p : *printers) available[p.id] = p.is_available;
     EXPECT_EQ(available,
@@ -77,7 +77,7 @@ TEST_F(CupsPrinting, ListsTheQueuesWithStoppedOnesUnavailable) {
     auto refused = run_print_submission(60s, {"Stopped", {sample_bill()}},
                                         std::make_shared<CupsPrintSystem>());
     ASSERT_FALSE(refused);
-    EXPECT_EQ(records::print_error_message(refused.error()), "Printer unavailable: Stopped");
+    EXPECT_EQ(documents::print_error_message(refused.error()), "Printer unavailable: Stopped");
 }
 
 TEST_F(CupsPrinting, ABillIsOneA5LandscapePageWithItsNumbersAndTheMarathiTerms) {
@@ -148,9 +148,9 @@ std::pair<std::string, std::string> failures_with_server(const std::string& serv
     std::thread([&] {
         CupsPrintSystem system;
         auto printers = system.enumerate_printers();
-        said.first = printers ? "listed" : records::print_error_message(printers.error());
+        said.first = printers ? "listed" : documents::print_error_message(printers.error());
         auto device = system.open_device("Bill");
-        said.second = device ? "opened" : records::print_error_message(device.error());
+        said.second = device ? "opened" : documents::print_error_message(device.error());
     }).join();
     unsetenv("CUPS_SERVER");
     return said;

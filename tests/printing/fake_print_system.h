@@ -40,14 +40,14 @@ inline DeviceCapabilities capabilities_for(const PaperRequest& paper) {
 
 class FakeDevice final : public PrintDevice {
   public:
-    records::PrintResult<DeviceCapabilities> prepare(const PaperRequest& paper) override {
+    documents::PrintResult<DeviceCapabilities> prepare(const PaperRequest& paper) override {
         calls.push_back(paper.tag_strip
                             ? "prepare tags " + std::to_string(paper.strip_length_tenths)
                             : "prepare bill");
         if (override_caps) return *override_caps;
         return capabilities_for(paper);
     }
-    const records::TextMeasurer& measurer() const override { return measurer_; }
+    const documents::TextMeasurer& measurer() const override { return measurer_; }
     std::optional<std::int32_t> start_document(const std::string& name) override {
         calls.push_back("start_document " + name);
         if (fault && fault->step == "start_document") return std::nullopt;
@@ -59,7 +59,7 @@ class FakeDevice final : public PrintDevice {
         return !fails("start_page");
     }
     bool draw_rule(const records::DeviceRule&) override { return !fails("draw_rule"); }
-    bool draw_text(const records::LayoutText&, records::DevicePoint) override {
+    bool draw_text(const documents::LayoutText&, records::DevicePoint) override {
         return !fails("draw_text");
     }
     bool end_page() override {
@@ -82,19 +82,19 @@ class FakeDevice final : public PrintDevice {
         return fault && fault->step == step && fault->page == page_;
     }
     int page_ = 0;
-    records::testing::FakeMeasurer measurer_{4.0f};
+    documents::testing::FakeMeasurer measurer_{4.0f};
 };
 
 // Printers the test lists; every device it opens is a FakeDevice. `hold` keeps each print waiting
 // until the test lets it go, to stand for a slow or hung printer.
 class FakePrintSystem final : public PrintSystem {
   public:
-    records::PrintResult<std::vector<records::PrinterInfo>> enumerate_printers() override {
+    documents::PrintResult<std::vector<records::PrinterInfo>> enumerate_printers() override {
         std::lock_guard lock(mutex_);
-        if (list_error) return records::adapter_failed(*list_error);
+        if (list_error) return documents::adapter_failed(*list_error);
         return printers;
     }
-    records::PrintResult<std::unique_ptr<PrintDevice>> open_device(
+    documents::PrintResult<std::unique_ptr<PrintDevice>> open_device(
         const std::string& printer) override {
         std::unique_lock lock(mutex_);
         opened.push_back(printer);

@@ -9,26 +9,26 @@
 namespace tavoline {
 namespace {
 
-using records::testing::sample_bill;
-using records::testing::sample_tags;
+using documents::testing::sample_bill;
+using documents::testing::sample_tags;
 using testing::DeviceFault;
 using testing::FakeDevice;
 
 std::string ending(const PrintSubmission& result) {
-    if (!result) return "error: " + records::print_error_message(result.error());
+    if (!result) return "error: " + documents::print_error_message(result.error());
     std::string text = (result->uncertain ? "uncertain " : "submitted ") + result->os_job_id;
     if (result->message) text += ": " + *result->message;
     return text;
 }
 
-records::PrintDocument two_page_bill() {
+documents::PrintDocument two_page_bill() {
     return {sample_bill(22)};  // the item table continues on a second page
 }
 
 TEST(PrintAdapter, EachFailureIsFailedOrUncertainByHowFarTheDocumentGot) {
     struct Case {
         const char* what;
-        records::PrintDocument document;
+        documents::PrintDocument document;
         std::optional<DeviceFault> fault;
         DocumentEnd end;
         std::string expected;
@@ -114,7 +114,7 @@ TEST(PrintAdapter, RefusesBadPagesBeforeAnythingStarts) {
 
     struct Case {
         const char* what;
-        records::PrintDocument document;
+        documents::PrintDocument document;
         DeviceCapabilities caps;
         std::string expected;
     };
@@ -140,7 +140,7 @@ TEST(PrintAdapter, RefusesBadPagesBeforeAnythingStarts) {
         device.override_caps = c.caps;
         auto result = print_document_on_device(device, c.document);
         ASSERT_FALSE(result) << c.what;
-        EXPECT_EQ(records::print_error_message(result.error()), c.expected) << c.what;
+        EXPECT_EQ(documents::print_error_message(result.error()), c.expected) << c.what;
         EXPECT_EQ(device.calls.size(), 1u) << c.what << ": nothing but the paper request";
     }
     // within one pixel is the strip that was asked for

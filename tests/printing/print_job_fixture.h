@@ -55,10 +55,10 @@ class PrintJobDatabase : public CounterDatabase {
     }
 
     static std::string bill_payload(std::size_t items = 1) {
-        return records::print_document_text({records::testing::sample_bill(items)});
+        return documents::print_document_text({documents::testing::sample_bill(items)});
     }
     static std::string tag_payload(std::size_t pieces = 3) {
-        return records::print_document_text({records::testing::sample_tags(pieces)});
+        return documents::print_document_text({documents::testing::sample_tags(pieces)});
     }
 
     std::string job_state(const std::string& id) {

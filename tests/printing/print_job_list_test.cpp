@@ -62,7 +62,7 @@ TEST_F(PrintJobList, AnOrdersJobsComeOldestFirstInEveryState) {
     EXPECT_EQ(listed("o-1"), "bill tags reprint");
     auto jobs = counter_list_print_jobs(state_, session_, "o-1");
     ASSERT_TRUE(jobs);
-    EXPECT_EQ(records::encode_reply(jobs->front()).text,
+    EXPECT_EQ(wire::encode_reply(jobs->front()).text,
               "{\"id\":\"bill\",\"kind\":\"bill\",\"state\":\"submitted\",\"printerId\":null,"
               "\"osJobId\":null,\"lastError\":null,\"orderId\":\"o-1\",\"orderNumber\":"
               "\"202601050001\"}");

@@ -80,9 +80,9 @@ TEST_F(PrintJobs, DispatchPrintsTheBillBeforeTheTagsAndRecordsEachAttempt) {
 TEST_F(PrintJobs, OutcomesOfTheSubmissionReachTheJob) {
     choose_printers("Bill A5", "Gone");
     add_order("o-1");
-    auto invalid = records::testing::sample_bill();
+    auto invalid = documents::testing::sample_bill();
     invalid.order_number = "";
-    add_job("bill-1", "o-1", "bill", records::print_document_text({invalid}));
+    add_job("bill-1", "o-1", "bill", documents::print_document_text({invalid}));
     add_job("tags-1", "o-1", "tags", tag_payload());
     ASSERT_TRUE(counter_dispatch_print_jobs(state_, session_, "o-1"));
     EXPECT_EQ(job_state("bill-1").substr(0, 32), "failed|-|Invalid print request: ");
@@ -241,10 +241,10 @@ TEST_F(PrintJobs, ReprintCopiesTheNewestFirstMadeJobOnce) {
     ASSERT_TRUE(bill) << bill.message();
     EXPECT_EQ(bill->state, "pending");
     EXPECT_FALSE(bill->printer_id);
-    auto stored = records::read_print_document_json(
+    auto stored = documents::read_print_document_json(
         text("SELECT payload_json AS v FROM print_jobs WHERE id='" + bill->id + "'"));
     ASSERT_TRUE(stored);
-    const auto& copied = std::get<records::BillDocument>(stored->document);
+    const auto& copied = std::get<documents::BillDocument>(stored->document);
     EXPECT_EQ(copied.items.size(), 2u);  // the edited bill is the source
     EXPECT_EQ(copied.paid_minor, 6000);  // the voided payment no longer counts
     EXPECT_EQ(copied.balance_minor, 4000);
@@ -254,10 +254,10 @@ TEST_F(PrintJobs, ReprintCopiesTheNewestFirstMadeJobOnce) {
     auto tags = counter_reprint_output(state_, session_, "o-1", "tags",
                                        {"2610170001-4", "2610170001-2"}, "key-tags");
     ASSERT_TRUE(tags) << tags.message();
-    auto tag_doc = records::read_print_document_json(
+    auto tag_doc = documents::read_print_document_json(
         text("SELECT payload_json AS v FROM print_jobs WHERE id='" + tags->id + "'"));
     ASSERT_TRUE(tag_doc);
-    const auto& pieces = std::get<records::TagDocument>(tag_doc->document).pieces;
+    const auto& pieces = std::get<documents::TagDocument>(tag_doc->document).pieces;
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].position, 2u);
     EXPECT_EQ(pieces[1].position, 4u);
@@ -308,7 +308,7 @@ TEST_F(PrintJobs, ReprintCopiesTheNewestFirstMadeJobOnce) {
 TEST_F(PrintJobs, ProfilesAreSavedByAnAdministratorForAvailablePrinters) {
     auto none = counter_get_printer_profiles(state_, session_);
     ASSERT_TRUE(none);
-    EXPECT_EQ(records::encode_reply(*none).text, "null");
+    EXPECT_EQ(wire::encode_reply(*none).text, "null");
     system_->add_printer("Paused", false);
     struct Case {
         std::string bill;
@@ -328,7 +328,7 @@ TEST_F(PrintJobs, ProfilesAreSavedByAnAdministratorForAvailablePrinters) {
     ASSERT_TRUE(counter_set_printer_profiles(state_, session_, {"Bill A5", "Tag Strip"}));
     auto saved = counter_get_printer_profiles(state_, session_);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(records::encode_reply(*saved).text,
+    EXPECT_EQ(wire::encode_reply(*saved).text,
               "{\"billPrinterId\":\"Bill A5\",\"tagPrinterId\":\"Tag Strip\"}");
     EXPECT_EQ(count("SELECT COUNT(*) FROM counter_audit WHERE action='printer_profiles_updated'"),
               1);

@@ -14,11 +14,11 @@ namespace tavoline {
 namespace {
 
 using namespace std::chrono_literals;
-using records::testing::sample_bill;
-using records::testing::sample_tags;
+using documents::testing::sample_bill;
+using documents::testing::sample_tags;
 
 std::string ending(const PrintSubmission& result) {
-    if (!result) return records::print_error_message(result.error());
+    if (!result) return documents::print_error_message(result.error());
     return (result->uncertain ? "uncertain " : "submitted ") + result->os_job_id;
 }
 
@@ -94,7 +94,7 @@ TEST(PrintWorker, ChecksTheDocumentAndThePrinterBeforePrinting) {
     // the document is refused before the list is read
     auto invalid = run_print_submission(2s, {"Tags", {broken}}, system);
     ASSERT_FALSE(invalid);
-    EXPECT_EQ(invalid.error().kind, records::PrintErrorKind::invalid_request);
+    EXPECT_EQ(invalid.error().kind, documents::PrintErrorKind::invalid_request);
     EXPECT_EQ(ending(run_print_submission(2s, bill_for("Tags"), system)),
               "Print adapter failed: the print system could not list printers: refused");
     system->list_error.reset();

@@ -8,8 +8,8 @@
 namespace tavoline::records {
 namespace {
 
-using testing::failure_of;
-using testing::parse;
+using wire::testing::failure_of;
+using wire::testing::parse;
 
 TEST(ProfilesInput, TwoTexts) {
     auto same = read_profiles_input_argument(parse(R"(["",""])"));

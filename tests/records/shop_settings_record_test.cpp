@@ -8,9 +8,9 @@
 namespace tavoline::records {
 namespace {
 
-using testing::compact;
-using testing::failure_of;
-using testing::parse;
+using wire::testing::compact;
+using wire::testing::failure_of;
+using wire::testing::parse;
 
 constexpr const char* kRequired =
     R"("shopName":"Tavoline","shopAddress":"Main Road","shopPhone":"020 1234","receiptFooter":"Thanks","orderPrefix":"LA")";

@@ -8,7 +8,7 @@
 namespace tavoline::records {
 namespace {
 
-using testing::compact;
+using wire::testing::compact;
 
 TEST(ShopSettingsRows, AnEmptyTableReadsTheDefaults) {
     EXPECT_EQ(compact(shop_settings_from_rows({})),
@@ -94,7 +94,7 @@ TEST(ShopSettingsRows, PrefixRule) {
     for (const auto& c : cases) {
         auto prefix = check_order_prefix(c.text);
         if (*c.prefix == '\0') {
-            EXPECT_EQ(testing::failure_of(prefix),
+            EXPECT_EQ(wire::testing::failure_of(prefix),
                       "The bill number prefix must be 1 to 6 letters or digits.")
                 << c.text;
         } else {
@@ -110,7 +110,7 @@ TEST(ShopSettingsRows, BillHeader) {
     s.receipt_footer = std::string(600, 'f');
     s.print_customer_phone = false;
     s.order_prefix = "LA";
-    BillHeader header = bill_header_from_settings(s);
+    documents::BillHeader header = bill_header_from_settings(s);
     EXPECT_EQ(header.shop_name, s.shop_name);
     EXPECT_EQ(header.address, std::string(200, 'a'));
     // The footer the settings may hold is kept whole.

@@ -174,7 +174,7 @@ TEST_F(AuditTrail, DetailsAreCompactWithSortedKeysAndOneTimePerChange) {
     {
         auto transaction = begin_counter_write(state_);
         ASSERT_TRUE(transaction);
-        auto details = records::Json::parse(
+        auto details = wire::Json::parse(
             R"({"old":{"name":"A","phone":"9"},"new":{"phone":"8","name":"B"},"quantity":2.0,)"
             R"("orders":3,"note":"मराठी \"q\"","list":[3,1]})");
         ASSERT_TRUE(write_counter_audit(*transaction, "admin-1", "customer_updated", "customer",

@@ -15,7 +15,7 @@ namespace tavoline {
 namespace {
 
 using records::ShopSettings;
-using records::testing::compact;
+using wire::testing::compact;
 
 class ShopSettingsCommands : public testing::CounterDatabase {
   protected:

@@ -10,7 +10,7 @@
 
 namespace tavoline::soak {
 
-using records::Json;
+using wire::Json;
 
 struct Reply {
     bool answered = false;  // false: the connection ended without an answer (the program died)

@@ -14,7 +14,7 @@
 
 namespace tavoline::soak {
 
-using records::Json;
+using wire::Json;
 
 struct LedgerOrder {
     std::string order_id;

@@ -17,14 +17,14 @@ struct Reply {
     bool ok = false;
     std::string json;  // the value's JSON text, or the refusal message as a JSON string
     std::string message() const {
-        auto parsed = records::parse_json(json);
+        auto parsed = wire::parse_json(json);
         return parsed && parsed->is_string() ? parsed->get<std::string>() : json;
     }
 };
 
 // `args` none stands for a raw byte payload.
 inline Reply call_command_value(
-    CommandDispatcher& dispatcher, const std::string& name, std::optional<records::Json> args,
+    CommandDispatcher& dispatcher, const std::string& name, std::optional<wire::Json> args,
     std::map<std::string, std::string, std::less<>> repeated_keys = {}) {
     std::promise<CommandReply> promise;
     auto future = promise.get_future();
@@ -45,7 +45,7 @@ inline Reply call_command_value(
 inline Reply call_command(CommandDispatcher& dispatcher, const std::string& name,
                           const std::string& args_json) {
     // Read as a host reads a call's text; a text that is not JSON stands for a byte payload here.
-    auto parsed = records::parse_json_arguments(args_json);
+    auto parsed = wire::parse_json_arguments(args_json);
     if (!parsed) return call_command_value(dispatcher, name, std::nullopt);
     return call_command_value(dispatcher, name, std::move(parsed->value),
                               std::move(parsed->repeated_keys));

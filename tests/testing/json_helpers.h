@@ -10,7 +10,7 @@
 #include "wire/json_value.h"
 #include "wire/reply_encoder.h"
 
-namespace tavoline::records::testing {
+namespace tavoline::wire::testing {
 
 inline Json parse(std::string_view text) {
     auto value = parse_json(text);
@@ -29,4 +29,4 @@ std::string compact(const T& record) {
     return encode_reply(record).text;
 }
 
-}  // namespace tavoline::records::testing
+}  // namespace tavoline::wire::testing

@@ -7,7 +7,7 @@
 #include "documents/text_measurer.h"
 #include "support/utf8.h"
 
-namespace tavoline::records::testing {
+namespace tavoline::documents::testing {
 
 // Every character is `per_char` points wide, plus `per_point` points for each point of size.
 class FakeMeasurer : public TextMeasurer {
@@ -24,8 +24,8 @@ class FakeMeasurer : public TextMeasurer {
 };
 
 // A consistent bill of `items` lines, each one piece at ₹10.00, nothing paid.
-inline records::BillDocument sample_bill(std::size_t items = 1) {
-    records::BillDocument bill;
+inline documents::BillDocument sample_bill(std::size_t items = 1) {
+    documents::BillDocument bill;
     bill.header.shop_name = "Tavoline Dry Clean";
     bill.header.address = "Main Road";
     bill.header.phone = "020 1234";
@@ -43,8 +43,8 @@ inline records::BillDocument sample_bill(std::size_t items = 1) {
     return bill;
 }
 
-inline records::TagDocument sample_tags(std::size_t pieces = 1, std::uint16_t tenths = 300) {
-    records::TagDocument tags;
+inline documents::TagDocument sample_tags(std::size_t pieces = 1, std::uint16_t tenths = 300) {
+    documents::TagDocument tags;
     tags.order_number = "202610170001";
     tags.customer_name = "Asha Patil";
     tags.customer_phone = "9876543210";
@@ -60,4 +60,4 @@ inline records::TagDocument sample_tags(std::size_t pieces = 1, std::uint16_t te
     return tags;
 }
 
-}  // namespace tavoline::records::testing
+}  // namespace tavoline::documents::testing

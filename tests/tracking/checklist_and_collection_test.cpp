@@ -24,17 +24,17 @@ class Checklists : public TrackingDatabase {
         foreign_ = save_order("k2").pieces[0].short_id;
         set_order(id_, "status='ready',total_amount=500.0");
     }
-    Result<records::PieceMatchResult> check(const std::string& stage,
-                                            std::vector<std::string> values) {
+    Result<orders::PieceMatchResult> check(const std::string& stage,
+                                           std::vector<std::string> values) {
         return counter_match_order_pieces(state_, session_, id_, stage, std::move(values));
     }
-    Result<records::OrderDetail> collect(std::vector<std::string> values,
-                                         std::optional<records::RecordPaymentInput> payment = {},
-                                         std::string key = "collect-1", std::string order = "") {
+    Result<orders::OrderDetail> collect(std::vector<std::string> values,
+                                        std::optional<orders::RecordPaymentInput> payment = {},
+                                        std::string key = "collect-1", std::string order = "") {
         return counter_collect_order(state_, session_, order.empty() ? id_ : order,
                                      std::move(values), std::move(key), std::move(payment));
     }
-    static records::RecordPaymentInput cash(std::int64_t amount, std::string key = "pay-1") {
+    static orders::RecordPaymentInput cash(std::int64_t amount, std::string key = "pay-1") {
         return {amount, "cash", std::nullopt, std::move(key)};
     }
     std::string stage_rows(const std::string& stage) {
@@ -211,7 +211,7 @@ TEST_F(Checklists, APaymentKeyAlreadyRecordedIsNotTakenTwice) {
     exec(
         "INSERT INTO counter_payment_requests(request_id,order_id,payment_id,payload_hash,"
         "created_at) VALUES('pay-1','" +
-        id_ + "','by-key','" + fingerprint_payment_submission(cash(50000)) + "','t')");
+        id_ + "','by-key','" + orders::fingerprint_payment_submission(cash(50000)) + "','t')");
     auto detail = collect(shorts_, cash(50000));
     ASSERT_TRUE(detail) << detail.message();
     EXPECT_EQ(detail->payments.size(), 1u);

@@ -19,7 +19,7 @@ class HandOver : public TrackingDatabase {
         second_line_ = order.lines[1].item_id;
         set_order(id_, "total_amount=150.0");
     }
-    Result<records::OrderDetail> hand_over(std::vector<std::string> lines) {
+    Result<orders::OrderDetail> hand_over(std::vector<std::string> lines) {
         return counter_hand_over_items(state_, session_, id_, std::move(lines));
     }
     std::string marks() {
@@ -125,10 +125,10 @@ TEST_F(HandOver, AnOverpaidOrderLeavesWithItsPaymentStatus) {
 
 class StatusAndCancel : public HandOver {
   protected:
-    Result<records::OrderDetail> move(const std::string& status) {
+    Result<orders::OrderDetail> move(const std::string& status) {
         return counter_update_order_status(state_, session_, id_, status);
     }
-    Result<records::OrderDetail> cancel(const std::string& reason) {
+    Result<orders::OrderDetail> cancel(const std::string& reason) {
         return counter_cancel_order(state_, session_, id_, reason);
     }
 };

@@ -16,10 +16,10 @@ class OrderDetailLoad : public IntakeDatabase {
         ASSERT_TRUE(saved) << saved.message();
         id_ = saved->order_id;
     }
-    records::OrderDetail load() {
+    orders::OrderDetail load() {
         auto detail = counter_get_order(state_, session_, id_);
         EXPECT_TRUE(detail) << (detail ? "" : detail.message());
-        return detail && *detail ? **detail : records::OrderDetail{};
+        return detail && *detail ? **detail : orders::OrderDetail{};
     }
     void pay(const std::string& id, double rupees, const std::string& at, bool voided = false) {
         exec(
@@ -133,12 +133,12 @@ TEST_F(OrderDetailLoad, PaymentLedger) {
     auto connection = [&]() -> storage::Connection& { return writer(); };
     auto status = [&] {
         auto refreshed =
-            records::refresh_payment_status(connection(), id_, "2026-02-01T00:00:00.000Z", false);
+            orders::refresh_payment_status(connection(), id_, "2026-02-01T00:00:00.000Z", false);
         EXPECT_TRUE(refreshed);
         release_writer();
         return text("SELECT payment_status AS v FROM orders");
     };
-    auto paid = records::insert_payment_row(
+    auto paid = orders::insert_payment_row(
         connection(), {id_, 24050, "cash", std::nullopt, "settlement", "staff-1", "2026-01-09"});
     ASSERT_TRUE(paid) << paid.message();
     release_writer();
@@ -147,9 +147,9 @@ TEST_F(OrderDetailLoad, PaymentLedger) {
                    "WHERE id='" +
                    *paid + "'"),
               "240.5 1 counter 11 2026-01-09 2026-01-09");
-    EXPECT_EQ(*records::sum_order_payments(connection(), id_), 24050);
-    EXPECT_EQ(*records::sum_order_payments(connection(), "nope"), 0);
-    EXPECT_FALSE(records::load_order_total_and_paid(connection(), "nope"));
+    EXPECT_EQ(*orders::sum_order_payments(connection(), id_), 24050);
+    EXPECT_EQ(*orders::sum_order_payments(connection(), "nope"), 0);
+    EXPECT_FALSE(orders::load_order_total_and_paid(connection(), "nope"));
     release_writer();
     EXPECT_EQ(status(), "partially_paid");
     pay("big", 259.5, "t");
@@ -158,8 +158,8 @@ TEST_F(OrderDetailLoad, PaymentLedger) {
     EXPECT_EQ(status(), "overpaid");
     EXPECT_EQ(text("SELECT updated_at AS v FROM orders"), "2026-02-01T00:00:00.000Z");
     exec("UPDATE orders SET total_amount=0");
-    EXPECT_EQ(records::payment_status_for(0, 0, false), "paid");
-    EXPECT_EQ(records::payment_status_for(0, 0, true), "unpaid");
+    EXPECT_EQ(orders::payment_status_for(0, 0, false), "paid");
+    EXPECT_EQ(orders::payment_status_for(0, 0, true), "unpaid");
 }
 
 TEST_F(OrderDetailLoad, NeedsASignedInAccount) {

@@ -177,17 +177,17 @@ std::string reference_statement(const OrderFilter& filter) {
 class OrderQueue : public TrackingDatabase {
   public:
     // The page the straightforward statement gives, three rows a page.
-    Result<std::vector<records::OrderSummary>> reference(const OrderFilter& filter,
-                                                         const OrderSearchParams& params,
-                                                         std::uint32_t offset,
-                                                         std::int64_t limit = 3) {
+    Result<std::vector<orders::OrderSummary>> reference(const OrderFilter& filter,
+                                                        const OrderSearchParams& params,
+                                                        std::uint32_t offset,
+                                                        std::int64_t limit = 3) {
         auto rows =
             writer().query(reference_statement(filter),
                            {params.text, params.like_pattern, params.phone_pattern, params.tag_id,
                             params.todays_bill, params.now_epoch, params.day_start, params.day_end,
                             limit, static_cast<std::int64_t>(offset)});
         if (!rows) return std::move(rows).failure();
-        auto decoded = records::collect_rows(*rows, decode_order_summary);
+        auto decoded = wire::collect_rows(*rows, decode_order_summary);
         release_writer();
         return decoded;
     }
@@ -206,10 +206,10 @@ class OrderQueue : public TrackingDatabase {
     }
 
   public:
-    Result<std::vector<records::OrderSummary>> search(const std::string& text,
-                                                      std::optional<std::string> filter = "all",
-                                                      std::uint32_t offset = 0,
-                                                      std::uint32_t limit = 50) {
+    Result<std::vector<orders::OrderSummary>> search(const std::string& text,
+                                                     std::optional<std::string> filter = "all",
+                                                     std::uint32_t offset = 0,
+                                                     std::uint32_t limit = 50) {
         return search_orders(state_, session_, clock_now(), text, offset, limit, filter);
     }
     std::string found(const std::string& text, std::optional<std::string> filter = "all") {
@@ -689,7 +689,7 @@ TEST_F(OrderQueue, TheSearchRowsFollowEveryWritePath) {
          [&] {
              auto input = draft({line(kShirt, kDryClean, 3)}, "Meera Iyer", "90000 11111");
              auto quoted = quote(input);
-             records::EditOrderInput edit;
+             orders::EditOrderInput edit;
              edit.order = input;
              edit.reason = "typo";
              edit.reviewed_total_minor = quoted ? quoted->total_minor : -1;
@@ -710,7 +710,7 @@ TEST_F(OrderQueue, TheSearchRowsFollowEveryWritePath) {
              release_writer();
              auto collected = counter_collect_order(
                  state_, session_, first_, pieces, "collect-1",
-                 records::RecordPaymentInput{9000, "cash", std::nullopt, "pay-1"});
+                 orders::RecordPaymentInput{9000, "cash", std::nullopt, "pay-1"});
              EXPECT_TRUE(collected) << collected.message();
              return static_cast<bool>(collected);
          }},

@@ -12,15 +12,13 @@ namespace tavoline::testing {
 
 class TrackingDatabase : public IntakeDatabase {
   protected:
-    records::OrderDetail save_order(const std::string& key,
-                                    std::vector<records::LineInput> lines = {line(kShirt, kDryClean,
-                                                                                  1)},
-                                    std::string name = "Ravi Kumar",
-                                    std::string phone = "98765 43210") {
+    orders::OrderDetail save_order(
+        const std::string& key, std::vector<orders::LineInput> lines = {line(kShirt, kDryClean, 1)},
+        std::string name = "Ravi Kumar", std::string phone = "98765 43210") {
         auto saved =
             save(save_input(draft(std::move(lines), std::move(name), std::move(phone)), key));
         EXPECT_TRUE(saved) << failure_text(saved);
-        return saved ? *saved : records::OrderDetail{};
+        return saved ? *saved : orders::OrderDetail{};
     }
     void set_order(const std::string& id, const std::string& assignments) {
         exec("UPDATE orders SET " + assignments + " WHERE id='" + id + "'");

@@ -10,7 +10,7 @@
 #include "wire/record_reader.h"
 #include "wire/value_readers.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 namespace {
 
 using testing::failure_of;
@@ -197,4 +197,4 @@ TEST(ArgumentTaking, FailuresAreWrappedWithKeyAndCommand) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -11,7 +11,7 @@
 #include "wire/record_reader.h"
 #include "wire/typescript_interfaces.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 namespace {
 
 struct Part {
@@ -111,4 +111,4 @@ TEST(RecordTables, InterfaceDeclarations) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

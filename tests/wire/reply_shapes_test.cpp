@@ -9,9 +9,11 @@
 #include "testing/json_helpers.h"
 #include "wire/column_rules.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 namespace {
 
+using records::PrinterInfo;
+using records::ProfilesInput;
 using testing::compact;
 
 TEST(ReplyShapes, RecordListOptionalNullAndText) {
@@ -38,9 +40,9 @@ TEST(ReplyShapes, StringEscapes) {
 }
 
 TEST(ReplyShapes, NumbersAndNullMembers) {
-    InventoryItemRecord item{"i1", "Soap",       "kg",         2.0,
-                             0.25, std::nullopt, std::nullopt, "2026-01-31T10:00:00+00:00",
-                             true};
+    tavoline::InventoryItemRecord item{
+        "i1", "Soap", "kg", 2.0, 0.25, std::nullopt, std::nullopt, "2026-01-31T10:00:00+00:00",
+        true};
     EXPECT_EQ(
         compact(item),
         R"({"id":"i1","name":"Soap","unit":"kg","currentQuantity":2.0,"minimumQuantity":0.25,)"
@@ -68,4 +70,4 @@ TEST(ReplyShapes, GenericObjectsInByteOrder) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

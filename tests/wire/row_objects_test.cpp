@@ -11,7 +11,7 @@
 #include "wire/row_lists.h"
 #include "wire/row_objects.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 namespace {
 
 class RowObjects : public ::testing::Test {
@@ -67,18 +67,18 @@ TEST_F(RowObjects, DiscountRowsFailOnTheFirstUnreadableColumn) {
         "NULL AS customer_phone,";
     auto good =
         collect_rows(rows(std::string(columns) + "1250 AS percent_bp,'' AS label,1 AS active"),
-                     decode_discount_rule_row);
+                     records::decode_discount_rule_row);
     ASSERT_TRUE(good) << good.message();
     EXPECT_EQ(encode_reply(*good).text,
               "[{\"id\":\"d-1\",\"scope\":\"all\",\"customerId\":null,\"customerName\":null,"
               "\"customerPhone\":null,\"percentBp\":1250,\"label\":\"\",\"active\":true}]");
     auto two = collect_rows(rows(std::string(columns) + "0 AS percent_bp,'x' AS label,2 AS active"),
-                            decode_discount_rule_row);
+                            records::decode_discount_rule_row);
     ASSERT_TRUE(two);
     EXPECT_FALSE(two->front().active);  // only 1 is on
     auto real =
         collect_rows(rows(std::string(columns) + "12.5 AS percent_bp,3 AS label,1 AS active"),
-                     decode_discount_rule_row);
+                     records::decode_discount_rule_row);
     ASSERT_FALSE(real);
     EXPECT_EQ(real.message().rfind("Local counter database error: ", 0), 0u);
     EXPECT_NE(real.message().find("percent_bp"), std::string::npos) << real.message();
@@ -87,15 +87,15 @@ TEST_F(RowObjects, DiscountRowsFailOnTheFirstUnreadableColumn) {
 TEST_F(RowObjects, SettingRows) {
     auto settings = collect_rows(rows("SELECT 'shop_name' AS key,'Tavoline' AS value UNION ALL "
                                       "SELECT 'empty',NULL"),
-                                 decode_setting_row);
+                                 records::decode_setting_row);
     ASSERT_TRUE(settings) << settings.message();
     ASSERT_EQ(settings->size(), 2u);
     EXPECT_EQ((*settings)[0].value, "Tavoline");
     EXPECT_EQ((*settings)[1].value, "");
-    auto bad = collect_rows(rows("SELECT 'a' AS key, 5 AS value"), decode_setting_row);
+    auto bad = collect_rows(rows("SELECT 'a' AS key, 5 AS value"), records::decode_setting_row);
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.message().rfind("Local counter database error: ", 0), 0u);
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -6,7 +6,7 @@
 #include "wire/column_rules.h"
 #include "wire/row_lists.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 namespace {
 
 using testing::failure_of;
@@ -65,4 +65,4 @@ TEST(RowLists, KeyedMapKeepsTheLaterRow) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -4,7 +4,7 @@
 
 #include "wire/search_text.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 namespace {
 
 std::string repeated(const std::string& piece, std::size_t times) {
@@ -41,4 +41,4 @@ TEST(SearchText, KeepsAtMostAHundredCharactersAfterTrimming) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

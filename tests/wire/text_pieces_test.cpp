@@ -4,7 +4,7 @@
 
 #include "wire/text_pieces.h"
 
-namespace tavoline::records {
+namespace tavoline::wire {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -47,4 +47,4 @@ TEST(TextPieces, CharsAndWide) {
 }
 
 }  // namespace
-}  // namespace tavoline::records
+}  // namespace tavoline::wire

@@ -61,7 +61,7 @@ constexpr const char* kBridgeScript = R"JS(
 // Dialog answers queued by the test; an empty queue answers as a cancelled dialog.
 class QueuedDialogs : public DialogHost {
   public:
-    void push(records::Json answer) {
+    void push(wire::Json answer) {
         std::lock_guard lock(mutex_);
         answers_.push_back(std::move(answer));
     }
@@ -73,10 +73,10 @@ class QueuedDialogs : public DialogHost {
     }
 
   private:
-    records::Json pop() {
+    wire::Json pop() {
         std::lock_guard lock(mutex_);
         if (answers_.empty()) return nullptr;
-        records::Json answer = std::move(answers_.front());
+        wire::Json answer = std::move(answers_.front());
         answers_.pop_front();
         return answer;
     }
@@ -86,7 +86,7 @@ class QueuedDialogs : public DialogHost {
         return std::nullopt;
     }
     std::mutex mutex_;
-    std::deque<records::Json> answers_;
+    std::deque<wire::Json> answers_;
 };
 
 HttpResponse json_response(const CommandReply& reply) {
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
             return json_response(invoke(dispatcher, runtime, dialogs, request, name));
         }
         if (path == "/test/dialog") {
-            auto answer = records::parse_json(request.body);
+            auto answer = wire::parse_json(request.body);
             if (!answer) return text_response(400, "The dialog answer must be JSON.");
             dialogs.push(std::move(*answer));
             return json_response(CommandReply{true, "null"});

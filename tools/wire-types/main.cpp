@@ -34,16 +34,16 @@ int main(int argc, char** argv) {
         std::cerr << "usage: wire-types --write FILE | --check FILE\n";
         return 2;
     }
-    TypescriptInterfaces interfaces;
+    wire::TypescriptInterfaces interfaces;
     interfaces.add(shop_settings_fields())
-        .add(quote_line_fields())
-        .add(quote_fields())
+        .add(orders::quote_line_fields())
+        .add(orders::quote_fields())
         .add(profiles_input_fields())
         .add(printer_info_fields())
-        .add(layout_rule_fields())
-        .add(layout_text_fields())
-        .add(layout_page_fields())
-        .add(print_layout_fields())
+        .add(documents::layout_rule_fields())
+        .add(documents::layout_text_fields())
+        .add(documents::layout_page_fields())
+        .add(documents::print_layout_fields())
         .add(backup_status_fields())
         .add(customer_record_fields())
         .add(expense_record_fields())

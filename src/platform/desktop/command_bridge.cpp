@@ -59,7 +59,7 @@ void deliver(PageReply* target, const CommandReply& answer) {
         }
     } else {
         // A refusal carries its message as a JSON string.
-        auto message = records::parse_json(answer.json);
+        auto message = wire::parse_json(answer.json);
         std::string text =
             message && message->is_string() ? message->get<std::string>() : answer.json;
         webkit_script_message_reply_return_error_message(target->reply, text.c_str());
