@@ -11,7 +11,8 @@
 import { execFileSync } from "node:child_process";
 import { constants, copyFileSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
-import { join, resolve } from "node:path";
+import { join, relative, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { openBrowser } from "../tests/e2e/support/browser";
 import { invoke, startBridge, type RunningBridge } from "../tests/e2e/support/counter-bridge";
@@ -39,6 +40,11 @@ function options(): Options {
     data: resolve(found.data ?? join(build, "bench-data", "shop-5y", "laundry.db")),
     runs: Number(found.runs ?? 20),
   };
+}
+
+// The figures are read on other machines: a path is told from the project's folder.
+function fromProject(path: string): string {
+  return relative(fileURLToPath(new URL("..", import.meta.url)), path);
 }
 
 // How an action's start and end are known.
@@ -382,7 +388,7 @@ async function main() {
     console.log(
       `Run on ${new Date().toISOString().slice(0, 16).replace("T", " ")} UTC, ` +
         `${cpus().length} cores, load average ${load.join(" ")} at the start, ` +
-        `Chromium headless at 1280x820 against counter-bridge on a copy of ${data}.\n`,
+        `Chromium headless at 1280x820 against counter-bridge on a copy of ${fromProject(data)}.\n`,
     );
     console.log(table(samples, runs));
   } finally {

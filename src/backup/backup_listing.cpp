@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "storage/snapshots.h"
+
 namespace tavoline {
 namespace {
 
@@ -39,6 +41,15 @@ bool is_backup_file_name(std::string_view name) {
 bool is_mirror_backup_file_name(std::string_view name) {
     return starts_with(name, "laundry-") && name.size() >= 3 &&
            name.substr(name.size() - 3) == ".db";
+}
+
+bool is_unfinished_mirror_copy_name(std::string_view name) {
+    constexpr std::string_view kEnding = ".partial";
+    if (!starts_with(name, ".") || name.size() <= kEnding.size() + 1 || !name.ends_with(kEnding)) {
+        return false;
+    }
+    auto copied = name.substr(1, name.size() - 1 - kEnding.size());
+    return storage::unique_name_prefix(copied, "db") == storage::kBackupPrefix;
 }
 
 std::vector<BackupEntry> collect_prune_entries(const std::filesystem::path& folder,

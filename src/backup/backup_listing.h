@@ -22,6 +22,10 @@ bool is_backup_file_name(std::string_view name);
 // A finished copy in the mirror folder: "laundry-" at the start and ".db" at the end.
 bool is_mirror_backup_file_name(std::string_view name);
 
+// A mirror copy still being written: "." before a backup's name as this program gives it, and
+// ".partial" after.
+bool is_unfinished_mirror_copy_name(std::string_view name);
+
 // The entries of the folder that pass the test, in the order the listing yields them; an entry
 // that cannot be read is passed over. A missing or unreadable folder gives an error code.
 std::vector<BackupEntry> collect_prune_entries(const std::filesystem::path& folder,

@@ -101,7 +101,7 @@ Result<std::filesystem::path> write_backup_snapshot(const DatabaseState& state,
     auto lease = pools->reader->acquire();
     if (!lease)
         return fail("Could not acquire a database connection for the backup: " + lease.message());
-    auto target = storage::backup_file_path(state.database_path, "laundry");
+    auto target = storage::backup_file_path(state.database_path, storage::kBackupPrefix);
     if (!target) return std::move(target).failure();
     auto written = storage::write_database_snapshot(lease->get(), *target, stop);
     lease->release();
@@ -182,6 +182,24 @@ Status copy_backup_to_mirror(const std::filesystem::path& backup,
         return fail(mirror_copy_failure_text(copied.message(), size, free_bytes(mirror_folder)));
     }
     return prune_mirror(mirror_folder);
+}
+
+void remove_unfinished_mirror_copies(const DatabaseState& state) {
+    if (state.open_error()) return;
+    auto mirror_dir = read_app_setting(state, "backup_mirror_dir");
+    if (!mirror_dir || mirror_dir->empty()) return;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(mirror_backup_folder(state, *mirror_dir), error);
+    if (error) return;
+    for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error) break;
+        if (!is_unfinished_mirror_copy_name(it->path().filename().string())) continue;
+        std::error_code kind;
+        if (it->symlink_status(kind).type() != std::filesystem::file_type::regular || kind) {
+            continue;
+        }
+        (void)::unlink(it->path().c_str());
+    }
 }
 
 std::string mirror_copy_failure_text(const std::string& message, std::uintmax_t backup_bytes,

@@ -49,6 +49,12 @@ Status prune_backups(const std::filesystem::path& database_path, std::size_t kee
 Status copy_backup_to_mirror(const std::filesystem::path& backup,
                              const std::filesystem::path& mirror_folder);
 
+// Deletes the mirror copies a stopped program left unfinished in the mirror folder (names that
+// `is_unfinished_mirror_copy_name` accepts, regular files only); nothing else there is touched.
+// Only for the start, before the backup thread and the commands: nothing is copying then.
+// Ignores every failure.
+void remove_unfinished_mirror_copies(const DatabaseState& state);
+
 // The message of a failed mirror copy as the shop reads it: when the drive holds less free space
 // than the backup needs, that is the cause named, whatever error the system gave for it (a full
 // drive often answers a plain input/output error). `free_bytes` is none when it is unknown.

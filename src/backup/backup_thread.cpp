@@ -45,6 +45,9 @@ void start_backup_thread(AppRegistry& registry, std::optional<std::chrono::secon
     // The start-up hook registers the state before it starts this thread.
     std::shared_ptr<const DatabaseState> state = registry.state();
     if (!state) return;
+    // Before the thread and before the start lets any command through: no mirror copy can be
+    // under way, so a partial one there was cut short by an earlier run.
+    remove_unfinished_mirror_copies(*state);
     try {
         registry.keep_running(std::jthread([state, interval](std::stop_token token) {
             pthread_setname_np(pthread_self(), "backup");

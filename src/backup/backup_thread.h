@@ -14,7 +14,8 @@ namespace tavoline {
 
 inline constexpr std::chrono::seconds kRecentBackupAge{600};
 
-// Starts the thread and hands it to the registry; a thread that cannot start leaves the program
+// Removes the mirror copies an earlier run left unfinished, then starts the thread and hands it to
+// the registry; a thread that cannot start leaves the program
 // without automatic backups and says nothing.
 void start_backup_thread(AppRegistry& registry, std::optional<std::chrono::seconds> interval);
 

@@ -140,7 +140,7 @@ Status record_restore_request(storage::Transaction& transaction, const std::stri
 
 Result<std::filesystem::path> write_safety_backup(storage::Connection& connection,
                                                   const std::filesystem::path& database_path) {
-    auto target = storage::backup_file_path(database_path, "laundry");
+    auto target = storage::backup_file_path(database_path, storage::kBackupPrefix);
     if (!target) return std::move(target).failure();
     if (auto written = storage::write_database_snapshot(connection, *target); !written) {
         (void)storage::remove_temporary_database(*target);

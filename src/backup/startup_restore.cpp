@@ -186,7 +186,7 @@ Result<std::filesystem::path> write_recovery_snapshot(const std::filesystem::pat
     if (auto created = storage::create_private_directories(backups); !created) {
         return fail("Could not create the recovery backup directory: " + created.message());
     }
-    auto target = storage::unique_database_path(backups, "laundry-recovery", "db");
+    auto target = storage::unique_database_path(backups, storage::kRecoverySnapshotPrefix, "db");
     if (!target) return std::move(target).failure();
     auto pool = storage::open_writable_pool(database_path.string(), 1, /*write_ahead_log=*/false);
     if (!pool) return std::move(pool).failure();

@@ -41,6 +41,9 @@ std::optional<char> too_deep_opening(std::string_view text, std::size_t limit) {
 }  // namespace
 
 Result<wire::ParsedArguments> read_call_arguments(std::string_view text) {
+    // The parser takes a NUL byte for the end of its input and would never look at what follows
+    // it: a value, then anything at all, would pass as that value alone.
+    if (text.find('\0') != std::string_view::npos) return fail(std::string(kNotJsonText));
     if (auto opening = too_deep_opening(text, kMaxArgumentNesting)) {
         // Worded as the argument readers word a value of the wrong kind.
         return wire::invalid_type(
@@ -55,6 +58,11 @@ Result<wire::ParsedArguments> read_call_arguments(std::string_view text) {
 void handle_host_call(CommandDispatcher& dispatcher, TaskRuntime& runtime, DialogHost& dialogs,
                       std::string name, std::optional<std::string_view> arguments,
                       ReplySink reply) {
+    // A name cut at a NUL byte could be another command's; none holds one.
+    if (name.find('\0') != std::string::npos) {
+        reply(refusal(std::string(kNotJsonText)));
+        return;
+    }
     CommandCall call;
     call.name = std::move(name);
     call.reply = std::move(reply);

@@ -39,15 +39,17 @@ inline constexpr std::string_view kNotJsonText =
 inline constexpr std::string_view kNotUtf8Text =
     "The request was not valid UTF-8 text, so nothing was done.";
 
-// The call's argument value from the text the host received, with the keys it wrote twice; a
-// refusal for nesting deeper than `kMaxArgumentNesting` or for a text that is not JSON.
+// The call's argument value from the text the host received, read to its last byte, with the keys
+// it wrote twice; a refusal for nesting deeper than `kMaxArgumentNesting` or for a text that is not
+// JSON (a NUL byte anywhere, or anything but white space after the value, included).
 Result<wire::ParsedArguments> read_call_arguments(std::string_view text);
 
 // Called on the host's main thread, or by a host without one under a lock that hands over one
 // call at a time, as the dispatcher requires. `arguments` is the JSON text of the call's argument,
-// or none for a raw byte payload (which the commands that take arguments refuse). The call is
-// answered exactly once through `reply`, maybe later and from another thread. A dialog waits for
-// its user on a task of its own, never on the caller.
+// or none for a raw byte payload (which the commands that take arguments refuse); a name holding a
+// NUL byte is refused as unreadable, since a host that passed it on as C text would cut it. The
+// call is answered exactly once through `reply`, maybe later and from another thread. A dialog
+// waits for its user on a task of its own, never on the caller.
 void handle_host_call(CommandDispatcher& dispatcher, TaskRuntime& runtime, DialogHost& dialogs,
                       std::string name, std::optional<std::string_view> arguments, ReplySink reply);
 

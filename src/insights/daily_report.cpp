@@ -243,9 +243,10 @@ Status replace_file(const std::string& path, std::string_view bytes) {
         return fail(io_error(error));
     };
     // The figures are the shop's: a new file is the owner's alone, and a replaced one keeps the
-    // access its owner gave it, never more.
+    // access its owner gave it, never more. A link is replaced, not followed, so it lends the
+    // report nothing of its target's access.
     struct stat replaced {};
-    mode_t mode = ::stat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
+    mode_t mode = ::lstat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
                       ? (replaced.st_mode & 0777)
                       : 0600;
     if (::fchmod(fd, mode) != 0) return abandon(errno);

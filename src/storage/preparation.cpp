@@ -42,7 +42,7 @@ Result<std::int64_t> snapshot_before_upgrade(ConnectionPool& pool,
     if (!is_upgrade(*version)) return *version;
 
     tell(progress, "Copying the file aside and checking the copy in full before the upgrade");
-    auto prefix = "pre-upgrade-v" + std::to_string(*version);
+    auto prefix = std::string(kPreUpgradePrefix) + std::to_string(*version);
     auto target = backup_file_path(database_path, prefix);
     if (!target) return fail(snapshot_failure_text(target.message()));
     // Nothing else writes while the database is prepared: the copy need not leave room for it.
@@ -51,9 +51,6 @@ Result<std::int64_t> snapshot_before_upgrade(ConnectionPool& pool,
         (void)remove_temporary_database(*target);
         return fail(snapshot_failure_text(written.message()));
     }
-    // An upgrade that was interrupted left its copy of the same version; the one just written is
-    // of the file as it is now, so each interrupted attempt does not leave another full-size copy.
-    remove_other_snapshots(*target, prefix);
     return *version;
 }
 

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -231,17 +232,57 @@ Status remove_temporary_database(const std::filesystem::path& path) {
 
 namespace {
 
-bool is_partial_copy_name(std::string_view name) {
-    // The copy is written through an engine connection, which may have added its log, its
-    // shared-memory file or its journal beside it when the copy was cut short.
-    for (std::string_view ending :
-         {".partial", ".partial-wal", ".partial-shm", ".partial-journal"}) {
-        if (name.ends_with(ending)) return true;
+bool is_decimal(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The log, shared-memory file or journal that an engine connection may have left beside a copy
+// cut short. Only beside a partial copy of this program's own naming: a user's file that merely
+// ends the same way is not ours to delete.
+bool is_partial_copy_companion(std::string_view name) {
+    for (std::string_view companion : {"-wal", "-shm", "-journal"}) {
+        if (!name.ends_with(companion)) continue;
+        auto partial = name.substr(0, name.size() - companion.size());
+        if (!partial.ends_with(".partial")) return false;
+        return is_backups_folder_copy_name(partial.substr(0, partial.size() - 8));
     }
     return false;
 }
 
+bool is_regular_file(const std::filesystem::directory_entry& entry) {
+    std::error_code error;
+    return entry.symlink_status(error).type() == std::filesystem::file_type::regular && !error;
+}
+
 }  // namespace
+
+std::optional<std::string_view> unique_name_prefix(std::string_view name,
+                                                   std::string_view extension) {
+    if (name.size() <= extension.size() || !name.ends_with(extension) ||
+        name[name.size() - extension.size() - 1] != '.') {
+        return std::nullopt;
+    }
+    name.remove_suffix(extension.size() + 1);
+    // The time, the process and the sequence, read from the right.
+    for (int field = 0; field < 3; ++field) {
+        auto hyphen = name.rfind('-');
+        if (hyphen == std::string_view::npos || !is_decimal(name.substr(hyphen + 1))) {
+            return std::nullopt;
+        }
+        name = name.substr(0, hyphen);
+    }
+    if (name.empty()) return std::nullopt;
+    return name;
+}
+
+bool is_backups_folder_copy_name(std::string_view name) {
+    auto prefix = unique_name_prefix(name, "db");
+    if (!prefix) return false;
+    if (*prefix == kBackupPrefix || *prefix == kRecoverySnapshotPrefix) return true;
+    return prefix->starts_with(kPreUpgradePrefix) &&
+           is_decimal(prefix->substr(kPreUpgradePrefix.size()));
+}
 
 void remove_partial_backups(const std::filesystem::path& database_path) {
     auto folder = database_folder(database_path);
@@ -251,28 +292,12 @@ void remove_partial_backups(const std::filesystem::path& database_path) {
     if (error) return;
     for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
         if (error) break;
-        if (is_partial_copy_name(it->path().filename().string())) {
+        std::string name = it->path().filename().string();
+        if (name.ends_with(".partial") ||
+            (is_partial_copy_companion(name) && is_regular_file(*it))) {
             (void)::unlink(it->path().c_str());
         }
     }
-}
-
-void remove_other_snapshots(const std::filesystem::path& kept, std::string_view prefix) {
-    // The hyphen keeps "pre-upgrade-v1" from taking the copies of "pre-upgrade-v11".
-    std::string start = std::string(prefix) + "-";
-    std::error_code error;
-    std::filesystem::directory_iterator entries(kept.parent_path(), error);
-    if (error) return;
-    std::vector<std::filesystem::path> others;
-    for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (error) break;
-        const auto& path = it->path();
-        std::string name = path.filename().string();
-        if (path != kept && name.rfind(start, 0) == 0 && path.extension() == ".db") {
-            others.push_back(path);
-        }
-    }
-    for (const auto& other : others) (void)remove_temporary_database(other);
 }
 
 Result<std::filesystem::path> set_aside_rejected_database(const std::filesystem::path& path) {

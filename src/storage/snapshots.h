@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -32,6 +33,21 @@ inline constexpr const char* kCopyStoppedText = "The copy was stopped before it 
 Result<std::filesystem::path> unique_database_path(const std::filesystem::path& folder,
                                                    std::string_view prefix,
                                                    std::string_view extension);
+
+// The prefixes of the copies written into the backups folder: the backups, the recovery snapshots
+// taken as a restore is applied, and the pre-upgrade snapshots (followed by the schema version).
+inline constexpr std::string_view kBackupPrefix = "laundry";
+inline constexpr std::string_view kRecoverySnapshotPrefix = "laundry-recovery";
+inline constexpr std::string_view kPreUpgradePrefix = "pre-upgrade-v";
+
+// The prefix of a name `unique_database_path` gives with that extension (the text before
+// "-<digits>-<digits>-<digits>.<extension>"); none for a name of any other shape.
+std::optional<std::string_view> unique_name_prefix(std::string_view name,
+                                                   std::string_view extension);
+
+// Whether the name is one this program gives a copy in the backups folder: a backup, a recovery
+// snapshot or a pre-upgrade snapshot.
+bool is_backups_folder_copy_name(std::string_view name);
 
 // A unique ".db" path in the backups folder beside the database; creates the folder.
 Result<std::filesystem::path> backup_file_path(const std::filesystem::path& database_path,
@@ -71,14 +87,10 @@ Status write_database_snapshot(Connection& connection, const std::filesystem::pa
 // Removes the file, then its "-wal" and "-shm" companions, each only when present.
 Status remove_temporary_database(const std::filesystem::path& path);
 
-// Deletes the unfinished copies (names ending ".partial") and the "-wal", "-shm" and "-journal"
-// files beside them in the backups folder; ignores every
-// failure.
+// Deletes the unfinished copies in the backups folder: every name ending ".partial", and the
+// "-wal", "-shm" and "-journal" files the engine may have left beside a partial copy of this
+// program's own naming, only where they are regular files. Ignores every failure.
 void remove_partial_backups(const std::filesystem::path& database_path);
-
-// Deletes the other finished copies named `prefix`-… beside `kept` (with their companions): the
-// copies of the same kind that earlier runs left. Ignores every failure.
-void remove_other_snapshots(const std::filesystem::path& kept, std::string_view prefix);
 
 // Moves a rejected database file and its companions to a new "restore-rejected" name beside it,
 // and answers that name.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -113,6 +114,43 @@ TEST_F(BackupThread, ClosingWhileTheThreadWaitsForItsNextPassEndsIt) {
     start_backup_thread(registry, std::chrono::hours(4));
     within_a_minute("closing", [&] { registry.close(); });
     EXPECT_FALSE(std::filesystem::exists(backups()));
+}
+
+// A mirror copy cut short by a stopped program is removed as the thread starts; nothing else in
+// the mirror folder is touched.
+TEST_F(BackupThread, StartingRemovesTheMirrorCopiesAStoppedRunLeftUnfinished) {
+    FixedClock clock(SystemTime(std::chrono::seconds(1733990400)));
+    exec("INSERT INTO app_settings(key,value,updated_at) VALUES('backup_last_at','" +
+         std::string(kEarlierBackupAt) + "','t')");
+    testing::TempFolder mirror;
+    exec("INSERT INTO app_settings(key,value,updated_at) VALUES('backup_mirror_dir','" +
+         mirror.path().string() + "','t')");
+    auto sub = mirror / mirror_folder_name(setting("device_id"));
+    std::filesystem::create_directories(sub);
+    const char* leftovers[] = {".laundry-1733990400123456700-41-0.db.partial",
+                               ".laundry-1-2-3.db.partial"};
+    const char* kept[] = {"laundry-1-2-3.db",
+                          ".laundry-mine.db.partial",
+                          "laundry-1-2-3.db.partial",
+                          ".pre-upgrade-v4-1-2-3.db.partial",
+                          ".laundry-1-2-3.db.partial-wal",
+                          "notes.xlsx"};
+    for (const char* name : leftovers) testing::touch(sub / name);
+    for (const char* name : kept) testing::touch(sub / name);
+    std::filesystem::create_directory(sub / ".laundry-4-4-4.db.partial");
+    testing::touch(mirror / "elsewhere");
+    std::filesystem::create_symlink(mirror / "elsewhere", sub / ".laundry-5-5-5.db.partial");
+
+    AppRegistry registry;
+    registry.manage(registered_state());
+    start_backup_thread(registry, std::chrono::hours(4));
+    within_a_minute("closing", [&] { registry.close(); });
+
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    expected.insert(expected.end(), {".laundry-4-4-4.db.partial", ".laundry-5-5-5.db.partial"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in(sub), expected);
+    EXPECT_TRUE(std::filesystem::exists(mirror / "elsewhere"));
 }
 
 TEST_F(BackupThread, AStopRequestedBeforeThePassSkipsIt) {

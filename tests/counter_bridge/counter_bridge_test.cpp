@@ -43,6 +43,10 @@ void wait_for_first_backup(const std::filesystem::path& data) {
     ADD_FAILURE() << "the start's first backup stored no outcome";
 }
 
+using namespace std::string_literals;
+
+constexpr const char* kNotJson =
+    "{\"err\":\"The request was not valid JSON, so nothing was done.\"}";
 constexpr const char* kDeepRefusal =
     "{\"err\":\"invalid type: sequence, expected arguments nested at most 64 levels deep\"}";
 
@@ -61,8 +65,7 @@ TEST(CounterBridgeHttp, RefusesWhatItDoesNotReadWholeAndRunsOnlyWhatItDid) {
     };
     const Case cases[] = {
         {"a complete request", post("counter_lock", "{}"), 200, "{\"ok\":null}"},
-        {"an empty body stands for no arguments", head + "Content-Length: 0\r\n\r\n", 200,
-         "{\"ok\":null}"},
+        {"an empty body", head + "Content-Length: 0\r\n\r\n", 200, kNotJson},
         {"a chunked body", head + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", 501,
          "Transfer-Encoding is not supported"},
         {"a length with trailing letters", head + "Content-Length: 2abc\r\n\r\n{}", 400,
@@ -95,8 +98,17 @@ TEST(CounterBridgeHttp, RefusesWhatItDoesNotReadWholeAndRunsOnlyWhatItDid) {
         {"a million levels",
          post("counter_bootstrap", std::string(1000000, '[') + std::string(1000000, ']')), 200,
          kDeepRefusal},
-        {"a body that is not JSON", post("counter_lock", "NaN"), 200,
-         "{\"err\":\"The request was not valid JSON, so nothing was done.\"}"},
+        {"a body that is not JSON", post("counter_lock", "NaN"), 200, kNotJson},
+        // The body is read to its last byte, a NUL byte being no end of it.
+        {"a NUL byte first", post("counter_lock", "\0{}"s), 200, kNotJson},
+        {"a NUL byte inside the value", post("counter_lock", "{\"a\":\0 1}"s), 200, kNotJson},
+        {"a NUL byte last", post("counter_lock", "{}\0"s), 200, kNotJson},
+        {"text after a NUL byte",
+         post("counter_clear_all_orders", "{\"confirmation\":\"CLEAR\"}\0this is not json"s), 200,
+         kNotJson},
+        {"bytes not UTF-8 after a NUL byte",
+         post("counter_set_backup_mirror", "{\"directory\":\"/tmp\"}\0\xff\xfe"s), 200, kNotJson},
+        {"text after the value", post("counter_lock", "{} {}"), 200, kNotJson},
         {"a body that is not UTF-8", post("counter_lock", "\"\xff\""), 200,
          "{\"err\":\"The request was not valid UTF-8 text, so nothing was done.\"}"},
         {"a key written twice", post("counter_get_order", R"({"orderId":"a","orderId":"b"})"), 200,

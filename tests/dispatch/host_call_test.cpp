@@ -14,6 +14,8 @@
 namespace tavoline {
 namespace {
 
+using namespace std::string_literals;
+
 // Answers every dialog as cancelled; a refused call must never reach it.
 class CountingDialogs : public DialogHost {
   public:
@@ -64,6 +66,15 @@ TEST(ReadCallArguments, RefusesNestingDeeperThanCommandsEverUse) {
         {"", "!" + not_json},
         {"{\"orderId\":\"o\"", "!" + not_json},
         {"{\"name\":\"\xff\"}", "!" + std::string(kNotUtf8Text)},
+        // Read to the last byte: the parser alone would stop at a NUL and pass what came before.
+        {"\0{}"s, "!" + not_json},
+        {"{\"a\":\0\"b\"}"s, "!" + not_json},
+        {"{}\0"s, "!" + not_json},
+        {"{\"confirmation\":\"CLEAR\"}\0this is not json"s, "!" + not_json},
+        {"{\"directory\":\"/tmp\"}\0\xff\xfe"s, "!" + not_json},
+        {"{} x", "!" + not_json},
+        {"{}{}", "!" + not_json},
+        {" \t{}\r\n ", "{}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));
@@ -103,7 +114,8 @@ TEST(ReadCallArguments, NotesKeysWrittenTwiceByTheArgumentHoldingThem) {
 }
 
 // Not even a command without arguments runs on a text it could not read: a lock would sign the
-// counter out, a backup would be made.
+// counter out, a backup would be made. Nor on a name holding a NUL byte, which a host reading it
+// as C text would have cut to the name of the command before it.
 TEST(HandleHostCall, AnUnreadableCallIsRefusedBeforeAnyCommandOrDialog) {
     AppRegistry registry;
     setup_application(registry, fail("no folder in this test"), kBackupInterval);
@@ -112,24 +124,35 @@ TEST(HandleHostCall, AnUnreadableCallIsRefusedBeforeAnyCommandOrDialog) {
     CountingDialogs dialogs;
     auto session = registry.session();
     ASSERT_TRUE(session->set(SessionAccount{"a-1", Role::admin}));
+    auto expect_refused = [&](const std::string& name, const std::string& text,
+                              std::string_view message) {
+        SCOPED_TRACE(name + " " + text.substr(0, 20));
+        std::promise<CommandReply> promise;
+        handle_host_call(dispatcher, runtime, dialogs, name, text,
+                         [&promise](CommandReply reply) { promise.set_value(std::move(reply)); });
+        CommandReply reply = promise.get_future().get();
+        EXPECT_FALSE(reply.ok);
+        EXPECT_EQ(reply.json, wire::json_string(std::string(message)));
+    };
     const std::pair<std::string, std::string_view> texts[] = {
         {nested(65, '[', ']'),
          "invalid type: sequence, expected arguments nested at most 64 levels deep"},
         {"NaN", kNotJsonText},
         {"{\"x\":\"\xc3\"}", kNotUtf8Text},
+        {"", kNotJsonText},
+        {"\0{}"s, kNotJsonText},
+        {"{}\0"s, kNotJsonText},
+        {"{}\0anything"s, kNotJsonText},
+        {"{} {}", kNotJsonText},
     };
     for (const auto& [text, message] : texts) {
-        for (const char* name :
-             {"counter_lock", "counter_bootstrap", "counter_backup_now", "dialog:open"}) {
-            SCOPED_TRACE(std::string(name) + " " + text.substr(0, 20));
-            std::promise<CommandReply> promise;
-            handle_host_call(
-                dispatcher, runtime, dialogs, name, text,
-                [&promise](CommandReply reply) { promise.set_value(std::move(reply)); });
-            CommandReply reply = promise.get_future().get();
-            EXPECT_FALSE(reply.ok);
-            EXPECT_EQ(reply.json, wire::json_string(std::string(message)));
+        for (const char* name : {"counter_lock", "counter_bootstrap", "counter_backup_now",
+                                 "counter_clear_all_orders", "dialog:open"}) {
+            expect_refused(name, text, message);
         }
+    }
+    for (const std::string& name : {"counter_lock\0"s, "counter_lock\0x"s, "dialog:open\0"s}) {
+        expect_refused(name, "{}", kNotJsonText);
     }
     EXPECT_EQ(dialogs.asks, 0);
     EXPECT_TRUE(session->account().has_value());

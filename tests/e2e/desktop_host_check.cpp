@@ -213,6 +213,7 @@ report.bytes = await outcome("counter_get_order", new Uint8Array([1, 2, 3]));
 const cyclic = {};
 cyclic.self = cyclic;
 report.notJson = await outcome("counter_lock", cyclic);
+report.nulName = await outcome("counter_lock\u0000 and more", {});
 report.dialog = await outcome("dialog:message", { title: 5 });
 window.__hostCheckMarker = "kept";
 return JSON.stringify(report);
@@ -270,6 +271,9 @@ void check_page(Checks& checks, WebKitWebView* view, const std::string& entry_ur
     checks.expect(
         text_at(r, "notJson", "refusal") == "The request was not valid JSON, so nothing was done.",
         "arguments JSON cannot carry are refused before any command runs", r.dump());
+    checks.expect(
+        text_at(r, "nulName", "refusal") == "The request was not valid JSON, so nothing was done.",
+        "a name holding a NUL byte is read whole and runs nothing", r.dump());
     checks.expect(text_at(r, "dialog", "refusal").find("title") != std::string::npos,
                   "dialog calls are routed to the dialog readers", r.dump());
 }

@@ -278,6 +278,32 @@ TEST(DailyReportCsvTest, ANewFileIsTheOwnersAndAReplacedOneKeepsItsMode) {
     }
 }
 
+// A link is replaced by the report, its target never written; the report takes nothing of the
+// target's access, however open that is.
+TEST(DailyReportCsvTest, AReportWrittenOverALinkIsTheOwnersAlone) {
+    testing::TempFolder folder;
+    using std::filesystem::perms;
+    auto open_target = folder / "shared.csv";
+    { std::ofstream(open_target, std::ios::binary) << "the target's own"; }
+    const perms everyone = perms::owner_read | perms::owner_write | perms::group_read |
+                           perms::group_write | perms::others_read | perms::others_write;
+    std::filesystem::permissions(open_target, everyone);
+    std::filesystem::create_directory(folder / "a-folder");
+    for (const char* target : {"shared.csv", "a-folder", "missing.csv"}) {
+        SCOPED_TRACE(target);
+        auto link = folder / "report.csv";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(folder / target, link);
+        ASSERT_TRUE(replace_file(link.string(), "report"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(link)));
+        EXPECT_EQ(std::filesystem::status(link).permissions() & perms::mask,
+                  perms::owner_read | perms::owner_write);
+        EXPECT_EQ(read_file(link), "report");
+    }
+    EXPECT_EQ(read_file(open_target), "the target's own");
+    EXPECT_EQ(std::filesystem::status(open_target).permissions() & perms::mask, everyone);
+}
+
 // Answers the save dialog from a script: a path or a cancel, and something to do meanwhile.
 class ScriptedDialogs : public DialogHost {
   public:

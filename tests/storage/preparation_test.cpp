@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "storage/database_integrity.h"
@@ -117,34 +119,54 @@ TEST(PrepareDatabase, AVersionElevenFileIsCopiedAsideAndEachStepOfItsUpgradeIsTo
     EXPECT_EQ(snapshots[0].rfind("pre-upgrade-v11-", 0), 0u);
 }
 
-// An upgrade that was interrupted (the program closed or killed during its steps) leaves its
-// copy; the next attempt copies the file again and keeps only that copy of the version.
-TEST(PrepareDatabase, EachVersionKeepsOneCopyWhateverTheAttempts) {
+// A snapshot once written stays: another file of the same version upgraded later, an earlier
+// attempt's copy and a user's file of a like name are all kept.
+TEST(PrepareDatabase, EveryPreUpgradeSnapshotStays) {
     TempFolder folder;
     auto path = folder / "laundry.db";
+    auto copies_of_version_11 = [&] {
+        std::set<std::string> names;
+        for (const auto& name : backups_in(folder.path())) {
+            if (name.rfind("pre-upgrade-v11-", 0) == 0) names.insert(name);
+        }
+        return names;
+    };
     build_database(path, 11);
-    std::filesystem::create_directory(folder / "backups");
-    const char* earlier[] = {"pre-upgrade-v11-100-7-0.db", "pre-upgrade-v11-100-7-0.db-wal",
-                             "pre-upgrade-v11-200-8-0.db"};
-    const char* kept[] = {"pre-upgrade-v1-300-9-0.db", "pre-upgrade-v4-300-9-1.db",
-                          "laundry-400-9-0.db", "pre-upgrade-v11-notes.txt"};
-    for (const char* name : earlier) std::ofstream(folder / "backups" / name) << "an earlier copy";
-    for (const char* name : kept) std::ofstream(folder / "backups" / name) << "not this one's";
+    with_connection(path, [](Connection& connection) {
+        exec(connection,
+             "INSERT INTO app_settings(key,value,updated_at) VALUES('first_file','A','x')");
+    });
+    {
+        DatabaseState state = prepare_database(path);
+        ASSERT_EQ(open_error(state), "<open>");
+    }
+    auto first = copies_of_version_11();
+    ASSERT_EQ(first.size(), 1u);
+    const char* users_own[] = {"pre-upgrade-v11-x.db", "pre-upgrade-v11-100-7-0.db"};
+    for (const char* name : users_own) std::ofstream(folder / "backups" / name) << "not a copy";
 
-    DatabaseState state = prepare_database(path);
-    ASSERT_EQ(open_error(state), "<open>");
-    for (const char* name : earlier) {
-        EXPECT_FALSE(std::filesystem::exists(folder / "backups" / name)) << name;
+    std::filesystem::remove(path);
+    build_database(path, 11);
+    {
+        DatabaseState state = prepare_database(path);
+        ASSERT_EQ(open_error(state), "<open>");
     }
-    for (const char* name : kept) {
-        EXPECT_TRUE(std::filesystem::exists(folder / "backups" / name)) << name;
+    auto now = copies_of_version_11();
+    EXPECT_EQ(now.size(), 4u);
+    for (const auto& name : first) EXPECT_TRUE(now.count(name)) << name;
+    for (const char* name : users_own) EXPECT_TRUE(now.count(name)) << name;
+    std::vector<std::string> firsts;
+    for (const auto& name : now) {
+        if (std::string(users_own[0]) == name || std::string(users_own[1]) == name) continue;
+        auto snapshot = folder / "backups" / name;
+        EXPECT_EQ(user_version_of(snapshot), 11) << name;
+        with_connection(snapshot, [&](Connection& connection) {
+            firsts.push_back(std::to_string(
+                integer(connection, "SELECT COUNT(*) FROM app_settings WHERE key='first_file'")));
+        });
     }
-    std::vector<std::string> copies;
-    for (const auto& name : backups_in(folder.path())) {
-        if (name.rfind("pre-upgrade-v11-", 0) == 0 && name.ends_with(".db")) copies.push_back(name);
-    }
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(user_version_of(folder / "backups" / copies[0]), 11);
+    std::sort(firsts.begin(), firsts.end());
+    EXPECT_EQ(firsts, (std::vector<std::string>{"0", "1"}));  // one copy of each file
 }
 
 TEST(PrepareDatabase, ACurrentFileOpensWithItsWholeFileCheckLeftDue) {

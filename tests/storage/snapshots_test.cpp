@@ -186,26 +186,74 @@ TEST(RemoveTemporaryDatabase, RemovesTheFileAndItsCompanions) {
     EXPECT_TRUE(remove_temporary_database(path));  // nothing there is no failure
 }
 
+TEST(UniqueNamePrefix, ReadsOnlyTheShapeUniqueDatabasePathGives) {
+    struct Case {
+        const char* name;
+        const char* prefix;  // "" for none
+    };
+    const Case cases[] = {
+        {"laundry-1733990400123456700-41-0.db", "laundry"},
+        {"laundry-recovery-1-2-3.db", "laundry-recovery"},
+        {"pre-upgrade-v11-1-2-3.db", "pre-upgrade-v11"},
+        {"laundry-1-2-3.tmp", ""},
+        {"laundry-1-2-3.db.partial", ""},
+        {"laundry-1-2.db", ""},
+        {"laundry-1-2-x.db", ""},
+        {"laundry-1--3.db", ""},
+        {"-1-2-3.db", ""},
+        {"laundry-mine.db", ""},
+        {"1-2-3db", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(unique_name_prefix(c.name, "db").value_or(""), c.prefix);
+    }
+}
+
+// Every name ending ".partial" goes; a companion only beside a partial copy of the program's own
+// naming, and only a regular file: what a user keeps in the folder stays.
 TEST(RemovePartialBackups, DeletesOnlyUnfinishedCopies) {
     TempFolder folder;
     auto backups = folder / "backups";
     std::filesystem::create_directory(backups);
-    // A copy killed while the engine had its log open leaves the log and shared memory too.
-    for (const char* name :
-         {"a.db.partial", ".partial", "a.db.partial-wal", "a.db.partial-shm",
-          "a.db.partial-journal", "b.db.PARTIAL", "b.db.partial-WAL", "laundry-1.db",
-          "laundry-1.db-wal", "c.partial.db", "e.db.partial-walk"}) {
-        touch(backups / name);
-    }
+    const char* removed[] = {
+        "a.db.partial", ".partial", "notes.xlsx.partial",
+        // A copy killed while the engine had its log open leaves the log and shared memory too.
+        "laundry-1733990400123456700-41-0.db.partial-wal",
+        "laundry-1733990400123456700-41-0.db.partial-shm",
+        "laundry-recovery-1-2-3.db.partial-journal", "pre-upgrade-v11-1-2-3.db.partial-wal",
+        "pre-upgrade-v4-1-2-3.db.partial-shm"};
+    const char* kept[] = {"b.db.PARTIAL",
+                          "laundry-1-2-3.db",
+                          "laundry-1-2-3.db-wal",
+                          "c.partial.db",
+                          "notes.xlsx.partial-journal",
+                          "x.partial-shm",
+                          "tax-2025.xlsx.partial-journal",
+                          "laundry-mine.db.partial-shm",
+                          "a.db.partial-wal",
+                          "laundry-1-2-3.db.partial-WAL",
+                          "laundry-1-2-3.db.partial-walk",
+                          "pre-upgrade-v-1-2-3.db.partial-wal",
+                          "restore-original-1-2-3.db.partial-wal",
+                          "laundry-1-2.db.partial-shm"};
+    for (const char* name : removed) touch(backups / name);
+    for (const char* name : kept) touch(backups / name);
+    // Named as a companion, but a folder and a link: not files the engine leaves.
+    std::filesystem::create_directory(backups / "laundry-7-7-7.db.partial-wal");
+    touch(folder / "elsewhere");
+    std::filesystem::create_symlink(folder / "elsewhere", backups / "laundry-8-8-8.db.partial-shm");
     std::filesystem::create_directory(backups / "d.partial");
+
     remove_partial_backups(folder / "laundry.db");
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(backups)) {
         left.insert(entry.path().filename().string());
     }
-    EXPECT_EQ(left, (std::set<std::string>{"b.db.PARTIAL", "b.db.partial-WAL", "laundry-1.db",
-                                           "laundry-1.db-wal", "c.partial.db", "d.partial",
-                                           "e.db.partial-walk"}));
+    std::set<std::string> expected(std::begin(kept), std::end(kept));
+    expected.insert({"laundry-7-7-7.db.partial-wal", "laundry-8-8-8.db.partial-shm", "d.partial"});
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(std::filesystem::exists(folder / "elsewhere"));
 
     TempFolder empty;
     remove_partial_backups(empty / "laundry.db");  // no backups folder: nothing to do

@@ -140,7 +140,8 @@ CommandReply invoke(CommandDispatcher& dispatcher, TaskRuntime& runtime, QueuedD
     bool bytes = type != request.headers.end() &&
                  type->second.find("application/octet-stream") != std::string::npos;
     std::optional<std::string_view> arguments;
-    if (!bytes) arguments = request.body.empty() ? std::string_view("{}") : request.body;
+    // Read as sent, to its last byte: an empty body is no JSON and runs nothing, as in the window.
+    if (!bytes) arguments = request.body;
     std::promise<CommandReply> promise;
     auto reply = promise.get_future();
     {

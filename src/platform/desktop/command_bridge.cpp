@@ -77,14 +77,19 @@ ReplySink reply_sink(std::shared_ptr<std::atomic<PageReply*>> slot) {
     };
 }
 
+// Read to its last byte: as C text, a name holding a NUL byte would be cut there and could name
+// another command.
 std::string text_property(JSCValue* object, const char* name) {
     std::string text;
     if (!jsc_value_is_object(object)) return text;
     JSCValue* value = jsc_value_object_get_property(object, name);
     if (jsc_value_is_string(value)) {
-        char* chars = jsc_value_to_string(value);
-        text = chars;
-        g_free(chars);
+        if (GBytes* bytes = jsc_value_to_string_as_bytes(value)) {
+            gsize size = 0;
+            const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+            if (data) text.assign(data, size);
+            g_bytes_unref(bytes);
+        }
     }
     g_object_unref(value);
     return text;
